@@ -1,0 +1,86 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls the
+// lifecycle methods (see Engine.h for the order); a component overrides only
+// what it needs. A component whose update, fixedUpdate or lateUpdate is not
+// overridden is dropped from that pass after its first call, so it costs nothing.
+#include <functional>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace spin {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class Routine;
+class RoutineState;
+struct RoutineHandle;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    // Enabling or disabling runs onEnable/onDisable when the object is active.
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    // True once destroy() was asked for this component or its object.
+    bool isDestroying() const { return destroying_; }
+
+    // Lifecycle, in the order the engine calls them.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() { skip_ |= SkipUpdate; }
+    virtual void fixedUpdate() { skip_ |= SkipFixed; }
+    virtual void lateUpdate() { skip_ |= SkipLate; }
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics callbacks (see platform/physics). `other` is the collider of the other side.
+    virtual void onCollisionEnter(const Collision& c) {}
+    virtual void onCollisionStay(const Collision& c) {}
+    virtual void onCollisionExit(const Collision& c) {}
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+
+    // Timed routines owned by this component: they run until done, until the
+    // component is destroyed or its object deactivated, or until stopped.
+    // Disabling the component does not stop them.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    // Runs fn after `delay` seconds of game time.
+    RoutineHandle invoke(std::function<void()> fn, float delay);
+    // Runs fn after `delay`, then every `period` seconds of game time.
+    RoutineHandle invokeRepeating(std::function<void()> fn, float delay, float period);
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+    friend struct RoutineOwnerAccess;
+    friend class World;
+    enum : unsigned { SkipUpdate = 1, SkipFixed = 2, SkipLate = 4 };
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false; // onEnable ran and onDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroying_ = false;
+    unsigned skip_ = 0;
+    RoutineState* routines_ = nullptr; // intrusive list of this component's routines
+};
+
+} // namespace spin

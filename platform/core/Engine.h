@@ -1,0 +1,78 @@
+#pragma once
+// The frame loop. One frame, in this order:
+//   1. input: systems turn window events into pointer, key and drag events;
+//   2. pending start calls run;
+//   3. fixed steps while accumulated game time allows: every fixedUpdate,
+//      then the physics step, then that step's contact and trigger callbacks;
+//   4. every update; then routines waiting on time or frames; then tweens;
+//   5. every lateUpdate;
+//   6. rendering (no renderer headless);
+//   7. routines waiting for the end of the frame; deferred destroys; scene loads.
+// Structural changes during a pass (new components, destroys) are deferred:
+// a component added mid-pass first runs in the next frame.
+#include <functional>
+#include <vector>
+
+namespace spin {
+
+class Component;
+class GameObject;
+
+// A subsystem driven by the frame loop (input, physics, tweens, renderer, audio).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void beginFrame() {}          // stage 1
+    virtual void physicsStep(float dt) {} // stage 3, after the fixed updates of one step
+    virtual void afterUpdate() {}         // stage 4, after routines
+    virtual void render() {}              // stage 6
+    virtual void endFrame() {}            // stage 7, before destroys
+    virtual void sceneLoaded() {}         // after a new scene was built
+};
+
+class Engine {
+public:
+    // Registers a system; `order` sorts systems within each stage (lower first).
+    static void addSystem(System* s, int order = 0);
+    static void removeSystem(System* s);
+
+    // Runs one frame of `realDt` seconds of real time.
+    static void frame(float realDt);
+    // Headless runner: n frames of a fixed frame time.
+    static void runFrames(int n, float dt = 1.0f / 60.0f);
+    // Headless runner: frames of `dt` until `seconds` of game time passed (or maxFrames ran).
+    static void runGameSeconds(float seconds, float dt = 1.0f / 60.0f, int maxFrames = 1000000);
+
+    // Destroys every object, ends routines, resets time and every registered
+    // static: a fresh process state for the next test.
+    static void reset();
+
+    // Construction scope: awake/onEnable of components added inside it run
+    // when the outermost scope closes, after the whole tree has been built.
+    static void beginConstruction();
+    static void endConstruction();
+    static bool constructing();
+
+    // Frame-loop internals used by GameObject and Component.
+    static void componentAttached(Component* c);
+    static void activate(Component* c);
+    static void deactivate(Component* c);
+    static void componentsDying(const std::vector<Component*>& dying);
+    static std::size_t pendingStartCount();
+
+private:
+    static void runStarts();
+    static void fixedSteps();
+    template <class F>
+    static void dispatch(std::vector<Component*>& list, unsigned skipBit, F&& call);
+};
+
+// RAII construction scope.
+struct ConstructionScope {
+    ConstructionScope() { Engine::beginConstruction(); }
+    ~ConstructionScope() { Engine::endConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+} // namespace spin

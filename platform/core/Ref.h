@@ -1,0 +1,46 @@
+#pragma once
+// A checked handle to an object, transform or component. Reads as empty once
+// its target is destroyed; `if (ref)` is "if it still exists".
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+
+namespace spin {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {
+        if (target) {
+            index_ = target->handleIndex();
+            generation_ = target->handleGeneration();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const {
+        Object* o = Handles::lookup(index_, generation_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    // Same target (or both empty/destroyed).
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    void reset() { index_ = generation_ = 0; }
+
+private:
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+} // namespace spin

@@ -1,0 +1,177 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace spin {
+namespace {
+struct WorldState {
+    std::vector<std::unique_ptr<GameObject>> objects; // owner of every object
+    std::vector<GameObject*> roots;
+    struct Pending {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+    std::vector<Pending> pending; // due now or later, in request order
+    std::vector<Pending> work;
+    std::vector<Component*> dying;
+    WorldState() {
+        objects.reserve(4096);
+        roots.reserve(1024);
+        pending.reserve(256);
+        work.reserve(256);
+    }
+};
+WorldState& state() {
+    static WorldState s;
+    return s;
+}
+double nowGameTime = 0;
+} // namespace
+
+void World::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (Transform* c : obj->transform().children()) collectSubtree(&c->gameObject(), out);
+}
+
+const std::vector<GameObject*>& World::roots() { return state().roots; }
+std::size_t World::objectCount() { return state().objects.size(); }
+
+void World::add(std::unique_ptr<GameObject> obj) {
+    auto& s = state();
+    obj->worldIndex_ = s.objects.size();
+    s.objects.push_back(std::move(obj));
+}
+
+void World::addRoot(GameObject* obj) { state().roots.push_back(obj); }
+
+void World::removeRoot(GameObject* obj) {
+    auto& r = state().roots;
+    auto it = std::find(r.begin(), r.end(), obj);
+    if (it != r.end()) r.erase(it);
+}
+
+int World::rootIndex(const GameObject* obj) {
+    auto& r = state().roots;
+    return static_cast<int>(std::find(r.begin(), r.end(), obj) - r.begin());
+}
+
+void World::destroy(GameObject* obj, float delay) {
+    if (!obj || obj->destroying_) return;
+    if (delay <= 0) {
+        // Marked now so that finding skips it; removed at the end of the frame.
+        std::vector<GameObject*> subtree;
+        collectSubtree(obj, subtree);
+        for (GameObject* g : subtree) g->destroying_ = true;
+    }
+    state().pending.push_back({obj, {}, nowGameTime + std::max(0.0f, delay)});
+}
+
+void World::destroy(Component* c, float delay) {
+    if (!c || c->destroying_) return;
+    if (delay <= 0) c->destroying_ = true;
+    state().pending.push_back({{}, c, nowGameTime + std::max(0.0f, delay)});
+}
+
+void World::keepOnLoad(GameObject* obj) {
+    if (!obj) return;
+    Transform* root = obj->transform().root();
+    root->gameObject().keepOnLoad_ = true;
+}
+
+// Ends the lifecycle of a component: onDisable, routines, onDestroy.
+void World::retire(Component* c, std::vector<Component*>& dying) {
+    c->destroying_ = true;
+    Engine::deactivate(c);
+    RoutineScheduler::stopAll(c);
+    if (c->awoken_) c->onDestroy();
+    dying.push_back(c);
+}
+
+void World::destroyNow(Component* c) {
+    auto& s = state();
+    s.dying.clear();
+    retire(c, s.dying);
+    Engine::componentsDying(s.dying);
+    GameObject& go = c->gameObject();
+    auto& list = go.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroyNow(GameObject* obj) {
+    auto& s = state();
+    // Retire every component of the subtree first, then delete bottom-up.
+    std::vector<GameObject*> subtree;
+    collectSubtree(obj, subtree);
+    for (GameObject* g : subtree) g->destroying_ = true;
+    s.dying.clear();
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (std::find(s.dying.begin(), s.dying.end(), c) == s.dying.end()) retire(c, s.dying);
+        }
+    Engine::componentsDying(s.dying);
+    // Detach the root of the subtree from its parent or the root list.
+    obj->detachFromParentList();
+    obj->transform_.parent_ = nullptr;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        g->transform_.children_.clear();
+        std::size_t idx = g->worldIndex_;
+        auto& objs = s.objects;
+        std::unique_ptr<GameObject> doomed = std::move(objs[idx]);
+        if (idx + 1 != objs.size()) {
+            objs[idx] = std::move(objs.back());
+            objs[idx]->worldIndex_ = idx;
+        }
+        objs.pop_back();
+        doomed.reset();
+    }
+}
+
+void World::flushDestroys(double gameTime) {
+    auto& s = state();
+    nowGameTime = gameTime;
+    // onDestroy may ask for more destroys; passes repeat until none is due.
+    bool ranAny = true;
+    while (ranAny && !s.pending.empty()) {
+        ranAny = false;
+        s.work.clear();
+        s.work.swap(s.pending);
+        for (auto& p : s.work) {
+            if (p.due > gameTime + 1e-9) {
+                s.pending.push_back(p);
+                continue;
+            }
+            ranAny = true;
+            if (GameObject* g = p.object.get())
+                destroyNow(g);
+            else if (Component* c = p.component.get())
+                destroyNow(c);
+        }
+    }
+    s.work.clear();
+}
+
+void World::destroySceneObjects() {
+    auto& s = state();
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : s.roots)
+        if (!r->keepOnLoad_) doomed.push_back(r);
+    for (GameObject* r : doomed) destroyNow(r);
+    std::erase_if(s.pending, [](const WorldState::Pending& p) { return !p.object && !p.component; });
+}
+
+void World::destroyAll() {
+    auto& s = state();
+    while (!s.roots.empty()) destroyNow(s.roots.back());
+    s.pending.clear();
+    nowGameTime = 0;
+}
+
+} // namespace spin

@@ -1,0 +1,213 @@
+#include "content/LevelFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace spin {
+namespace {
+std::map<std::string, PieceKind>& catalog() {
+    static std::map<std::string, PieceKind> c;
+    return c;
+}
+
+const char* typeName(FieldType t) {
+    switch (t) {
+    case FieldType::Number: return "a number";
+    case FieldType::Integer: return "a whole number";
+    case FieldType::Boolean: return "true or false";
+    case FieldType::Text: return "a text";
+    case FieldType::Vector3: return "an array of 3 numbers";
+    }
+    return "?";
+}
+
+std::string fmt(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// Checks one value against its spec; returns an empty string when it is fine.
+std::string checkValue(const FieldSpec& spec, const nlohmann::json& v) {
+    auto inRange = [&](double x) { return x >= spec.min && x <= spec.max; };
+    auto range = [&] { return "between " + fmt(spec.min) + " and " + fmt(spec.max); };
+    switch (spec.type) {
+    case FieldType::Number:
+        if (!v.is_number()) return "must be " + std::string(typeName(spec.type));
+        if (!inRange(v.get<double>())) return "must be " + range() + ", not " + v.dump();
+        return {};
+    case FieldType::Integer:
+        if (!v.is_number_integer()) return "must be " + std::string(typeName(spec.type));
+        if (!inRange(static_cast<double>(v.get<long long>()))) return "must be " + range() + ", not " + v.dump();
+        return {};
+    case FieldType::Boolean:
+        return v.is_boolean() ? std::string() : "must be " + std::string(typeName(spec.type));
+    case FieldType::Text:
+        return v.is_string() ? std::string() : "must be " + std::string(typeName(spec.type));
+    case FieldType::Vector3:
+        if (!v.is_array() || v.size() != 3) return "must be " + std::string(typeName(spec.type));
+        for (auto& c : v) {
+            if (!c.is_number()) return "must be " + std::string(typeName(spec.type));
+            if (!inRange(c.get<double>())) return "components must be " + range() + ", not " + v.dump();
+        }
+        return {};
+    }
+    return {};
+}
+
+const std::vector<FieldSpec>& commonFields() {
+    static const std::vector<FieldSpec> f = {
+        {"position", FieldType::Vector3, true, -100000, 100000, nullptr},
+        {"rotation", FieldType::Vector3, false, -360, 360, nlohmann::json::array({0, 0, 0})},
+        {"name", FieldType::Text, false, 0, 0, ""},
+    };
+    return f;
+}
+
+Vec3 toVec3(const nlohmann::json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+} // namespace
+
+float PieceArgs::number(const std::string& n) const { return values_.at(n).get<float>(); }
+int PieceArgs::integer(const std::string& n) const { return values_.at(n).get<int>(); }
+bool PieceArgs::flag(const std::string& n) const { return values_.at(n).get<bool>(); }
+std::string PieceArgs::text(const std::string& n) const { return values_.at(n).get<std::string>(); }
+Vec3 PieceArgs::vec3(const std::string& n) const { return toVec3(values_.at(n)); }
+
+void PieceCatalog::add(PieceKind kind) {
+    std::string name = kind.name;
+    catalog()[name] = std::move(kind);
+}
+const PieceKind* PieceCatalog::find(const std::string& name) {
+    auto it = catalog().find(name);
+    return it == catalog().end() ? nullptr : &it->second;
+}
+std::vector<std::string> PieceCatalog::names() {
+    std::vector<std::string> out;
+    for (auto& [n, k] : catalog()) out.push_back(n);
+    return out;
+}
+void PieceCatalog::clear() { catalog().clear(); }
+
+std::optional<LevelLayout> parseLevel(const std::string& text, const std::string& fileName, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions on, only to get the position of the fault.
+        try {
+            nlohmann::json again = nlohmann::json::parse(text);
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            error = fileName + ": not valid JSON (" + e.what() + ")";
+            return std::nullopt;
+        }
+        error = fileName + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = fileName + ": the level must be a JSON object";
+        return std::nullopt;
+    }
+    LevelLayout layout;
+    layout.file = fileName;
+    for (auto& [key, value] : doc.items())
+        if (key != "distance" && key != "opening" && key != "pieces") {
+            error = fileName + ": unknown field '" + key + "' (expected distance, opening, pieces)";
+            return std::nullopt;
+        }
+    if (!doc.contains("distance") || !doc["distance"].is_number_integer() || doc["distance"].get<long long>() < 100 ||
+        doc["distance"].get<long long>() > 1000000) {
+        error = fileName + ": 'distance' must be a whole number between 100 and 1000000";
+        return std::nullopt;
+    }
+    layout.distance = doc["distance"].get<int>();
+    if (doc.contains("opening")) {
+        if (!doc["opening"].is_string() ||
+            (doc["opening"].get<std::string>() != "straight" && doc["opening"].get<std::string>() != "rotating")) {
+            error = fileName + ": 'opening' must be \"straight\" or \"rotating\"";
+            return std::nullopt;
+        }
+        layout.opening = doc["opening"].get<std::string>();
+    }
+    if (!doc.contains("pieces") || !doc["pieces"].is_array()) {
+        error = fileName + ": 'pieces' must be an array";
+        return std::nullopt;
+    }
+    int index = 0;
+    for (auto& entry : doc["pieces"]) {
+        std::string where = fileName + ": entry " + std::to_string(index);
+        ++index;
+        if (!entry.is_object() || !entry.contains("prefab") || !entry["prefab"].is_string()) {
+            error = where + ": needs a \"prefab\" name";
+            return std::nullopt;
+        }
+        std::string prefab = entry["prefab"].get<std::string>();
+        where += " (" + prefab + ")";
+        const PieceKind* kind = PieceCatalog::find(prefab);
+        if (!kind) {
+            error = where + ": unknown prefab '" + prefab + "'";
+            return std::nullopt;
+        }
+        nlohmann::json values = nlohmann::json::object();
+        auto take = [&](const FieldSpec& spec) -> bool {
+            if (!entry.contains(spec.name)) {
+                if (spec.required) {
+                    error = where + ": missing field '" + spec.name + "'";
+                    return false;
+                }
+                values[spec.name] = spec.defaultValue;
+                return true;
+            }
+            std::string fault = checkValue(spec, entry[spec.name]);
+            if (!fault.empty()) {
+                error = where + ": field '" + spec.name + "' " + fault;
+                return false;
+            }
+            values[spec.name] = entry[spec.name];
+            return true;
+        };
+        for (auto& spec : commonFields())
+            if (!take(spec)) return std::nullopt;
+        for (auto& spec : kind->fields)
+            if (!take(spec)) return std::nullopt;
+        for (auto& [key, v] : entry.items()) {
+            if (key == "prefab" || values.contains(key)) continue;
+            error = where + ": unknown field '" + key + "'";
+            return std::nullopt;
+        }
+        PlacedPiece piece;
+        piece.kind = kind;
+        piece.position = toVec3(values["position"]);
+        piece.rotation = toVec3(values["rotation"]);
+        piece.name = values["name"].get<std::string>();
+        piece.args = PieceArgs(std::move(values));
+        layout.pieces.push_back(std::move(piece));
+    }
+    return layout;
+}
+
+std::optional<LevelLayout> loadLevelFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return parseLevel(buf.str(), path, error);
+}
+
+void placePieces(const LevelLayout& layout, Transform* parent) {
+    for (const PlacedPiece& p : layout.pieces) {
+        ConstructionScope building;
+        GameObject* g = p.kind->build(p.args);
+        if (!g) continue;
+        if (!p.name.empty()) g->name = p.name;
+        if (parent) g->transform().setParent(parent, false);
+        g->transform().setPosition(p.position);
+        g->transform().setRotation(math::euler(p.rotation));
+    }
+}
+
+} // namespace spin

@@ -1,0 +1,87 @@
+#include "platform/core/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/core/Log.h"
+
+namespace spin {
+namespace {
+using Field = std::function<bool(Settings&, const std::string&)>;
+
+Field text(std::string Settings::*m) {
+    return [m](Settings& s, const std::string& v) {
+        s.*m = v;
+        return true;
+    };
+}
+Field flag(bool Settings::*m) {
+    return [m](Settings& s, const std::string& v) {
+        if (v == "1" || v == "true" || v == "yes" || v == "on") {
+            s.*m = true;
+            return true;
+        }
+        if (v == "0" || v == "false" || v == "no" || v == "off") {
+            s.*m = false;
+            return true;
+        }
+        return false;
+    };
+}
+
+const std::map<std::string, Field>& fields() {
+    static const std::map<std::string, Field> f = {
+        {"adAppId", text(&Settings::adAppId)},
+        {"adBannerUnit", text(&Settings::adBannerUnit)},
+        {"adInterstitialUnit", text(&Settings::adInterstitialUnit)},
+        {"adRewardedUnit", text(&Settings::adRewardedUnit)},
+        {"simulateNoNetwork", flag(&Settings::simulateNoNetwork)},
+        {"leaderboardId", text(&Settings::leaderboardId)},
+        {"achievementPrefix", text(&Settings::achievementPrefix)},
+        {"rateUrl", text(&Settings::rateUrl)},
+        {"promoBaseUrl", text(&Settings::promoBaseUrl)},
+        {"promoPictureBaseUrl", text(&Settings::promoPictureBaseUrl)},
+        {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
+    };
+    return f;
+}
+} // namespace
+
+Settings& Settings::current() {
+    static Settings s;
+    return s;
+}
+
+bool Settings::set(const std::string& key, const std::string& value) {
+    auto it = fields().find(key);
+    if (it == fields().end()) {
+        Log::error("Unknown setting '" + key + "'");
+        return false;
+    }
+    if (!it->second(*this, value)) {
+        Log::error("Setting '" + key + "' cannot take the value '" + value + "'");
+        return false;
+    }
+    return true;
+}
+
+void Settings::applyEnvironment() {
+    for (auto& [key, field] : fields()) {
+        std::string env = "SPIN_";
+        for (char c : key) {
+            if (std::isupper(static_cast<unsigned char>(c))) env += '_';
+            env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (const char* v = std::getenv(env.c_str())) set(key, v);
+    }
+}
+
+std::vector<std::string> Settings::keys() {
+    std::vector<std::string> k;
+    for (auto& [key, f] : fields()) k.push_back(key);
+    return k;
+}
+
+} // namespace spin

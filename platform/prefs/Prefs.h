@@ -1,0 +1,47 @@
+#pragma once
+// Stored preferences: ints, floats and strings by key, kept in one SQLite file.
+// Every setter is its own committed transaction (WAL journal, synchronous FULL),
+// so a setter that has returned survives a crash or a kill. With no file open
+// the store lives in memory, which is what tests that do not care get.
+#include <string>
+#include <string_view>
+
+namespace spin {
+
+// How the file is journaled. Off has no journal and no syncing: a kill in the
+// middle of a write can damage the file. It exists only as the crash-test control.
+enum class PrefsJournal { Wal, Off };
+
+class Prefs {
+public:
+    // Opens `path` (created when missing) after checking it; a damaged or unreadable
+    // file is moved aside with one log line and a fresh one is used. Returns false
+    // when play goes on in memory instead.
+    static bool open(const std::string& path, PrefsJournal journal = PrefsJournal::Wal);
+    // Opens prefs.db in the data folder chosen by `--data-dir` (empty: the XDG folder).
+    static bool openInDataDir(const std::string& dataDirOption);
+    // Closes the file; the next call works on a fresh in-memory store.
+    static void close();
+    // The open file, or "" while the store is in memory.
+    static const std::string& path();
+
+    // Reading a key that is missing or was stored as another type gives the default.
+    static int getInt(std::string_view key, int defaultValue = 0);
+    static float getFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string getString(std::string_view key, std::string_view defaultValue = {});
+
+    // Each setter has committed to disk when it returns (about 0.15 ms on a local
+    // disk). False, after a log line, when the store refused the write.
+    static bool setInt(std::string_view key, int value);
+    static bool setFloat(std::string_view key, float value);
+    static bool setString(std::string_view key, std::string_view value);
+
+    static bool hasKey(std::string_view key);
+    static bool deleteKey(std::string_view key);
+    static bool deleteAll();
+
+    // The file name used inside the data folder.
+    static constexpr const char* fileName = "prefs.db";
+};
+
+} // namespace spin

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -71,12 +71,24 @@ void rawSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
-// Files in `dir` whose name starts with `prefix` and has no companion suffix.
+// prefs.db.damaged-YYYYMMDD-HHMMSS, with "-N" when that second was taken already.
+bool isAsideName(const std::string& name) {
+    const std::string prefix = "prefs.db.damaged-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    const std::string stamp = name.substr(prefix.size());
+    auto digits = [&](std::size_t from, std::size_t n) {
+        return stamp.size() >= from + n &&
+               std::all_of(stamp.begin() + from, stamp.begin() + from + n, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 8) || stamp[8] != '-' || !digits(9, 6)) return false;
+    return stamp.size() == 15 || (stamp[15] == '-' && stamp.size() > 16 && digits(16, stamp.size() - 16));
+}
+
+// The moved-aside main files in `dir` (their companions not counted).
 std::vector<fs::path> asideFiles(const fs::path& dir) {
-    static const std::regex name(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+        if (isAsideName(entry.path().filename().string())) found.push_back(entry.path());
     return found;
 }
 } // namespace

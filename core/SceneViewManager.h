@@ -1,0 +1,48 @@
+#pragma once
+// Chooses the view of a level scene when it opens (home or gameplay, from the
+// stored "home") and switches from home to gameplay when Play is pressed.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Math.h"
+
+namespace spin {
+
+class GameObject;
+class Transform;
+
+class SceneViewManager : public Component {
+public:
+    // Set when created.
+    static inline Ref<SceneViewManager> instance;
+
+    Ref<Transform> dummyInitialPoint; // the top's start point in the home view
+    Ref<Transform> bikeStartPoint;    // the top's start point for gameplay
+    Ref<GameObject> Manager;          // gameplay-only objects; inactive in the home view
+    int showMainScreen = 1;           // stored "home" read when created: 1 opens the home view
+    bool spinnerStartFlag = false;    // set when gameplay starts from the home view
+    Ref<Transform> tempPlayer;        // the player's top (the object carrying LattuCollision)
+    Vec3 tempPlayerPos{0};            // the top's last position in the home view
+    Vec3 tempBikeStPt{0};             // the gameplay start position actually used
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // Home -> gameplay: the home screen's Play button.
+    void switchToGameplay();
+    // Gameplay -> home without reloading; bound to a button, no code calls it.
+    void switchToHome();
+
+    // The stored preference deciding the view of the next level scene.
+    static constexpr const char* HOME_KEY = "home";
+
+private:
+    Routine pauseHands(float seconds);
+    Routine handsFade(float seconds);
+    void setHandSpeed(float speed);
+    void showHands(bool on);
+};
+
+} // namespace spin

@@ -68,10 +68,10 @@ struct InputState {
     std::vector<Pad> pads;
     std::array<SDL_FingerID, maxFingers> fingers{};
     std::array<bool, maxFingers> fingerUsed{};
+    std::vector<int> pointersDown; // pointers held, in the order they went down
     int primary = noPointer;
     bool primaryDown = false, primaryUp = false;
     Vec2 primaryPosition{0};
-    int touches = 0;
     int nextSimulatedPad = -100; // SDL's instance ids are never negative
     std::array<bool, actionCount> actionHeld{}, actionPressed{};
     bool steerHeld = false;
@@ -82,6 +82,7 @@ struct InputState {
         queue.reserve(256);
         text.reserve(256);
         moves.reserve(16);
+        pointersDown.reserve(16);
         pads.reserve(8);
     }
 };
@@ -192,7 +193,7 @@ void letGoOfEverything(InputState& s) {
     if (s.primary != noPointer) s.primaryUp = true;
     s.primary = noPointer;
     s.fingerUsed = {};
-    s.touches = 0;
+    s.pointersDown.clear();
 }
 
 void apply(const RawEvent& e) {
@@ -201,7 +202,7 @@ void apply(const RawEvent& e) {
     case RawEvent::PointerDown:
         flushMove(e.id);
         EventSystem::pointerDown(e.id, e.value, e.id != Input::mouse);
-        if (e.id != Input::mouse) ++s.touches;
+        if (std::find(s.pointersDown.begin(), s.pointersDown.end(), e.id) == s.pointersDown.end()) s.pointersDown.push_back(e.id);
         if (s.primary == noPointer) {
             s.primary = e.id;
             s.primaryDown = true;
@@ -220,11 +221,12 @@ void apply(const RawEvent& e) {
     case RawEvent::PointerUp:
         flushMove(e.id);
         EventSystem::pointerUp(e.id, e.value, e.id != Input::mouse);
-        if (e.id != Input::mouse) s.touches = std::max(0, s.touches - 1);
+        std::erase(s.pointersDown, e.id);
         if (e.id == s.primary) {
-            s.primary = noPointer;
-            s.primaryUp = true;
-            s.primaryPosition = e.value;
+            // Another finger still down takes over; the gesture ends with the last one.
+            s.primary = s.pointersDown.empty() ? noPointer : s.pointersDown.front();
+            s.primaryUp = s.pointersDown.empty();
+            if (s.pointersDown.empty()) s.primaryPosition = e.value;
         }
         break;
     case RawEvent::Wheel:
@@ -500,7 +502,10 @@ bool Input::pointerDown() { return state().primaryDown; }
 bool Input::pointerHeld() { return state().primary != noPointer; }
 bool Input::pointerUp() { return state().primaryUp; }
 Vec2 Input::pointerPosition() { return state().primaryPosition; }
-int Input::touchCount() { return state().touches; }
+int Input::touchCount() {
+    const auto& d = state().pointersDown;
+    return static_cast<int>(d.size()) - static_cast<int>(std::count(d.begin(), d.end(), Input::mouse));
+}
 
 int Input::gamepadCount() { return static_cast<int>(state().pads.size()); }
 

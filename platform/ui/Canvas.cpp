@@ -78,6 +78,7 @@ Canvas* Canvas::create(std::string name, int order, Transform* parent) {
     auto* canvas = go->addComponent<Canvas>();
     canvas->sortingOrder = order;
     go->addComponent<CanvasScaler>();
+    canvas->fitToScreen(); // elements built under it right away see the window's size
     return canvas;
 }
 
@@ -107,6 +108,11 @@ Vec2 Canvas::canvasToScreen(Vec2 p) const { return Vec2(transform().localToWorld
 void Canvas::collectGraphics(std::vector<Graphic*>& out) const { collect(transform(), out); }
 
 void Canvas::layout() {
+    fitToScreen();
+    layoutBelow(transform(), rectTransform().rect());
+}
+
+void Canvas::fitToScreen() {
     RectTransform& rt = rectTransform();
     if (isScreenSpace() && isRootCanvas()) {
         const float s = scaleFactor();
@@ -121,7 +127,6 @@ void Canvas::layout() {
         Vec3 want = Vec3(s) / parentScale;
         if (glm::any(glm::greaterThan(glm::abs(t.localScale() - want), Vec3(1e-6f)))) t.setLocalScale(want);
     }
-    layoutBelow(transform(), rt.rect());
 }
 
 void Canvas::awake() { RectTransform::of(gameObject()); }
@@ -131,6 +136,7 @@ void Canvas::onEnable() {
     enableOrder_ = ++s.nextOrder;
     s.enabled.push_back(this);
     installUiSystem();
+    fitToScreen();
 }
 
 void Canvas::onDisable() {

@@ -51,6 +51,8 @@ public:
     void collectGraphics(std::vector<Graphic*>& out) const;
     // Fits a screen canvas to the window and places every element below it.
     void layout();
+    // Only the first half of layout(): a root screen canvas takes the window's size.
+    void fitToScreen();
 
     void awake() override;
     void onEnable() override;

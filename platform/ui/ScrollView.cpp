@@ -74,7 +74,9 @@ void ScrollView::moveContent(Vec2 anchored) {
 
 void ScrollView::onBeginDrag(const PointerEvent& e) {
     RectTransform* c = content.get();
-    if (!c || !view().screenToLocal(e.position, pointerStart_)) return;
+    // From where the pointer went down, so that the content follows it exactly
+    // and the movement within the drag threshold is not lost.
+    if (!c || !view().screenToLocal(e.pressPosition, pointerStart_)) return;
     contentStart_ = c->anchoredPosition();
     dragging_ = true;
 }

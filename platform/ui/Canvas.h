@@ -7,7 +7,12 @@
 //
 // For the renderer: drawOrder() lists the root canvases in the order to draw
 // them (lower sorting order first, then the order they were enabled), and
-// collectGraphics() gives one canvas's visible graphics back to front.
+// collectGraphics() gives one canvas's visible graphics back to front. For
+// each graphic: finalColor() (tint and group alpha applied), clipRect() (masks),
+// the Shadow/Outline components on its object (drawn first), and by type
+// Image::quad(), RawImage::quad() or Text::layout() with its rectangle's
+// localToWorld. Screen canvases are drawn with a pixel projection (origin
+// lower-left), world-space ones with the 3D camera.
 #include <string>
 #include <vector>
 

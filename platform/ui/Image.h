@@ -32,8 +32,8 @@ private:
     float fillAmount_ = 1;
 };
 
-// Corners of `rect` (in `rt`'s space) between horizontal fractions u0..u1, with uvs
-// interpolated from `uv` (u0, v0, u1, v1).
+// The part of `rt`'s rectangle between horizontal fractions `from` and `to`, in world
+// space, with texture coordinates taken from the same fractions of `uv` (u0, v0, u1, v1).
 UiQuad makeQuad(const RectTransform& rt, float from, float to, Vec4 uv);
 
 } // namespace spin

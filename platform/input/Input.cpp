@@ -254,7 +254,7 @@ void apply(const RawEvent& e) {
         break;
     case RawEvent::PadAdded:
         if (findPad(e.id)) {
-            if (e.handle) SDL_GameControllerClose(e.handle); // SDL reports pads open at start-up twice
+            if (e.handle) SDL_GameControllerClose(e.handle); // reported twice (present at start-up, then added)
             break;
         }
         s.pads.push_back(Pad{e.id, e.handle, {}, {}, {}});

@@ -133,6 +133,43 @@ TEST_F(InputTest, GamepadStickSteersByItsDeflectionPastTheDeadZone) {
     EXPECT_FALSE(probe->isPressed);
 }
 
+// SDL's own virtual game controller, plugged in and out while the game runs:
+// the same hot-plug, axis and button events a real pad sends.
+TEST_F(InputTest, AGamepadPluggedInThroughSdlSteersAndPauses) {
+    ASSERT_TRUE(Input::openDevices());
+    auto pump = [] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Input::handleEvent(e);
+        frame();
+    };
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    pump();
+    EXPECT_EQ(Input::gamepadCount(), 1);
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    pump();
+    EXPECT_NEAR(Input::gamepadAxis(0, SDL_CONTROLLER_AXIS_LEFTX), -1, 1e-4f);
+    ASSERT_FALSE(pad->drags.empty());
+    EXPECT_NEAR(pad->drags.back().x, -16, 1e-3f);
+
+    int pauses = 0;
+    Input::onPause().subscribe([&] { ++pauses; });
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_EQ(pauses, 1);
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_EQ(Input::gamepadCount(), 0);
+    EXPECT_FALSE(probe->isPressed) << "unplugging mid-steer lets go of the pad";
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(InputTest, SteeringNeedsAnActiveTargetAndOpposingKeysCancel) {
     hold(SDL_SCANCODE_LEFT);
     hold(SDL_SCANCODE_D);

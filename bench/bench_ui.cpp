@@ -165,9 +165,10 @@ int main(int argc, char** argv) {
     Engine::reset();
 
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "ui_frame elements=%d frame_us=%.2f raycast_us=%.2f alloc_per_frame_swipe=%.3f alloc_per_frame_keys=%.3f",
-                  elements, frameUs, raycastUs, swipeAllocs, keyAllocs);
+    std::snprintf(
+        line, sizeof line,
+        "ui_frame elements=%d frame_us=%.2f raycast_us=%.2f alloc_per_frame_swipe=%.3f alloc_per_frame_keys=%.3f",
+        elements, frameUs, raycastUs, swipeAllocs, keyAllocs);
     bench::printSummary(line);
     return 0;
 }

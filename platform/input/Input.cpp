@@ -38,8 +38,8 @@ struct RawEvent {
         FocusLost
     };
     Type type;
-    int id = 0;   // pointer, scancode or pad
-    int code = 0; // pad axis or button
+    int id = 0;    // pointer, scancode or pad
+    int code = 0;  // pad axis or button
     Vec2 value{0}; // position, wheel movement, axis value in x, button state in x
     bool repeat = false;
     std::uint32_t textBegin = 0, textLength = 0;
@@ -72,6 +72,7 @@ struct InputState {
     int primary = noPointer;
     bool primaryDown = false, primaryUp = false;
     Vec2 primaryPosition{0};
+    Vec2 mousePosition{0};       // where the wheel scrolls
     int nextSimulatedPad = -100; // SDL's instance ids are never negative
     std::array<bool, actionCount> actionHeld{}, actionPressed{};
     bool steerHeld = false;
@@ -201,8 +202,10 @@ void apply(const RawEvent& e) {
     switch (e.type) {
     case RawEvent::PointerDown:
         flushMove(e.id);
+        if (e.id == Input::mouse) s.mousePosition = e.value;
         EventSystem::pointerDown(e.id, e.value, e.id != Input::mouse);
-        if (std::find(s.pointersDown.begin(), s.pointersDown.end(), e.id) == s.pointersDown.end()) s.pointersDown.push_back(e.id);
+        if (std::find(s.pointersDown.begin(), s.pointersDown.end(), e.id) == s.pointersDown.end())
+            s.pointersDown.push_back(e.id);
         if (s.primary == noPointer) {
             s.primary = e.id;
             s.primaryDown = true;
@@ -215,11 +218,13 @@ void apply(const RawEvent& e) {
             it->position = e.value;
         else
             s.moves.push_back({e.id, e.value});
+        if (e.id == Input::mouse) s.mousePosition = e.value;
         if (e.id == s.primary || (s.primary == noPointer && e.id == Input::mouse)) s.primaryPosition = e.value;
         break;
     }
     case RawEvent::PointerUp:
         flushMove(e.id);
+        if (e.id == Input::mouse) s.mousePosition = e.value;
         EventSystem::pointerUp(e.id, e.value, e.id != Input::mouse);
         std::erase(s.pointersDown, e.id);
         if (e.id == s.primary) {
@@ -231,7 +236,7 @@ void apply(const RawEvent& e) {
         break;
     case RawEvent::Wheel:
         flushMove(Input::mouse);
-        EventSystem::scroll(Input::mouse, s.primaryPosition, e.value);
+        EventSystem::scroll(Input::mouse, s.mousePosition, e.value);
         break;
     case RawEvent::KeyDown: {
         InputField* field = EventSystem::focused();
@@ -280,9 +285,7 @@ void apply(const RawEvent& e) {
             p->button[b] = on;
         }
         break;
-    case RawEvent::FocusLost:
-        letGoOfEverything(s);
-        break;
+    case RawEvent::FocusLost: letGoOfEverything(s); break;
     }
 }
 
@@ -418,9 +421,7 @@ void Input::handleEvent(const SDL_Event& e) {
         push(r);
         return;
     }
-    case SDL_TEXTINPUT:
-        pushText(e.text.text);
-        return;
+    case SDL_TEXTINPUT: pushText(e.text.text); return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; SDL's mouse copies of them are dropped.
@@ -450,7 +451,7 @@ void Input::handleEvent(const SDL_Event& e) {
         if (e.type == SDL_FINGERUP) state().fingerUsed[static_cast<std::size_t>(slot)] = false;
         Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
                (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
-        RawEvent::Type t = e.type == SDL_FINGERDOWN   ? RawEvent::PointerDown
+        RawEvent::Type t = e.type == SDL_FINGERDOWN ? RawEvent::PointerDown
                            : e.type == SDL_FINGERUP ? RawEvent::PointerUp
                                                     : RawEvent::PointerMove;
         pushPointer(t, p, slot);
@@ -467,9 +468,7 @@ void Input::handleEvent(const SDL_Event& e) {
         push(r);
         return;
     }
-    case SDL_CONTROLLERDEVICEREMOVED:
-        push({RawEvent::PadRemoved, e.cdevice.which});
-        return;
+    case SDL_CONTROLLERDEVICEREMOVED: push({RawEvent::PadRemoved, e.cdevice.which}); return;
     case SDL_CONTROLLERAXISMOTION:
         push({RawEvent::PadAxis, e.caxis.which, e.caxis.axis, Vec2(static_cast<float>(e.caxis.value) / 32767.0f, 0)});
         return;
@@ -489,8 +488,7 @@ void Input::handleEvent(const SDL_Event& e) {
             push({RawEvent::FocusLost});
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -525,8 +523,8 @@ bool Input::rumble(float low, float high, int milliseconds) {
     bool any = false;
     auto strength = [](float v) { return static_cast<Uint16>(math::clamp01(v) * 65535.0f); };
     for (const Pad& p : state().pads)
-        if (p.handle &&
-            SDL_GameControllerRumble(p.handle, strength(low), strength(high), static_cast<Uint32>(std::max(0, milliseconds))) == 0)
+        if (p.handle && SDL_GameControllerRumble(p.handle, strength(low), strength(high),
+                                                 static_cast<Uint32>(std::max(0, milliseconds))) == 0)
             any = true;
     return any;
 }
@@ -550,12 +548,18 @@ bool Input::actionDown(Action a) {
     return i >= 0 && i < actionCount && state().actionPressed[static_cast<std::size_t>(i)];
 }
 
-float Input::steering() { return math::clamp(actionValue(Action::SteerRight) - actionValue(Action::SteerLeft), -1.0f, 1.0f); }
+float Input::steering() {
+    return math::clamp(actionValue(Action::SteerRight) - actionValue(Action::SteerLeft), -1.0f, 1.0f);
+}
 
 Event<>& Input::onPause() { return state().pause; }
 
-void Input::injectPointerDown(Vec2 p, int finger) { pushPointer(RawEvent::PointerDown, p, finger < 0 ? mouse : finger); }
-void Input::injectPointerMove(Vec2 p, int finger) { pushPointer(RawEvent::PointerMove, p, finger < 0 ? mouse : finger); }
+void Input::injectPointerDown(Vec2 p, int finger) {
+    pushPointer(RawEvent::PointerDown, p, finger < 0 ? mouse : finger);
+}
+void Input::injectPointerMove(Vec2 p, int finger) {
+    pushPointer(RawEvent::PointerMove, p, finger < 0 ? mouse : finger);
+}
 void Input::injectPointerUp(Vec2 p, int finger) { pushPointer(RawEvent::PointerUp, p, finger < 0 ? mouse : finger); }
 void Input::injectWheel(Vec2 delta) { push({RawEvent::Wheel, mouse, 0, delta}); }
 

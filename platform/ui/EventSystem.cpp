@@ -231,8 +231,7 @@ void doUp(PointerState& p, Vec2 position) {
         send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.onPointerUp(e); });
         if (press && p.eligibleForClick && receiver<PointerClickHandler>(hit) == press)
             send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.onPointerClick(e); });
-        if (p.dragging)
-            send<EndDragHandler>(p.drag.get(), [&](EndDragHandler& h) { h.onEndDrag(e); });
+        if (p.dragging) send<EndDragHandler>(p.drag.get(), [&](EndDragHandler& h) { h.onEndDrag(e); });
         p.pressed = p.dragging = p.eligibleForClick = false;
         p.press.reset();
         p.drag.reset();

@@ -100,15 +100,9 @@ void InputField::editKey(EditKey key) {
     case EditKey::Right:
         if (caret_ < n) ++caret_;
         return;
-    case EditKey::Home:
-        caret_ = 0;
-        return;
-    case EditKey::End:
-        caret_ = n;
-        return;
-    case EditKey::Submit:
-        deactivate();
-        return;
+    case EditKey::Home: caret_ = 0; return;
+    case EditKey::End: caret_ = n; return;
+    case EditKey::Submit: deactivate(); return;
     case EditKey::Cancel:
         if (text_ != original_) {
             text_ = original_;

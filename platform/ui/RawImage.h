@@ -8,7 +8,7 @@ namespace spin {
 
 class RawImage : public Graphic {
 public:
-    TextureHandle texture;  // none: a plain colour
+    TextureHandle texture;   // none: a plain colour
     Rect uvRect{0, 0, 1, 1}; // in texture coordinates, v from the bottom
 
     UiQuad quad() const;

@@ -15,7 +15,11 @@ namespace spin {
 
 class RectTransform;
 
-class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler, public ScrollHandler {
+class ScrollView : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
+                   public ScrollHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport; // none: this element's own rectangle

@@ -15,9 +15,9 @@ const TextLayout& Text::layout() const {
     const FontMetrics& f = metrics();
     TextStyle style{static_cast<float>(fontSize), lineSpacing, alignment, wrap};
     Rect box = rectTransform().rect();
-    bool same = built_ && builtFont_ == &f && builtText_ == text && builtBox_ == box && builtStyle_.size == style.size &&
-                builtStyle_.lineSpacing == style.lineSpacing && builtStyle_.alignment == style.alignment &&
-                builtStyle_.wrap == style.wrap;
+    bool same = built_ && builtFont_ == &f && builtText_ == text && builtBox_ == box &&
+                builtStyle_.size == style.size && builtStyle_.lineSpacing == style.lineSpacing &&
+                builtStyle_.alignment == style.alignment && builtStyle_.wrap == style.wrap;
     if (!same) {
         layout_.build(text, f, style, box);
         builtText_ = text;

@@ -104,10 +104,10 @@ TEST_F(InputTest, GamepadStickSteersByItsDeflectionPastTheDeadZone) {
         float axis;
         float drag; // expected horizontal movement this frame; 0 for none
     } steps[] = {
-        {0.1f, 0},     // inside the 0.25 dead zone
-        {-1.0f, -16},  // full left
-        {0.625f, 8},   // half way between the dead zone and full right
-        {0.0f, 0},     // back at rest: the pointer lets go
+        {0.1f, 0},    // inside the 0.25 dead zone
+        {-1.0f, -16}, // full left
+        {0.625f, 8},  // half way between the dead zone and full right
+        {0.0f, 0},    // back at rest: the pointer lets go
     };
     for (const Step& s : steps) {
         pad->drags.clear();

@@ -73,7 +73,8 @@ TEST_F(UiElements, GridOfCellsSizesAsItsSettingsSay) {
         grid->constraintCount = c.count;
         grid->fitWidth = grid->fitHeight = true;
         std::vector<RectTransform*> items;
-        for (int i = 0; i < c.cells; ++i) items.push_back(box("item" + std::to_string(i), {0, 0}, {1, 1}, &content->transform()));
+        for (int i = 0; i < c.cells; ++i)
+            items.push_back(box("item" + std::to_string(i), {0, 0}, {1, 1}, &content->transform()));
         frame();
         EXPECT_EQ(grid->preferredSize(), c.size) << c.cells << " cells";
         EXPECT_EQ(content->size(), c.size) << c.cells << " cells";
@@ -105,7 +106,8 @@ TEST_F(UiElements, FlexibleGridFitsAsManyColumnsAsTheWidthAllowsAndSkipsInactive
     grid->startCorner = GridCorner::UpperRight;
     grid->apply();
     auto* first = content->transform().child(0)->gameObject().getComponent<RectTransform>();
-    EXPECT_NEAR(first->worldBounds().x - content->worldBounds().x, 2 * 220, 0.01f) << "the first cell starts at the right";
+    EXPECT_NEAR(first->worldBounds().x - content->worldBounds().x, 2 * 220, 0.01f)
+        << "the first cell starts at the right";
 }
 
 TEST_F(UiElements, ImageFillIsClampedAndDrawsOnlyTheFilledPart) {
@@ -200,7 +202,7 @@ TEST_F(UiElements, TextMeasuresAndWrapsWithItsFontMetrics) {
 
     text->alignment = TextAnchor::MiddleCenter;
     const auto& centred = text->layout().lines();
-    EXPECT_EQ(centred[0].origin.x, -45.0f); // 90 wide in a box from -50 to 50
+    EXPECT_EQ(centred[0].origin.x, -45.0f);        // 90 wide in a box from -50 to 50
     EXPECT_EQ(centred[0].origin.y, 60.0f - 20.0f); // block 120 tall centred: top at 60, less the ascent
 
     text->text = "d\u00e9j\u00e0";

@@ -20,7 +20,8 @@ TEST_F(UiEvents, HitTestingPicksTheTopMostElement) {
     const Vec2 both = at({150, 0}), onlyUnder = at({-150, 0}), innerSpot = at({0, 0});
     EXPECT_EQ(EventSystem::raycast(both), &over->gameObject());
     EXPECT_EQ(EventSystem::raycast(onlyUnder), &under->gameObject());
-    EXPECT_EQ(EventSystem::raycast(innerSpot), &over->gameObject()) << "a child does not rise above a later sibling of its parent";
+    EXPECT_EQ(EventSystem::raycast(innerSpot), &over->gameObject())
+        << "a child does not rise above a later sibling of its parent";
     EXPECT_EQ(EventSystem::raycast(at({0, 900})), nullptr);
 
     over->gameObject().getComponent<Image>()->raycastTarget = false;
@@ -151,11 +152,13 @@ TEST_F(UiEvents, BlockedElementsGetNothing) {
         void (*block)(RectTransform& front);
         bool behindIsReached;
     } cases[] = {
-        {"non-interactable button", [](RectTransform& f) { f.gameObject().getComponent<Button>()->interactable = false; },
-         false},
+        {"non-interactable button",
+         [](RectTransform& f) { f.gameObject().getComponent<Button>()->interactable = false; }, false},
         {"hidden element", [](RectTransform& f) { f.gameObject().setActive(false); }, true},
         {"under a non-interactable group",
-         [](RectTransform& f) { f.transform().parent()->gameObject().addComponent<CanvasGroup>()->interactable = false; },
+         [](RectTransform& f) {
+             f.transform().parent()->gameObject().addComponent<CanvasGroup>()->interactable = false;
+         },
          false},
     };
     for (const Case& c : cases) {

@@ -73,9 +73,9 @@ TEST_F(UiLayout, PivotScaleAndRotationShapeTheScreenQuad) {
     const Vec2 pivot{640, 1160};
     EXPECT_NEAR(c[0].x, pivot.x, 0.01f);
     EXPECT_NEAR(c[0].y, pivot.y, 0.01f);
-    EXPECT_NEAR(c[3].x, pivot.x, 0.01f);       // lower-right: 100 units along x, now up
+    EXPECT_NEAR(c[3].x, pivot.x, 0.01f); // lower-right: 100 units along x, now up
     EXPECT_NEAR(c[3].y, pivot.y + 200, 0.01f);
-    EXPECT_NEAR(c[1].x, pivot.x - 80, 0.01f);  // upper-left: 40 units along y, now to the left
+    EXPECT_NEAR(c[1].x, pivot.x - 80, 0.01f); // upper-left: 40 units along y, now to the left
     EXPECT_NEAR(c[1].y, pivot.y, 0.01f);
     Vec2 local;
     ASSERT_TRUE(rt->screenToLocal({pivot.x - 40, pivot.y + 100}, local));
@@ -124,9 +124,9 @@ TEST_F(UiLayout, ScalerMatchesWidthOrHeightOrBlendsThem) {
         float match;
         float want;
     } cases[] = {
-        {0, 1920.0f / 1080.0f},   // width: 1920 / 1080
-        {1, 1080.0f / 1920.0f},   // height: 1080 / 1920
-        {0.5f, 1.0f},             // halfway in log space: the two cancel
+        {0, 1920.0f / 1080.0f}, // width: 1920 / 1080
+        {1, 1080.0f / 1920.0f}, // height: 1080 / 1920
+        {0.5f, 1.0f},           // halfway in log space: the two cancel
     };
     for (auto c : cases) {
         scaler->matchWidthOrHeight = c.match;

@@ -1,5 +1,6 @@
 #include "platform/core/Routine.h"
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,11 @@ std::vector<RoutineState*>& active() {
 }
 std::vector<RoutineState*>& pool() {
     static std::vector<RoutineState*> v;
+    return v;
+}
+// Owns every state ever made; states are reused through the pool, never freed before exit.
+std::vector<std::unique_ptr<RoutineState>>& storage() {
+    static std::vector<std::unique_ptr<RoutineState>> v;
     return v;
 }
 bool needsCompaction = false;
@@ -70,7 +76,8 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
         s = pool().back();
         pool().pop_back();
     } else {
-        s = new RoutineState();
+        storage().push_back(std::make_unique<RoutineState>());
+        s = storage().back().get();
     }
     std::uint32_t serial = s->serial + 1;
     *s = RoutineState{};

@@ -1,0 +1,695 @@
+#include "platform/tween/Tween.h"
+
+// Tweens live in one pool of records (a deque, so a record never moves while
+// user code called from it creates more). Handles name a record by index and
+// serial; ending a tween bumps the serial, so an old handle reads as ended.
+// While the tween stage runs, ended records are only parked: their setters
+// and callbacks may still be executing, and a slot is reused only after the
+// pass. The active list keeps creation order, so tweens of the same object
+// apply in the order they were made and the last one wins.
+
+#include <climits>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Statics.h"
+#include "platform/core/Time.h"
+#include "platform/tween/TweenPath.h"
+
+namespace spin {
+namespace {
+
+enum class Kind : unsigned char {
+    Move,
+    MoveBy,
+    Path,
+    RotateTo,
+    RotateBy,
+    Scale,
+    ShakePosition,
+    ShakeRotation,
+    PunchPosition,
+    PunchRotation,
+    PunchScale,
+    Value,
+    Alpha,
+};
+
+struct Record {
+    std::uint32_t serial = 0;
+    bool live = false;
+    Kind kind = Kind::Move;
+
+    // What the tween belongs to.
+    bool hasTarget = false, hasOwner = false, hasLink = false;
+    Ref<Transform> target;
+    Ref<GameObject> owner;
+    Ref<Component> linked;
+
+    // Settings.
+    float duration = 1.0f;
+    float delayLeft = 0.0f;
+    Ease ease = Ease::OutExpo;
+    int loops = 1; // -1: for ever
+    Loop loopType = Loop::Restart;
+    Space space = Space::World;
+    bool realTime = false;
+    bool orient = false;
+    float lookTime = 0.0f;
+
+    // Progress.
+    long bornFrame = 0;
+    bool begun = false;
+    float elapsed = 0.0f; // into the current play
+    int playsDone = 0;
+
+    // Values: positions, scales and plain values in from/to; rotations in qFrom/qTo;
+    // offsets, degrees and shake or punch sizes in amount.
+    Vec4 from{0}, to{0};
+    Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+    Vec3 amount{0};
+
+    // Shakes and punches: the unshaken value and what was last written over it.
+    bool wrote = false;
+    Vec3 baseVec{0}, writtenVec{0};
+    Quat baseRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0};
+    std::uint32_t rng = 1;
+
+    std::vector<Vec3> pathPoints;
+    TweenPath path;
+
+    std::function<void()> onComplete;
+    std::function<Vec4()> get;
+    std::function<void(const Vec4&)> set;
+};
+
+struct Entry {
+    std::uint32_t index;
+    std::uint32_t serial;
+};
+
+class TweenSystem : public System {
+public:
+    void afterUpdate() override { Tween::advanceAll(); }
+    void sceneLoaded() override;
+};
+
+struct Pool {
+    std::deque<Record> records;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<std::uint32_t> parked; // ended during a pass, reusable after it
+    std::vector<Entry> active;         // creation order; stale entries are dropped after each pass
+    std::uint32_t nextSerial = 1;
+    int live = 0;
+    int passDepth = 0;
+    bool registered = false;
+    TweenSystem system;
+
+    Pool() {
+        freeSlots.reserve(256);
+        parked.reserve(256);
+        active.reserve(256);
+        Statics::registerReset([this] { clear(); });
+    }
+    void clear() {
+        records.clear();
+        freeSlots.clear();
+        parked.clear();
+        active.clear();
+        live = 0;
+        passDepth = 0;
+    }
+};
+
+Pool& pool() {
+    static Pool p;
+    return p;
+}
+
+Record* find(std::uint32_t index, std::uint32_t serial) {
+    auto& p = pool();
+    if (serial == 0 || index >= p.records.size()) return nullptr;
+    Record& r = p.records[index];
+    return r.live && r.serial == serial ? &r : nullptr;
+}
+
+void freeSlot(std::uint32_t index) {
+    Record& r = pool().records[index];
+    r.onComplete = nullptr;
+    r.get = nullptr;
+    r.set = nullptr;
+    r.path.clear();
+    pool().freeSlots.push_back(index);
+}
+
+// Ends a record at once; its slot is reused only once no code of it can be running.
+void retire(Record& r, std::uint32_t index) {
+    auto& p = pool();
+    r.live = false;
+    r.serial = 0;
+    --p.live;
+    if (p.passDepth > 0) p.parked.push_back(index);
+    else freeSlot(index);
+}
+
+// Values at eased progress e, exact at both ends.
+Vec4 mix(const Vec4& a, const Vec4& b, float e) {
+    if (e == 1.0f) return b;
+    if (e == 0.0f) return a;
+    return a + (b - a) * e;
+}
+
+// Rotation a fraction t of the shorter way from a to b; t may leave 0..1 (overshooting eases).
+Quat turnToward(const Quat& a, const Quat& b, float t) {
+    if (t == 1.0f) return b;
+    if (t == 0.0f) return a;
+    Quat target = glm::dot(a, b) < 0 ? -b : b;
+    Quat delta = glm::conjugate(a) * target;
+    Vec3 axis(delta.x, delta.y, delta.z);
+    float s = glm::length(axis);
+    if (s < 1e-7f) return a;
+    float angle = 2.0f * std::atan2(s, delta.w);
+    return glm::normalize(a * glm::angleAxis(angle * t, axis / s));
+}
+
+// Uniform value in -1..1 from the record's own generator (xorshift32).
+float signedRandom(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
+}
+Vec3 signedRandom3(std::uint32_t& state) {
+    float x = signedRandom(state), y = signedRandom(state);
+    return {x, y, signedRandom(state)};
+}
+
+// A knock that rings down: three swings, the first about the full size.
+float punchCurve(float e) {
+    if (e <= 0.0f || e >= 1.0f) return 0.0f;
+    constexpr float swings = 3.0f;
+    constexpr float firstPeak = 1.0f - 1.0f / (4.0f * swings);
+    return std::sin(2.0f * math::pi * swings * e) * (1.0f - e) / firstPeak;
+}
+
+// Writes `offset` over the object's unshaken local position or scale. When
+// other code moved the object since the last write, where it put it is the new base.
+void writeVecOffset(Record& r, Transform& t, Vec3 offset, bool scale) {
+    Vec3 current = scale ? t.localScale() : t.localPosition();
+    if (!r.wrote || current != r.writtenVec) r.baseVec = current;
+    if (!scale && r.space == Space::World && t.parent()) offset = Vec3(t.parent()->worldToLocal() * Vec4(offset, 0));
+    if (scale) {
+        t.setLocalScale(r.baseVec + offset);
+        r.writtenVec = t.localScale();
+    } else {
+        t.setLocalPosition(r.baseVec + offset);
+        r.writtenVec = t.localPosition();
+    }
+    r.wrote = true;
+}
+
+void writeRotOffset(Record& r, Transform& t, const Quat& offset) {
+    Quat current = t.localRotation();
+    if (!r.wrote || current != r.writtenRot) r.baseRot = current;
+    if (r.space == Space::World && t.parent()) {
+        Quat p = t.parent()->rotation();
+        t.setLocalRotation(glm::inverse(p) * offset * p * r.baseRot);
+    } else {
+        t.setLocalRotation(r.baseRot * offset);
+    }
+    r.writtenRot = t.localRotation();
+    r.wrote = true;
+}
+
+bool inWorld(const Record& r) { return r.space == Space::World; }
+Vec3 readPosition(const Record& r, const Transform& t) { return inWorld(r) ? t.position() : t.localPosition(); }
+void writePosition(const Record& r, Transform& t, Vec3 p) {
+    if (inWorld(r)) t.setPosition(p);
+    else t.setLocalPosition(p);
+}
+Quat readRotation(const Record& r, const Transform& t) { return inWorld(r) ? t.rotation() : t.localRotation(); }
+void writeRotation(const Record& r, Transform& t, const Quat& q) {
+    if (inWorld(r)) t.setRotation(q);
+    else t.setLocalRotation(q);
+}
+
+// Reads the start values when the tween begins (after its delay).
+void begin(Record& r, Transform* t) {
+    switch (r.kind) {
+    case Kind::Move: r.from = Vec4(readPosition(r, *t), 0); break;
+    case Kind::MoveBy:
+        r.from = Vec4(readPosition(r, *t), 0);
+        r.to = r.from + Vec4(r.amount, 0);
+        break;
+    case Kind::Path: {
+        Vec3 start = readPosition(r, *t);
+        if (glm::length(start - r.pathPoints.front()) > 1e-4f) r.pathPoints.insert(r.pathPoints.begin(), start);
+        r.path.build(r.pathPoints);
+        break;
+    }
+    case Kind::RotateTo:
+    case Kind::RotateBy: r.qFrom = readRotation(r, *t); break;
+    case Kind::Scale: r.from = Vec4(t->localScale(), 0); break;
+    case Kind::Value:
+        if (r.get) r.from = r.get();
+        break;
+    case Kind::Alpha: r.from = Vec4(r.get().w, 0, 0, 0); break;
+    default: break; // shakes and punches find their base at their first write
+    }
+}
+
+// Puts the object at forward progress u (0..1 of the play's time); `final` is
+// the last write of the tween.
+void apply(Record& r, Transform* t, float u, float dt, bool final) {
+    const float e = u >= 1.0f ? 1.0f : (u <= 0.0f ? 0.0f : applyEase(r.ease, u));
+    switch (r.kind) {
+    case Kind::Move:
+    case Kind::MoveBy: writePosition(r, *t, Vec3(mix(r.from, r.to, e))); break;
+    case Kind::Path: {
+        const float f = math::clamp01(e);
+        writePosition(r, *t, r.path.position(f));
+        if (!r.orient) break;
+        Vec3 dir = r.path.direction(f);
+        if (glm::length(dir) < 1e-6f) break;
+        Quat look = math::lookRotation(dir);
+        float k = r.lookTime <= 0 ? 1.0f : math::clamp01(dt / r.lookTime);
+        writeRotation(r, *t, math::slerp(readRotation(r, *t), look, k));
+        break;
+    }
+    case Kind::RotateTo: writeRotation(r, *t, turnToward(r.qFrom, r.qTo, e)); break;
+    case Kind::RotateBy: {
+        Quat by = math::euler(r.amount * e);
+        writeRotation(r, *t, inWorld(r) ? by * r.qFrom : r.qFrom * by);
+        break;
+    }
+    case Kind::Scale: t->setLocalScale(Vec3(mix(r.from, r.to, e))); break;
+    case Kind::ShakePosition:
+        writeVecOffset(r, *t, final ? Vec3(0) : r.amount * (1.0f - e) * signedRandom3(r.rng), false);
+        break;
+    case Kind::ShakeRotation:
+        writeRotOffset(r, *t, final ? math::identity() : math::euler(r.amount * (1.0f - e) * signedRandom3(r.rng)));
+        break;
+    case Kind::PunchPosition: writeVecOffset(r, *t, final ? Vec3(0) : r.amount * punchCurve(e), false); break;
+    case Kind::PunchScale: writeVecOffset(r, *t, final ? Vec3(0) : r.amount * punchCurve(e), true); break;
+    case Kind::PunchRotation:
+        writeRotOffset(r, *t, final ? math::identity() : math::euler(r.amount * punchCurve(e)));
+        break;
+    case Kind::Value: r.set(mix(r.from, r.to, e)); break;
+    case Kind::Alpha: {
+        Vec4 c = r.get();
+        c.w = math::clamp01(mix(r.from, r.to, e).x);
+        r.set(c);
+        break;
+    }
+    }
+}
+
+bool backward(const Record& r, int play) { return r.loopType == Loop::PingPong && (play % 2) == 1; }
+
+// The tween's object, when it has one that still stands; false if the tween must end.
+bool stillStands(Record& r, Transform*& t, GameObject*& obj) {
+    t = nullptr;
+    obj = nullptr;
+    if (r.hasTarget) {
+        t = r.target.get();
+        if (!t || t->gameObject().isDestroying()) return false;
+        obj = &t->gameObject();
+    }
+    if (r.hasOwner) {
+        GameObject* o = r.owner.get();
+        if (!o || o->isDestroying()) return false;
+        if (!obj) obj = o;
+    }
+    if (r.hasLink) {
+        Component* c = r.linked.get();
+        if (!c || c->isDestroying()) return false;
+    }
+    return true;
+}
+
+void finish(Record& r, std::uint32_t index) {
+    std::function<void()> done = std::move(r.onComplete);
+    r.onComplete = nullptr;
+    retire(r, index);
+    if (done) done();
+}
+
+// One frame of one tween.
+void step(Record& r, std::uint32_t index) {
+    const std::uint32_t serial = r.serial;
+    auto alive = [&] { return r.live && r.serial == serial; };
+    Transform* t;
+    GameObject* obj;
+    if (!stillStands(r, t, obj)) {
+        retire(r, index);
+        return;
+    }
+    if (obj && !obj->activeInHierarchy()) return;
+    if (r.bornFrame == Time::frameCount) return;
+
+    float dt = r.realTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    const float frameDt = dt;
+    if (r.delayLeft > 0) {
+        if (dt < r.delayLeft) {
+            r.delayLeft -= dt;
+            return;
+        }
+        dt -= r.delayLeft;
+        r.delayLeft = 0;
+    }
+    if (!r.begun) {
+        r.begun = true;
+        begin(r, t);
+        if (!alive()) return;
+    }
+
+    const bool forever = r.loops < 0;
+    if (r.duration <= 0) { // an instant play per frame
+        const bool last = !forever && r.playsDone + 1 >= r.loops;
+        apply(r, t, backward(r, r.playsDone) ? 0.0f : 1.0f, frameDt, last);
+        if (!alive()) return;
+        ++r.playsDone;
+        if (last) finish(r, index);
+        return;
+    }
+    r.elapsed += dt;
+    while (r.elapsed >= r.duration) {
+        if (!forever && r.playsDone + 1 >= r.loops) {
+            apply(r, t, backward(r, r.playsDone) ? 0.0f : 1.0f, frameDt, true);
+            if (alive()) finish(r, index);
+            return;
+        }
+        r.elapsed -= r.duration;
+        ++r.playsDone;
+    }
+    const float s = r.elapsed / r.duration;
+    apply(r, t, backward(r, r.playsDone) ? 1.0f - s : s, frameDt, false);
+}
+
+void ensureSystem() {
+    auto& p = pool();
+    if (p.registered) return;
+    p.registered = true;
+    Engine::addSystem(&p.system, 100);
+}
+
+// A fresh record with the default settings; null if the target is missing.
+Record* acquire(Kind kind, std::uint32_t& indexOut) {
+    auto& p = pool();
+    ensureSystem();
+    std::uint32_t index;
+    if (!p.freeSlots.empty()) {
+        index = p.freeSlots.back();
+        p.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(p.records.size());
+        p.records.emplace_back();
+    }
+    Record& r = p.records[index];
+    std::vector<Vec3> points = std::move(r.pathPoints); // keeps the grown storage
+    TweenPath path = std::move(r.path);
+    r = Record{};
+    r.pathPoints = std::move(points);
+    r.pathPoints.clear();
+    r.path = std::move(path);
+    r.kind = kind;
+    r.live = true;
+    r.serial = p.nextSerial++;
+    if (p.nextSerial == 0) p.nextSerial = 1;
+    r.bornFrame = Time::frameCount;
+    r.rng = static_cast<std::uint32_t>(Random::range(1, INT_MAX));
+    ++p.live;
+    p.active.push_back({index, r.serial});
+    indexOut = index;
+    return &r;
+}
+
+float sanitizedSeconds(float s) { return s > 0 ? s : 0.0f; } // negative and NaN mean none
+
+// Ends, without callbacks, every live tween for which match(record) holds.
+template <class F>
+void endWhere(F&& match) {
+    auto& p = pool();
+    for (std::size_t i = 0; i < p.active.size(); ++i) {
+        Entry e = p.active[i];
+        Record* r = find(e.index, e.serial);
+        if (r && match(*r)) retire(*r, e.index);
+    }
+}
+
+bool belongsTo(const Record& r, const Transform* t) {
+    if (r.hasTarget && r.target.get() == t) return true;
+    return r.hasOwner && r.owner.get() == &t->gameObject();
+}
+
+// A record for a tween of an object's transform.
+Record* objectRecord(Kind kind, const TweenTarget& obj, float duration, std::uint32_t& index) {
+    if (!obj.transform) return nullptr;
+    Record* r = acquire(kind, index);
+    r->hasTarget = true;
+    r->target = obj.transform;
+    r->duration = sanitizedSeconds(duration);
+    return r;
+}
+
+// Ownerless value tweens end with the scene they were made in.
+void TweenSystem::sceneLoaded() {
+    endWhere([](const Record& r) { return !r.hasTarget && !r.hasOwner; });
+}
+
+} // namespace
+
+TweenTarget::TweenTarget(GameObject& obj) : transform(&obj.transform()) {}
+TweenTarget::TweenTarget(GameObject* obj) : transform(obj ? &obj->transform() : nullptr) {}
+TweenTarget::TweenTarget(const Ref<GameObject>& obj) : TweenTarget(obj.get()) {}
+TweenTarget::TweenTarget(const Ref<Transform>& t) : transform(t.get()) {}
+
+Tween Tween::refuse(const char* what) {
+    Log::error(std::string("Tween: ") + what + "; nothing is animated");
+    return {};
+}
+
+Tween Tween::moveTo(TweenTarget obj, Vec3 position, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::Move, obj, duration, index);
+    if (!r) return refuse("moveTo of a missing object");
+    r->to = Vec4(position, 0);
+    return {index, r->serial};
+}
+
+Tween Tween::moveBy(TweenTarget obj, Vec3 offset, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::MoveBy, obj, duration, index);
+    if (!r) return refuse("moveBy of a missing object");
+    r->amount = offset;
+    return {index, r->serial};
+}
+
+Tween Tween::moveAlong(TweenTarget obj, std::span<const Vec3> points, float duration) {
+    if (points.empty()) return refuse("moveAlong with no points");
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::Path, obj, duration, index);
+    if (!r) return refuse("moveAlong of a missing object");
+    r->pathPoints.reserve(points.size() + 1); // room for the start point
+    r->pathPoints.assign(points.begin(), points.end());
+    return {index, r->serial};
+}
+
+Tween Tween::moveAlong(TweenTarget obj, std::initializer_list<Vec3> points, float duration) {
+    return moveAlong(obj, std::span<const Vec3>(points.begin(), points.size()), duration);
+}
+
+Tween Tween::rotateTo(TweenTarget obj, Vec3 eulerDegrees, float duration) {
+    return rotateTo(obj, math::euler(eulerDegrees), duration);
+}
+
+Tween Tween::rotateTo(TweenTarget obj, Quat rotation, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::RotateTo, obj, duration, index);
+    if (!r) return refuse("rotateTo of a missing object");
+    r->qTo = glm::normalize(rotation);
+    return {index, r->serial};
+}
+
+Tween Tween::rotateBy(TweenTarget obj, Vec3 turns, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::RotateBy, obj, duration, index);
+    if (!r) return refuse("rotateBy of a missing object");
+    r->amount = turns * 360.0f;
+    r->space = Space::Self;
+    return {index, r->serial};
+}
+
+Tween Tween::scaleTo(TweenTarget obj, Vec3 scale, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::Scale, obj, duration, index);
+    if (!r) return refuse("scaleTo of a missing object");
+    r->to = Vec4(scale, 0);
+    return {index, r->serial};
+}
+
+Tween Tween::shakePosition(TweenTarget obj, Vec3 amount, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::ShakePosition, obj, duration, index);
+    if (!r) return refuse("shakePosition of a missing object");
+    r->amount = amount;
+    return {index, r->serial};
+}
+
+Tween Tween::shakeRotation(TweenTarget obj, Vec3 degrees, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::ShakeRotation, obj, duration, index);
+    if (!r) return refuse("shakeRotation of a missing object");
+    r->amount = degrees;
+    return {index, r->serial};
+}
+
+Tween Tween::punchPosition(TweenTarget obj, Vec3 amount, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::PunchPosition, obj, duration, index);
+    if (!r) return refuse("punchPosition of a missing object");
+    r->amount = amount;
+    return {index, r->serial};
+}
+
+Tween Tween::punchRotation(TweenTarget obj, Vec3 degrees, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::PunchRotation, obj, duration, index);
+    if (!r) return refuse("punchRotation of a missing object");
+    r->amount = degrees;
+    return {index, r->serial};
+}
+
+Tween Tween::punchScale(TweenTarget obj, Vec3 amount, float duration) {
+    std::uint32_t index;
+    Record* r = objectRecord(Kind::PunchScale, obj, duration, index);
+    if (!r) return refuse("punchScale of a missing object");
+    r->amount = amount;
+    return {index, r->serial};
+}
+
+Tween Tween::makeValue(GameObject* owner, PackedGet get, PackedSet set, Vec4 from, Vec4 to, float duration) {
+    std::uint32_t index;
+    Record* r = acquire(Kind::Value, index);
+    r->hasOwner = owner != nullptr;
+    r->owner = owner;
+    r->get = std::move(get);
+    r->set = std::move(set);
+    r->from = from;
+    r->to = to;
+    r->duration = sanitizedSeconds(duration);
+    return {index, r->serial};
+}
+
+Tween Tween::alphaTo(GameObject* owner, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+                     float duration) {
+    if (!get || !set) return refuse("alphaTo without a getter and a setter");
+    Tween t = makeValue(owner, [g = std::move(get)] { return g().vec(); },
+                        [s = std::move(set)](const Vec4& v) { s(Color(v.x, v.y, v.z, v.w)); }, Vec4(0),
+                        Vec4(alpha, 0, 0, 0), duration);
+    if (Record* r = find(t.index_, t.serial_)) r->kind = Kind::Alpha;
+    return t;
+}
+
+Tween& Tween::duration(float seconds) {
+    if (Record* r = find(index_, serial_)) r->duration = sanitizedSeconds(seconds);
+    return *this;
+}
+
+Tween& Tween::delay(float seconds) {
+    if (Record* r = find(index_, serial_))
+        if (!r->begun) r->delayLeft = sanitizedSeconds(seconds);
+    return *this;
+}
+
+Tween& Tween::ease(Ease e) {
+    if (Record* r = find(index_, serial_)) r->ease = e;
+    return *this;
+}
+
+Tween& Tween::loops(int count, Loop type) {
+    if (Record* r = find(index_, serial_)) {
+        r->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+        r->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::space(Space s) {
+    if (Record* r = find(index_, serial_))
+        if (!r->begun) r->space = s;
+    return *this;
+}
+
+Tween& Tween::realTime(bool on) {
+    if (Record* r = find(index_, serial_)) r->realTime = on;
+    return *this;
+}
+
+Tween& Tween::orientToPath(float lookTime) {
+    if (Record* r = find(index_, serial_)) {
+        r->orient = true;
+        r->lookTime = sanitizedSeconds(lookTime);
+    }
+    return *this;
+}
+
+Tween& Tween::onComplete(std::function<void()> fn) {
+    if (Record* r = find(index_, serial_)) r->onComplete = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::link(Component* c) {
+    if (Record* r = find(index_, serial_)) {
+        r->hasLink = c != nullptr;
+        r->linked = c;
+    }
+    return *this;
+}
+
+bool Tween::running() const { return find(index_, serial_) != nullptr; }
+
+void Tween::cancel() {
+    if (Record* r = find(index_, serial_)) retire(*r, index_);
+}
+
+void Tween::stop(TweenTarget obj) {
+    if (obj.transform) endWhere([&](const Record& r) { return belongsTo(r, obj.transform); });
+}
+
+bool Tween::isTweening(TweenTarget obj) {
+    if (!obj.transform) return false;
+    auto& p = pool();
+    for (const Entry& e : p.active)
+        if (Record* r = find(e.index, e.serial); r && belongsTo(*r, obj.transform)) return true;
+    return false;
+}
+
+void Tween::stopAll() {
+    endWhere([](const Record&) { return true; });
+}
+
+int Tween::count() { return pool().live; }
+
+void Tween::advanceAll() {
+    auto& p = pool();
+    ++p.passDepth;
+    const std::size_t n = p.active.size(); // tweens made during the pass start next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry e = p.active[i];
+        if (Record* r = find(e.index, e.serial)) step(*r, e.index);
+    }
+    --p.passDepth;
+    std::erase_if(p.active, [](const Entry& e) { return find(e.index, e.serial) == nullptr; });
+    for (std::uint32_t index : p.parked) freeSlot(index);
+    p.parked.clear();
+}
+
+} // namespace spin

@@ -2,7 +2,8 @@
 
 // Tweens live in one pool of records (a deque, so a record never moves while
 // user code called from it creates more). Handles name a record by index and
-// serial; ending a tween bumps the serial, so an old handle reads as ended.
+// serial; ending a tween clears the serial and a reused slot gets a fresh
+// one, so an old handle reads as ended.
 // While the tween stage runs, ended records are only parked: their setters
 // and callbacks may still be executing, and a slot is reused only after the
 // pass. The active list keeps creation order, so tweens of the same object
@@ -76,10 +77,7 @@ struct Record {
     Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
     Vec3 amount{0};
 
-    // Shakes and punches: the unshaken value and what was last written over it.
-    bool wrote = false;
-    Vec3 baseVec{0}, writtenVec{0};
-    Quat baseRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0};
+    int layer = -1; // shakes and punches: the offset layer they add to
     std::uint32_t rng = 1;
 
     std::vector<Vec3> pathPoints;
@@ -95,6 +93,25 @@ struct Entry {
     std::uint32_t serial;
 };
 
+enum class Channel : unsigned char { Position, Rotation, Scale };
+
+// The offsets of every shake and punch on one channel of one object, summed
+// and written once after the tween stage. The unshaken value is kept as
+// long as nothing else writes the channel; when something does (a follow
+// placing the object, a move tween), what it wrote becomes the unshaken
+// value. Summing keeps two overlapping shakes from taking each other's
+// offsets for part of the object's place and wandering off.
+struct Layer {
+    bool used = false;
+    int users = 0; // live tweens adding to it
+    Ref<Transform> target;
+    Channel channel = Channel::Position;
+    bool touched = false; // offsets were added this pass
+    bool wrote = false;
+    Vec3 base{0}, written{0}, sum{0};
+    Quat baseRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0}, product{1, 0, 0, 0};
+};
+
 class TweenSystem : public System {
 public:
     void afterUpdate() override { Tween::advanceAll(); }
@@ -106,9 +123,11 @@ struct Pool {
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> parked; // ended during a pass, reusable after it
     std::vector<Entry> active;         // creation order; stale entries are dropped after each pass
+    std::vector<Layer> layers;
     std::uint32_t nextSerial = 1;
     int live = 0;
     int passDepth = 0;
+    bool anyEnded = false; // the active list holds stale entries
     bool registered = false;
     TweenSystem system;
 
@@ -116,15 +135,18 @@ struct Pool {
         freeSlots.reserve(256);
         parked.reserve(256);
         active.reserve(256);
+        layers.reserve(16);
         Statics::registerReset([this] { clear(); });
     }
     void clear() {
         records.clear();
+        layers.clear();
         freeSlots.clear();
         parked.clear();
         active.clear();
         live = 0;
         passDepth = 0;
+        anyEnded = false;
     }
 };
 
@@ -155,6 +177,9 @@ void retire(Record& r, std::uint32_t index) {
     r.live = false;
     r.serial = 0;
     --p.live;
+    p.anyEnded = true;
+    if (r.layer >= 0) --p.layers[static_cast<std::size_t>(r.layer)].users; // freed after its last write
+    r.layer = -1;
     if (p.passDepth > 0) p.parked.push_back(index);
     else freeSlot(index);
 }
@@ -199,33 +224,77 @@ float punchCurve(float e) {
     return std::sin(2.0f * math::pi * swings * e) * (1.0f - e) / firstPeak;
 }
 
-// Writes `offset` over the object's unshaken local position or scale. When
-// other code moved the object since the last write, where it put it is the new base.
-void writeVecOffset(Record& r, Transform& t, Vec3 offset, bool scale) {
-    Vec3 current = scale ? t.localScale() : t.localPosition();
-    if (!r.wrote || current != r.writtenVec) r.baseVec = current;
-    if (!scale && r.space == Space::World && t.parent()) offset = Vec3(t.parent()->worldToLocal() * Vec4(offset, 0));
-    if (scale) {
-        t.setLocalScale(r.baseVec + offset);
-        r.writtenVec = t.localScale();
-    } else {
-        t.setLocalPosition(r.baseVec + offset);
-        r.writtenVec = t.localPosition();
+// The layer of `channel` on `t`, shared with the other shakes and punches of that channel.
+int layerFor(Transform* t, Channel channel) {
+    auto& layers = pool().layers;
+    int freeIndex = -1;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        Layer& l = layers[i];
+        if (l.used && l.channel == channel && l.target.get() == t) {
+            ++l.users;
+            return static_cast<int>(i);
+        }
+        if (!l.used && freeIndex < 0) freeIndex = static_cast<int>(i);
     }
-    r.wrote = true;
+    if (freeIndex < 0) {
+        freeIndex = static_cast<int>(layers.size());
+        layers.emplace_back();
+    }
+    Layer& l = layers[static_cast<std::size_t>(freeIndex)];
+    l = Layer{};
+    l.used = true;
+    l.users = 1;
+    l.target = t;
+    l.channel = channel;
+    return freeIndex;
 }
 
-void writeRotOffset(Record& r, Transform& t, const Quat& offset) {
-    Quat current = t.localRotation();
-    if (!r.wrote || current != r.writtenRot) r.baseRot = current;
+// Adds an offset given in the tween's space to its layer, in the parent's space.
+void addOffset(const Record& r, Transform& t, Vec3 offset) {
+    Layer& l = pool().layers[static_cast<std::size_t>(r.layer)];
+    if (l.channel == Channel::Position && r.space == Space::World && t.parent())
+        offset = Vec3(t.parent()->worldToLocal() * Vec4(offset, 0));
+    l.sum += offset;
+    l.touched = true;
+}
+
+void addOffset(const Record& r, Transform& t, const Quat& offset) {
+    Layer& l = pool().layers[static_cast<std::size_t>(r.layer)];
+    Quat local = offset;
     if (r.space == Space::World && t.parent()) {
         Quat p = t.parent()->rotation();
-        t.setLocalRotation(glm::inverse(p) * offset * p * r.baseRot);
-    } else {
-        t.setLocalRotation(r.baseRot * offset);
+        local = glm::inverse(p) * offset * p; // turns by offset about world axes
     }
-    r.writtenRot = t.localRotation();
-    r.wrote = true;
+    l.product = l.product * local;
+    l.touched = true;
+}
+
+// Writes every layer that received offsets this pass over its unshaken value.
+void writeLayers() {
+    for (Layer& l : pool().layers) {
+        if (!l.used) continue;
+        Transform* t = l.target.get();
+        if (l.touched && t) {
+            if (l.channel == Channel::Rotation) {
+                Quat current = t->localRotation();
+                if (!l.wrote || current != l.writtenRot) l.baseRot = current;
+                t->setLocalRotation(l.baseRot * l.product);
+                l.writtenRot = t->localRotation();
+            } else {
+                const bool scale = l.channel == Channel::Scale;
+                Vec3 current = scale ? t->localScale() : t->localPosition();
+                if (!l.wrote || current != l.written) l.base = current;
+                if (scale) t->setLocalScale(l.base + l.sum);
+                else t->setLocalPosition(l.base + l.sum);
+                l.written = scale ? t->localScale() : t->localPosition();
+            }
+            l.wrote = true;
+        }
+        l.touched = false;
+        l.sum = Vec3(0);
+        l.product = math::identity();
+        if (l.users <= 0 || !t) l.used = false;
+    }
 }
 
 bool inWorld(const Record& r) { return r.space == Space::World; }
@@ -261,7 +330,7 @@ void begin(Record& r, Transform* t) {
         if (r.get) r.from = r.get();
         break;
     case Kind::Alpha: r.from = Vec4(r.get().w, 0, 0, 0); break;
-    default: break; // shakes and punches find their base at their first write
+    default: break; // shakes and punches: their layer keeps the unshaken value
     }
 }
 
@@ -290,17 +359,16 @@ void apply(Record& r, Transform* t, float u, float dt, bool final) {
         break;
     }
     case Kind::Scale: t->setLocalScale(Vec3(mix(r.from, r.to, e))); break;
+    // Shakes and punches end on a zero offset, whatever their ease.
     case Kind::ShakePosition:
-        writeVecOffset(r, *t, final ? Vec3(0) : r.amount * (1.0f - e) * signedRandom3(r.rng), false);
+        addOffset(r, *t, final ? Vec3(0) : r.amount * (1.0f - e) * signedRandom3(r.rng));
         break;
     case Kind::ShakeRotation:
-        writeRotOffset(r, *t, final ? math::identity() : math::euler(r.amount * (1.0f - e) * signedRandom3(r.rng)));
+        addOffset(r, *t, final ? math::identity() : math::euler(r.amount * (1.0f - e) * signedRandom3(r.rng)));
         break;
-    case Kind::PunchPosition: writeVecOffset(r, *t, final ? Vec3(0) : r.amount * punchCurve(e), false); break;
-    case Kind::PunchScale: writeVecOffset(r, *t, final ? Vec3(0) : r.amount * punchCurve(e), true); break;
-    case Kind::PunchRotation:
-        writeRotOffset(r, *t, final ? math::identity() : math::euler(r.amount * punchCurve(e)));
-        break;
+    case Kind::PunchPosition:
+    case Kind::PunchScale: addOffset(r, *t, final ? Vec3(0) : r.amount * punchCurve(e)); break;
+    case Kind::PunchRotation: addOffset(r, *t, final ? math::identity() : math::euler(r.amount * punchCurve(e))); break;
     case Kind::Value: r.set(mix(r.from, r.to, e)); break;
     case Kind::Alpha: {
         Vec4 c = r.get();
@@ -456,6 +524,14 @@ Record* objectRecord(Kind kind, const TweenTarget& obj, float duration, std::uin
     r->hasTarget = true;
     r->target = obj.transform;
     r->duration = sanitizedSeconds(duration);
+    switch (kind) {
+    case Kind::ShakePosition:
+    case Kind::PunchPosition: r->layer = layerFor(obj.transform, Channel::Position); break;
+    case Kind::ShakeRotation:
+    case Kind::PunchRotation: r->layer = layerFor(obj.transform, Channel::Rotation); break;
+    case Kind::PunchScale: r->layer = layerFor(obj.transform, Channel::Scale); break;
+    default: break;
+    }
     return r;
 }
 
@@ -687,7 +763,11 @@ void Tween::advanceAll() {
         if (Record* r = find(e.index, e.serial)) step(*r, e.index);
     }
     --p.passDepth;
-    std::erase_if(p.active, [](const Entry& e) { return find(e.index, e.serial) == nullptr; });
+    writeLayers();
+    if (p.anyEnded) {
+        std::erase_if(p.active, [](const Entry& e) { return find(e.index, e.serial) == nullptr; });
+        p.anyEnded = false;
+    }
     for (std::uint32_t index : p.parked) freeSlot(index);
     p.parked.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -73,6 +74,13 @@ TEST(Tween, DelayHoldsTheStartAndTheStartValueIsReadWhenItEnds) {
     frames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(x(o), 10);
+
+    // A delay that ends mid-frame hands the rest of that frame to the tween.
+    Engine::reset();
+    GameObject* odd = make("odd");
+    Tween::moveTo(odd, {10, 0, 0}, 1).ease(Ease::Linear).delay(0.3f);
+    frames(52);
+    EXPECT_NEAR(x(odd), 10 * (52 * dt - 0.3f), 1e-4f);
 }
 
 TEST(Tween, LoopsRestartOrPingPongAndCompleteAfterTheLastPlay) {
@@ -192,6 +200,26 @@ TEST(Tween, StopEndsEveryTweenOfAnObjectWhereItIsWithoutCallbacks) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(otherCalls, 1);
     EXPECT_EQ(x(other), 10);
+    EXPECT_EQ(Tween::count(), 0);
+}
+
+TEST(Tween, SettersAndCallbacksMayStopAndStartTweensOfTheirOwnObject) {
+    // The press-effect pattern: stop the object's tweens and start a new one, from inside the tween stage.
+    GameObject* button = make("button");
+    int restarts = 0;
+    float last = 0;
+    std::function<void(float)> set = [&](float v) {
+        last = v;
+        if (restarts < 3) {
+            ++restarts;
+            Tween::stop(button); // ends the tween whose setter is running
+            Tween::value<float>(button, 0.0f, 1.0f, 0.25f, set).ease(Ease::Linear);
+        }
+    };
+    Tween::value<float>(button, 0.0f, 1.0f, 0.25f, set).ease(Ease::Linear);
+    frames(64);
+    EXPECT_EQ(restarts, 3);
+    EXPECT_EQ(last, 1.0f); // the last one ran to its end
     EXPECT_EQ(Tween::count(), 0);
 }
 
@@ -372,14 +400,15 @@ TEST(Tween, ShakesStayWithinTheAmountRideOtherMovesAndSettleBack) {
     rolled->transform().setEulerAngles({0, 30, 0});
     Quat rolledStart = rolled->transform().rotation();
     Tween::shakePosition(still, {2, 1, 0}, 0.6f).local().ease(Ease::Linear);
+    Tween::shakePosition(still, {0.5f, 0.5f, 0}, 0.3f).local().ease(Ease::Linear); // overlapping
     Tween::shakePosition(followed, {0, 1, 0}, 0.5f).local().ease(Ease::Linear);
     Tween::shakeRotation(rolled, {0, 0, 2}, 0.5f).local().ease(Ease::Linear);
     float widest = 0, widestTurn = 0;
     for (int i = 0; i < 32; ++i) {
         frames(1);
         Vec3 off = still->transform().localPosition() - Vec3(1, 2, 3);
-        EXPECT_LE(std::abs(off.x), 2.0f + 1e-5f);
-        EXPECT_LE(std::abs(off.y), 1.0f + 1e-5f);
+        EXPECT_LE(std::abs(off.x), 2.5f + 1e-5f);
+        EXPECT_LE(std::abs(off.y), 1.5f + 1e-5f);
         EXPECT_EQ(off.z, 0.0f);
         widest = std::max(widest, std::abs(off.x));
         Vec3 f = followed->transform().localPosition();

@@ -109,7 +109,8 @@ struct Layer {
     bool touched = false; // offsets were added this pass
     bool wrote = false;
     Vec3 base{0}, written{0}, sum{0};
-    Quat baseRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0}, product{1, 0, 0, 0};
+    Quat baseRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0};
+    Quat before{1, 0, 0, 0}, after{1, 0, 0, 0}; // turns about world axes, about own axes
 };
 
 class TweenSystem : public System {
@@ -260,12 +261,13 @@ void addOffset(const Record& r, Transform& t, Vec3 offset) {
 
 void addOffset(const Record& r, Transform& t, const Quat& offset) {
     Layer& l = pool().layers[static_cast<std::size_t>(r.layer)];
-    Quat local = offset;
-    if (r.space == Space::World && t.parent()) {
-        Quat p = t.parent()->rotation();
-        local = glm::inverse(p) * offset * p; // turns by offset about world axes
+    if (r.space == Space::World) {
+        // world = offset * parent * base, so the local rotation gains parent^-1 * offset * parent in front.
+        Quat p = t.parent() ? t.parent()->rotation() : math::identity();
+        l.before = glm::inverse(p) * offset * p * l.before;
+    } else {
+        l.after = l.after * offset;
     }
-    l.product = l.product * local;
     l.touched = true;
 }
 
@@ -278,7 +280,7 @@ void writeLayers() {
             if (l.channel == Channel::Rotation) {
                 Quat current = t->localRotation();
                 if (!l.wrote || current != l.writtenRot) l.baseRot = current;
-                t->setLocalRotation(l.baseRot * l.product);
+                t->setLocalRotation(l.before * l.baseRot * l.after);
                 l.writtenRot = t->localRotation();
             } else {
                 const bool scale = l.channel == Channel::Scale;
@@ -292,7 +294,7 @@ void writeLayers() {
         }
         l.touched = false;
         l.sum = Vec3(0);
-        l.product = math::identity();
+        l.before = l.after = math::identity();
         if (l.users <= 0 || !t) l.used = false;
     }
 }

@@ -444,6 +444,23 @@ TEST(Tween, PunchesKnockOutByTheAmountAndRingBack) {
     EXPECT_GT(biggest, 2.4f);
     EXPECT_EQ(o->transform().position(), Vec3(0, 1, 0));
     EXPECT_EQ(o->transform().localScale(), Vec3(2));
+
+    // Rotation punches turn about world axes or the object's own axes, under a turned parent.
+    GameObject* parent = make("parent");
+    parent->transform().setRotation(math::euler(0, 90, 0));
+    GameObject* aboutWorld = make("aboutWorld", Vec3(0), &parent->transform());
+    GameObject* aboutOwn = make("aboutOwn", Vec3(0), &parent->transform());
+    aboutWorld->transform().setLocalEulerAngles({90, 0, 0});
+    aboutOwn->transform().setLocalEulerAngles({90, 0, 0});
+    Quat start = aboutWorld->transform().rotation();
+    Tween::punchRotation(aboutWorld, {0, 0, 20}, 1).ease(Ease::Linear);
+    Tween::punchRotation(aboutOwn, {0, 0, 20}, 1).ease(Ease::Linear).local();
+    frames(5);
+    Quat worldTurn = aboutWorld->transform().rotation() * glm::inverse(start);
+    Quat ownTurn = glm::inverse(start) * aboutOwn->transform().rotation();
+    EXPECT_GT(degreesBetween(worldTurn, math::identity()), 10.0f);
+    EXPECT_GT(std::abs(glm::normalize(Vec3(worldTurn.x, worldTurn.y, worldTurn.z)).z), 0.999f);
+    EXPECT_GT(std::abs(glm::normalize(Vec3(ownTurn.x, ownTurn.y, ownTurn.z)).z), 0.999f);
 }
 
 TEST(Tween, ValueTweensReachValuesThroughSettersAndGetters) {

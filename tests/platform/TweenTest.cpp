@@ -450,8 +450,8 @@ TEST(Tween, PunchesKnockOutByTheAmountAndRingBack) {
     parent->transform().setRotation(math::euler(0, 90, 0));
     GameObject* aboutWorld = make("aboutWorld", Vec3(0), &parent->transform());
     GameObject* aboutOwn = make("aboutOwn", Vec3(0), &parent->transform());
-    aboutWorld->transform().setLocalEulerAngles({90, 0, 0});
-    aboutOwn->transform().setLocalEulerAngles({90, 0, 0});
+    aboutWorld->transform().setLocalEulerAngles({30, 0, 90});
+    aboutOwn->transform().setLocalEulerAngles({30, 0, 90});
     Quat start = aboutWorld->transform().rotation();
     Tween::punchRotation(aboutWorld, {0, 0, 20}, 1).ease(Ease::Linear);
     Tween::punchRotation(aboutOwn, {0, 0, 20}, 1).ease(Ease::Linear).local();

@@ -18,8 +18,10 @@
 //
 // Records are pooled and advancing them allocates nothing; a completion
 // callback is stored once, at creation. Shakes and punches add an offset to
-// wherever the object is, so code that places the object every frame (a
-// follow camera) keeps placing it and the offset rides on top.
+// wherever the object is: code that places the object during the updates (a
+// follow) keeps placing it and the offset rides on top, and overlapping
+// shakes of one object add up and settle back together. Code that places the
+// object later in the frame (lateUpdate) overwrites the offset.
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -105,11 +107,15 @@ public:
                          float duration = 1.0f);
 
     // --- Settings (chain after creation; they take effect when the tween begins) ---
+    // Seconds one play lasts (default 1; 0 ends it on its first frame).
     Tween& duration(float seconds);
+    // Seconds on the tween's clock before it begins and reads its start value.
     Tween& delay(float seconds);
+    // The curve of each play (default Ease::OutExpo).
     Tween& ease(Ease e);
     // Plays `count` times in all (1 = once, the default; -1 = for ever, never completing).
     Tween& loops(int count, Loop type = Loop::Restart);
+    // Positions and rotations in world space or in the parent's space (Self); scales are always local.
     Tween& space(Space s);
     Tween& local() { return space(Space::Self); }
     Tween& world() { return space(Space::World); }
@@ -137,8 +143,6 @@ public:
     static void stopAll();
     // Number of live tweens.
     static int count();
-    // Advances every tween by the frame's game or real time (the frame loop's tween stage).
-    static void advanceAll();
 
     Tween() = default;
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "AudioTestClips.h"
 #include "platform/audio/Audio.h"
@@ -280,6 +285,40 @@ TEST(Audio, StartingWithoutASoundDeviceLogsOneLineAndPlaysSilently) {
         EXPECT_FALSE(src->isPlaying());
         EXPECT_EQ(log.lines().size(), 1u);
     }
+}
+
+// SDL's "disk" driver is a real device to us: its thread runs our callback
+// and writes what it mixed to a file, which the test reads back.
+TEST(Audio, WithASoundDeviceTheCallbackThreadPlaysTheMix) {
+    const std::string path = testing::TempDir() + "audio-" + std::to_string(getpid()) + ".raw";
+    EnvVar driver("SDL_AUDIODRIVER", "disk");
+    EnvVar file("SDL_DISKAUDIOFILE", path.c_str());
+    Log::setQuiet(true);
+    const AudioOutput out = Audio::open(true);
+    Log::setQuiet(false);
+    if (out != AudioOutput::Device) GTEST_SKIP() << "this SDL has no disk audio driver";
+    AudioSource* src = makeSource();
+    std::vector<float> lr;
+    for (int i = 0; i < 4800; ++i) lr.insert(lr.end(), {0.5f, -0.25f});
+    src->playOneShot(makeClip("lr", 2, lr));
+    // Real time passes on the device's thread; wait for the outcome, not for a duration.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (src->isPlaying() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    EXPECT_FALSE(src->isPlaying());
+    Audio::close();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<float> mixed(48000 * 4);
+    mixed.resize(std::fread(mixed.data(), sizeof(float), mixed.size(), f));
+    std::fclose(f);
+    std::remove(path.c_str());
+    // Silence until the sound started (callbacks may run before it), then
+    // the clip's 4800 stereo frames in one piece, then silence.
+    const auto first = std::find_if(mixed.begin(), mixed.end(), [](float s) { return s != 0.0f; });
+    ASSERT_LE(first + 4800 * 2, mixed.end());
+    EXPECT_EQ((first - mixed.begin()) % 2, 0);
+    EXPECT_TRUE(std::equal(lr.begin(), lr.end(), first));
+    EXPECT_TRUE(std::all_of(first + 4800 * 2, mixed.end(), [](float s) { return s == 0.0f; }));
 }
 
 TEST(Audio, TheFirstSoundOpensTheSilentSinkWhenNothingWasOpened) {

@@ -52,7 +52,10 @@ public:
 AudioSystem& sys() {
     static AudioSystem s;
     static const bool registered = [] {
-        Statics::registerReset([] { Audio::close(); });
+        Statics::registerReset([] {
+            Audio::close();
+            s.mixer.resetVolumes();
+        });
         return true;
     }();
     (void)registered;

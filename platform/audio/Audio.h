@@ -23,12 +23,13 @@ enum class AudioOutput : std::uint8_t {
 class Audio {
 public:
     // Opens the sound device when `wantDevice`, falling back to the silent sink.
-    // Closes whatever was open first. Logs one line saying which.
+    // Closes whatever was open first. Logs one line saying which. An engine
+    // reset closes the output and puts the volumes back to 1.
     static AudioOutput open(bool wantDevice);
     // Opens the manual output: nothing consumes samples but the caller.
     static void openManual();
     // Closes the output (the device's callback has returned when this does)
-    // and drops every voice.
+    // and drops every voice; volumes stay as set.
     static void close();
     static AudioOutput output();
     // Opens the silent sink if nothing is open; sources call it before playing.

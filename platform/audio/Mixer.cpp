@@ -128,10 +128,13 @@ void Mixer::clear() {
         v.stopRequested.store(false, std::memory_order_relaxed);
         v.state.store(Free, std::memory_order_release);
     }
+    fullLogged_ = false;
+}
+
+void Mixer::resetVolumes() {
     master_.store(1, std::memory_order_relaxed);
     music_.store(1, std::memory_order_relaxed);
     effects_.store(1, std::memory_order_relaxed);
-    fullLogged_ = false;
 }
 
 int Mixer::activeVoices() const {

@@ -53,7 +53,8 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     // --- frame loop side ---
-    // Starts `clip`; an empty clip, or a full table, logs one line and returns no voice.
+    // Starts `clip`. An empty clip logs one line and returns no voice; so does a
+    // full table (one line until a voice is free again).
     VoiceId start(AudioClipPtr clip, const VoiceStart& how);
     // Fades the voice out; it stops counting as playing at once.
     void stop(VoiceId id);
@@ -69,9 +70,10 @@ public:
     float masterVolume() const { return master_.load(std::memory_order_relaxed); }
     // Returns finished slots to the free list (and drops their clips). Cheap.
     void reclaim();
-    // Drops every voice at once and puts volumes back to 1; only while
-    // nothing can call mix() concurrently.
+    // Drops every voice at once; only while nothing can call mix() concurrently.
     void clear();
+    // Master, music and effects volumes back to 1.
+    void resetVolumes();
     // Voices playing and not stopped.
     int activeVoices() const;
     // True while any voice still produces samples (a stopped one until its fade ends).

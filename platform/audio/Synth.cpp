@@ -92,11 +92,6 @@ int framesOf(float seconds) { return seconds > 0 ? static_cast<int>(std::lround(
 
 float noteHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
 
-float sine(float turns) {
-    const double wrapped = turns - std::floor(turns);
-    return sineAt(sineTable().data(), static_cast<std::uint32_t>(static_cast<std::uint64_t>(wrapped * 4294967296.0)));
-}
-
 namespace {
 struct Component {
     float ratio; // frequency as a multiple of the base pitch

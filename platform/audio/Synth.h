@@ -17,8 +17,6 @@ inline constexpr float kRate = static_cast<float>(AudioClip::sampleRate);
 int framesOf(float seconds);
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float noteHz(float note);
-// sin(2*pi*turns) from a table, accurate to 2e-4.
-float sine(float turns);
 
 // Loudness over a note: a linear attack, then an exponential fall from 1
 // toward `sustain` (falling by 1/e every `decay` seconds), and a linear

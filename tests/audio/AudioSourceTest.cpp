@@ -335,6 +335,15 @@ TEST(Audio, TheFirstSoundOpensTheSilentSinkWhenNothingWasOpened) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST(Audio, ReopeningTheOutputKeepsTheVolumes) {
+    Audio::openManual();
+    Audio::mixer().setVolume(AudioGroup::Music, 0.3f);
+    Log::setQuiet(true);
+    Audio::open(false);
+    Log::setQuiet(false);
+    EXPECT_EQ(Audio::mixer().volume(AudioGroup::Music), 0.3f);
+}
+
 TEST(Audio, EngineResetClosesTheOutputAndDropsEveryVoice) {
     Audio::openManual();
     Audio::mixer().setMasterVolume(0.2f);

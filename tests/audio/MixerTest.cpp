@@ -11,6 +11,25 @@
 using namespace spin;
 using namespace spin::test;
 
+TEST(Mixer, BadClipsLogOneLineEachAndPlayNothing) {
+    LogCapture log;
+    Log::setQuiet(true);
+    AudioClipPtr threeChannels = makeClip("three", 3, std::vector<float>(30, 0.5f));
+    AudioClipPtr halfFrame = makeClip("odd", 2, std::vector<float>(5, 0.5f));
+    Mixer m;
+    EXPECT_FALSE(m.start(threeChannels, {}));
+    EXPECT_FALSE(m.start(halfFrame, {}));
+    EXPECT_FALSE(m.start(nullptr, {}));
+    Log::setQuiet(false);
+    EXPECT_TRUE(threeChannels->empty());
+    EXPECT_TRUE(halfFrame->empty());
+    EXPECT_EQ(log.count("'three': 3 channels"), 1);
+    EXPECT_EQ(log.count("'odd': 5 samples"), 1);
+    EXPECT_EQ(log.count("has no samples"), 2);
+    EXPECT_EQ(log.count("no clip given"), 1);
+    EXPECT_FALSE(m.sounding());
+}
+
 namespace {
 struct SumCase {
     float a, b, expected;

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "content/Sounds.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -38,12 +40,15 @@ int main(int argc, char** argv) {
         Log::error("no window yet: run with --headless");
         return 2;
     }
+    Sounds::prepare(); // made on worker threads while the rest starts
+    Audio::open(!opt.headless);
 
     // loop
     const int frames = opt.frames < 0 ? 60 : opt.frames;
     Engine::runFrames(frames);
 
     // shutdown
+    Audio::close();
     Engine::reset();
     return 0;
 }

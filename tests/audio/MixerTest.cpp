@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "AudioTestClips.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+
+using namespace spin;
+using namespace spin::test;
+
+TEST(Mixer, BadClipsLogOneLineEachAndPlayNothing) {
+    LogCapture log;
+    Log::setQuiet(true);
+    AudioClipPtr threeChannels = makeClip("three", 3, std::vector<float>(30, 0.5f));
+    AudioClipPtr halfFrame = makeClip("odd", 2, std::vector<float>(5, 0.5f));
+    Mixer m;
+    EXPECT_FALSE(m.start(threeChannels, {}));
+    EXPECT_FALSE(m.start(halfFrame, {}));
+    EXPECT_FALSE(m.start(nullptr, {}));
+    Log::setQuiet(false);
+    EXPECT_TRUE(threeChannels->empty());
+    EXPECT_TRUE(halfFrame->empty());
+    EXPECT_EQ(log.count("'three': 3 channels"), 1);
+    EXPECT_EQ(log.count("'odd': 5 samples"), 1);
+    EXPECT_EQ(log.count("has no samples"), 2);
+    EXPECT_EQ(log.count("no clip given"), 1);
+    EXPECT_FALSE(m.sounding());
+}
+
+namespace {
+struct SumCase {
+    float a, b, expected;
+};
+} // namespace
+
+TEST(Mixer, TwoVoicesSumAndTheSumIsClipped) {
+    for (SumCase c : {SumCase{0.25f, 0.5f, 0.75f}, SumCase{0.7f, 0.6f, 1.0f}, SumCase{-0.7f, -0.6f, -1.0f},
+                      SumCase{0.9f, -0.4f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
+        Mixer m;
+        m.start(constantClip(c.a, 64), {});
+        m.start(constantClip(c.b, 64), {});
+        auto out = stereoBuffer(32);
+        m.mix(out.data(), 32);
+        for (float s : out) EXPECT_FLOAT_EQ(s, c.expected);
+    }
+}
+
+TEST(Mixer, MonoFeedsBothSidesAndStereoKeepsThem) {
+    Mixer m;
+    m.start(makeClip("lr", 2, {0.3f, -0.2f, 0.3f, -0.2f}), {});
+    m.start(monoClip({0.1f, 0.1f}), {});
+    auto out = stereoBuffer(2);
+    m.mix(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_FLOAT_EQ(out[1], -0.1f);
+    EXPECT_FLOAT_EQ(out[2], 0.4f);
+    EXPECT_FLOAT_EQ(out[3], -0.1f);
+}
+
+TEST(Mixer, LoopWrapsWithoutGapAndAOneShotEndsOnItsLastFrame) {
+    Mixer m;
+    VoiceId looped = m.start(monoClip({0.1f, 0.2f, 0.3f}), {.loop = true});
+    VoiceId once = m.start(monoClip({0.5f, 0.5f}), {});
+    auto out = stereoBuffer(7);
+    m.mix(out.data(), 7);
+    const float expected[] = {0.6f, 0.7f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
+    for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << "frame " << i;
+    EXPECT_TRUE(m.playing(looped));
+    EXPECT_FALSE(m.playing(once));
+}
+
+namespace {
+struct GainCase {
+    const char* what;
+    AudioGroup group;
+    float sourceVolume, scale, music, effects, master, expected;
+};
+} // namespace
+
+TEST(Mixer, GainIsVolumeTimesScaleTimesGroupTimesMaster) {
+    const GainCase cases[] = {
+        {"half volume", AudioGroup::Effects, 0.5f, 1, 1, 1, 1, 0.5f},
+        {"volume scale", AudioGroup::Effects, 1, 0.5f, 1, 1, 1, 0.5f},
+        {"volume and scale", AudioGroup::Effects, 0.5f, 0.5f, 1, 1, 1, 0.25f},
+        {"music group", AudioGroup::Music, 1, 1, 0.5f, 1, 1, 0.5f},
+        {"effects ignore music volume", AudioGroup::Effects, 1, 1, 0, 1, 1, 1},
+        {"music ignores effects volume", AudioGroup::Music, 1, 1, 1, 0, 1, 1},
+        {"master over group", AudioGroup::Music, 1, 1, 0.5f, 1, 0.5f, 0.25f},
+        {"everything", AudioGroup::Effects, 0.5f, 0.8f, 1, 0.5f, 0.5f, 0.1f},
+    };
+    for (const GainCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        m.setVolume(AudioGroup::Music, c.music);
+        m.setVolume(AudioGroup::Effects, c.effects);
+        m.setMasterVolume(c.master);
+        m.start(constantClip(0.8f, 16), {.group = c.group, .volume = c.sourceVolume, .scale = c.scale});
+        auto out = stereoBuffer(8);
+        m.mix(out.data(), 8);
+        for (float s : out) EXPECT_NEAR(s, 0.8f * c.expected, 1e-6f);
+    }
+}
+
+TEST(Mixer, VolumeChangeGlidesToTheNewLevel) {
+    Mixer m;
+    m.start(constantClip(1.0f, 10000), {.volume = 1, .owner = 7});
+    auto out = stereoBuffer(Mixer::kRampFrames + 10);
+    m.mix(out.data(), 10);
+    m.setOwnerVolume(7, 0.25f);
+    m.mix(out.data(), Mixer::kRampFrames + 10);
+    EXPECT_LT(out[0], 1.0f);
+    EXPECT_GT(out[0], 0.9f); // the first frame moved only a little
+    for (int i = 1; i < Mixer::kRampFrames; ++i) EXPECT_LE(out[2 * i], out[2 * (i - 1)]);
+    for (int i = Mixer::kRampFrames - 1; i < Mixer::kRampFrames + 10; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.25f);
+}
+
+TEST(Mixer, StopEndsPlayingAtOnceAndFadesToSilence) {
+    Mixer m;
+    VoiceId v = m.start(constantClip(0.5f, 100000), {.loop = true});
+    auto out = stereoBuffer(Mixer::kStopFrames + 100);
+    m.mix(out.data(), 10);
+    m.stop(v);
+    EXPECT_FALSE(m.playing(v));
+    EXPECT_TRUE(m.sounding()); // still fading
+    m.mix(out.data(), Mixer::kStopFrames + 100);
+    EXPECT_NEAR(out[0], 0.5f, 0.01f);
+    for (int i = 1; i < Mixer::kStopFrames; ++i) EXPECT_LT(out[2 * i], out[2 * (i - 1)]);
+    for (int i = Mixer::kStopFrames; i < Mixer::kStopFrames + 100; ++i) EXPECT_EQ(out[2 * i], 0.0f);
+    EXPECT_FALSE(m.sounding());
+}
+
+TEST(Mixer, StaleIdDoesNotReachTheVoiceThatReusedItsSlot) {
+    Mixer m;
+    VoiceId first = m.start(constantClip(0.5f, 4), {});
+    auto out = stereoBuffer(8);
+    m.mix(out.data(), 8);
+    m.reclaim();
+    VoiceId second = m.start(constantClip(0.5f, 100), {});
+    ASSERT_EQ(second.index, first.index);
+    m.stop(first);
+    EXPECT_FALSE(m.playing(first));
+    EXPECT_TRUE(m.playing(second));
+}
+
+TEST(Mixer, FullTableDropsNewSoundsWithOneLineAndKeepsTheOthers) {
+    LogCapture log;
+    Log::setQuiet(true);
+    Mixer m;
+    for (int i = 0; i < Mixer::kVoices; ++i) ASSERT_TRUE(m.start(constantClip(0.01f, 1000), {}));
+    EXPECT_FALSE(m.start(constantClip(0.01f, 1000), {}));
+    EXPECT_FALSE(m.start(constantClip(0.01f, 1000), {}));
+    Log::setQuiet(false);
+    EXPECT_EQ(log.count("voices busy"), 1);
+    EXPECT_EQ(m.activeVoices(), Mixer::kVoices);
+    auto out = stereoBuffer(4);
+    m.mix(out.data(), 4);
+    EXPECT_NEAR(out[0], 0.01f * Mixer::kVoices, 1e-5f);
+}
+
+// The output thread mixes without pause while the frame loop starts, stops and
+// re-gains voices. Every sample stays finite and in range, every voice ends,
+// and each clip is released by the frame loop once its voice is reclaimed.
+TEST(Mixer, OutputThreadAndFrameLoopShareTheTableSafely) {
+    Log::setQuiet(true); // the table fills now and then, which logs
+    Mixer m;
+    std::atomic<bool> run{true};
+    std::atomic<bool> badSample{false};
+    std::thread output([&] {
+        auto out = stereoBuffer(128);
+        while (run.load()) {
+            m.mix(out.data(), 128);
+            for (float s : out)
+                if (!std::isfinite(s) || s < -1 || s > 1) badSample = true;
+        }
+    });
+    auto waitSilent = [&] {
+        while (m.sounding()) std::this_thread::yield();
+    };
+    std::weak_ptr<const AudioClip> watched;
+    int started = 0;
+    {
+        AudioClipPtr shortClip = constantClip(0.2f, 300);
+        AudioClipPtr loopClip = constantClip(-0.3f, 50);
+        watched = shortClip;
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint64_t owner = 1 + static_cast<std::uint64_t>(i % 5);
+            VoiceId v = m.start(i % 3 ? shortClip : loopClip, {.loop = i % 3 == 0, .owner = owner});
+            started += v ? 1 : 0;
+            if (i % 7 == 0) m.stop(v);
+            if (i % 11 == 0) m.setOwnerVolume(owner, static_cast<float>(i % 10) / 10.0f);
+            if (i % 13 == 0) m.stopOwner(owner);
+            if (i % 64 == 0) m.reclaim();
+            if (i % 16 == 0) std::this_thread::yield();
+        }
+        m.stopAll();
+        waitSilent();
+        m.reclaim();
+        EXPECT_TRUE(m.start(shortClip, {})); // the last reference once this scope ends
+    }
+    waitSilent();
+    run = false;
+    output.join();
+    Log::setQuiet(false);
+    EXPECT_GT(started, 1000);
+    EXPECT_FALSE(badSample.load());
+    EXPECT_EQ(m.activeVoices(), 0);
+    EXPECT_FALSE(watched.expired()); // a finished voice holds its clip until the frame loop reclaims it
+    m.reclaim();
+    EXPECT_TRUE(watched.expired());
+}

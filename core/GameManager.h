@@ -1,0 +1,55 @@
+#pragma once
+// Coordinates the end of a run (game over or level complete) and the collect
+// streak that raises the score multiplier. One per level scene.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace spin {
+
+class GameObject;
+
+class GameManager : public Component {
+public:
+    // Set when created.
+    static inline Ref<GameManager> instance;
+
+    int levelDistance = 0;        // forward distance of the level; the level bar's full scale
+    Ref<GameObject> cam;          // the camera rig: parent of the camera tagged "MainCamera"
+    bool isCollected = false;     // guard of collected(); false in practice
+    bool timerStart = false;      // the collect-streak timer is running
+    float timer = 0;              // seconds left in the collect streak
+    int localCollectCount = 0;    // collects in the current multiplier step
+    int hitsToIncrementMul = 2;   // collects needed for one multiplier step
+    bool energyReset = false;     // set by every collect; the energy bar refills and clears it
+    bool gameOverFlag = false;    // true from GameOver() until the scene is left
+
+    // Seconds of the collect streak; a gap this long drops the multiplier to 1.
+    static constexpr float streakSeconds = 5.0f;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // Ends the run as lost. No guard of its own: callers check gameOverFlag first.
+    void GameOver();
+    // Ends the run as won.
+    void LevelComplete();
+    // One ring or collectable picked up: advances the streak and refills energy.
+    void collected();
+
+    // Waits `delay` s of game time, stops the follow camera, shows the game-over screen.
+    Routine DelayGameOver(float delay);
+    // Stops the music, waits `delay` s, records the completion and shows the screen.
+    Routine DelayLevelComplete(float delay);
+
+private:
+    void streakDecay();
+    void stopFollowCamera();
+    // "GameOver" + n / "LevelComplete" + n: one-shot on the background source
+    // while the effects source is busy, else on the effects source.
+    static void playResultClip(const char* prefix, int count);
+};
+
+} // namespace spin

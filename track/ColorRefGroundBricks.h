@@ -1,0 +1,21 @@
+#pragma once
+// The two glow colours of the glowing bricks the top runs over. Completed by
+// its own feature later (the road loop and collectables).
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace spin {
+
+class ColorRefGroundBricks : public Component {
+public:
+    // Set when created.
+    static inline Ref<ColorRefGroundBricks> instance;
+
+    Color brickColor{1.0f, 0.92156863f, 0.015686275f, 1.0f}; // yellow, while touched
+    Color brickResetColor{0.0f, 1.0f, 1.0f, 1.0f};           // cyan, 1.3 s later
+
+    void awake() override { instance = this; }
+};
+
+} // namespace spin

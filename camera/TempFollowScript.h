@@ -1,6 +1,7 @@
 #pragma once
 // A damped follow behind a target: eases heading and height, stands
-// `distance` behind and looks at the target.
+// `distance` behind and looks at the target. The camera rig uses it as its
+// simpler follow during the rotating opening (CamController writes distance and height).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

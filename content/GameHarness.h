@@ -24,7 +24,7 @@ struct HarnessOptions {
     std::string dataDir;          // saved data folder; empty: a fresh temporary one, removed at the end
     std::string levelsDir;        // level files; empty: this source tree's levels/
     float frameTime = 1.0f / 60.0f;
-    int screenWidth = 540;        // the virtual screen the pointer works on (portrait)
+    int screenWidth = 540;        // the screen the pointer works on (portrait), in pixels
     int screenHeight = 960;
     bool quietLog = true;         // keep stderr clean; the capture still fills
 };
@@ -46,7 +46,7 @@ public:
 
     // Runs frames of the fixed frame time.
     void step(int frames = 1);
-    // Runs frames until `seconds` of game time passed (real frames at time scale 0 still count up to a cap).
+    // Runs frames for `seconds` of frame time (real time: paused frames count too).
     void runSeconds(float seconds);
     // Runs frames until pred() holds (checked after each frame) or maxSeconds of
     // frame time ran; returns whether it held.
@@ -54,7 +54,7 @@ public:
 
     void setGameStarted(bool started);
 
-    // Pointer in virtual screen pixels, origin top-left, y down.
+    // The mouse pointer, in screen pixels with the origin at the lower-left corner.
     void pointerDown(Vec2 pixel);
     void pointerMove(Vec2 pixel);
     void pointerUp(Vec2 pixel);

@@ -30,7 +30,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Ends the run as lost. No guard of its own: callers check gameOverFlag first.
     void GameOver();

@@ -26,7 +26,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     // Write-only property: the level's distance.
     void SetHitsToCompleteLevel(float value);

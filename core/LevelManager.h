@@ -32,7 +32,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // Records the completion: complete event, flag, next scene number stored.
     void levelComplete();

@@ -27,7 +27,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     // totalScore of the single instance (0 without one).
     static int getScore();

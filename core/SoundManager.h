@@ -28,7 +28,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     // Volume properties of the three sources.
     float BgAudioVolume() const;

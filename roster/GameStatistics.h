@@ -70,9 +70,6 @@ public:
 
     void awake() override;
     void onDestroy() override;
-
-private:
-    bool duplicate_ = false;
 };
 
 } // namespace spin

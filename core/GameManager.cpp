@@ -1,0 +1,115 @@
+#include "core/GameManager.h"
+
+#include <string>
+
+#include "camera/CustomSmoothFollow.h"
+#include "core/LevelBarScript.h"
+#include "core/LevelManager.h"
+#include "core/ScoreManager.h"
+#include "core/SoundManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Analytics.h"
+#include "player/EnergyLevel.h"
+#include "roster/GameStatistics.h"
+#include "ui/UIManager.h"
+#include "platform/ui/Image.h"
+
+namespace spin {
+
+void GameManager::awake() {
+    instance = this;
+    energyReset = false;
+    gameOverFlag = false;
+}
+
+void GameManager::start() {
+    if (LevelBarScript::instance) LevelBarScript::instance->SetHitsToCompleteLevel(static_cast<float>(levelDistance));
+    if (GameObject* camera = GameObject::findWithTag("MainCamera")) {
+        if (Transform* parent = camera->transform().parent()) cam = &parent->gameObject();
+    }
+    localCollectCount = 0;
+    isCollected = false;
+    if (UIManager::instance) UIManager::instance->HitsToIncrementMul(hitsToIncrementMul);
+}
+
+void GameManager::update() {
+    if (timerStart) streakDecay();
+}
+
+void GameManager::streakDecay() {
+    timer -= Time::deltaTime;
+    if (timer >= 0.1f) return;
+    if (ScoreManager::instance) ScoreManager::instance->multiplier = 1;
+    if (UIManager* ui = UIManager::instance) {
+        if (ui->multiplierFillBar) ui->multiplierFillBar->setFillAmount(0.1f);
+        ui->x3Flag = ui->x5Flag = ui->x7Flag = false;
+    }
+    timerStart = false;
+    localCollectCount = 0;
+}
+
+void GameManager::collected() {
+    if (isCollected) return;
+    timer = streakSeconds;
+    localCollectCount += 1;
+    if (UIManager::instance) UIManager::instance->fillMultiplierBar();
+    if (localCollectCount >= hitsToIncrementMul) {
+        if (ScoreManager::instance) ScoreManager::instance->multiplierIncrement();
+        localCollectCount = 0;
+        if (UIManager::instance) UIManager::instance->resetFillBar();
+    }
+    isCollected = false;
+    timerStart = true;
+    energyReset = true;
+}
+
+void GameManager::GameOver() {
+    const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 0;
+    Analytics::progression(ProgressionStatus::Fail, "Failed_Level" + std::to_string(level));
+    gameOverFlag = true;
+    SoundManager::StopMusic("BgMusic");
+    if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
+    if (UIManager::instance) UIManager::instance->UpdateScoreText();
+    Prefs::setInt("runningScore", 0);
+    GameStatistics::Die_X_Times += 1;
+    playResultClip("GameOver", 3);
+    startRoutine(DelayGameOver(EnergyLevel::energyTimeOut ? 4.0f : 2.0f));
+}
+
+Routine GameManager::DelayGameOver(float delay) {
+    co_await waitSeconds(delay);
+    stopFollowCamera();
+    if (UIManager::instance) UIManager::instance->GameOverUI();
+}
+
+void GameManager::LevelComplete() {
+    stopFollowCamera();
+    if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
+    Prefs::setInt("runningScore", ScoreManager::getScore());
+    if (UIManager::instance) UIManager::instance->UpdateScoreText();
+    startRoutine(DelayLevelComplete(1.0f));
+}
+
+Routine GameManager::DelayLevelComplete(float delay) {
+    SoundManager::StopMusic("BgMusic");
+    co_await waitSeconds(delay);
+    if (LevelManager::instance) LevelManager::instance->levelComplete();
+    if (UIManager::instance) UIManager::instance->LevelCompleteUI();
+    playResultClip("LevelComplete", 2);
+    GameStatistics::Five_Levels_Passed += 1;
+}
+
+void GameManager::stopFollowCamera() {
+    if (!cam) return;
+    if (auto* follow = cam->getComponent<CustomSmoothFollow>()) follow->setEnabled(false);
+}
+
+void GameManager::playResultClip(const char* prefix, int count) {
+    const int n = Random::range(1, count + 1);
+    SoundManager::PlayEffect(prefix + std::to_string(n));
+}
+
+} // namespace spin

@@ -1,0 +1,78 @@
+#include "core/LevelManager.h"
+
+#include <string>
+
+#include "core/LevelBarScript.h"
+#include "core/ScoreManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Analytics.h"
+#include "promo/AppPromoCanvas.h"
+
+namespace spin {
+
+void LevelManager::awake() {
+    instance = this;
+    isLevelComplete = false;
+    noOfLevels = SceneManager::sceneCount() - scenesBeforeLevels;
+    loopCount = Prefs::getInt("loopCount", 0);
+    const int level = loopCount * noOfLevels + SceneManager::activeSceneIndex();
+    playingLevelNum = level - 1;
+    nextLevelNum = level;
+    const std::string n = std::to_string(playingLevelNum);
+    Analytics::progression(ProgressionStatus::Start, "Start_Level_" + n);
+    Log::info("GA Level Start : " + n);
+}
+
+void LevelManager::start() {
+    CurrentLevel = SceneManager::activeSceneIndex() - 1;
+    LevelBarScript* bar = LevelBarScript::instance;
+    if (!bar) return;
+    bar->CurrentLevel(playingLevelNum);
+    bar->SetNextLevel(nextLevelNum);
+    // Both numbers keep the same width: a leading zero on both only while
+    // neither has two digits.
+    if (playingLevelNum > 9 || nextLevelNum > 9) return;
+    bar->SetPrefixForLevelNumbers(playingLevelNum, bar->currentLevelNum);
+    bar->SetPrefixForLevelNumbers(nextLevelNum, bar->nexttLevelNum);
+}
+
+void LevelManager::update() {
+    if (levelCompleteFlag) isLevelComplete = true;
+}
+
+void LevelManager::levelComplete() {
+    const std::string n = std::to_string(playingLevelNum);
+    Analytics::progression(ProgressionStatus::Complete, "completed_Level_" + n);
+    Log::info("GA Level Complete : " + n);
+    levelCompleteFlag = true;
+    CurrentLevel += 1;
+    Prefs::setInt("currentLevel", CurrentLevel > noOfLevels ? 1 : CurrentLevel);
+}
+
+void LevelManager::advanceToNextLevel() {
+    if (CurrentLevel > noOfLevels) {
+        Prefs::setInt("loopCount", Prefs::getInt("loopCount", 0) + 1);
+        CurrentLevel = 1;
+        Prefs::setInt("Newlevel", 1);
+    }
+    LoadingScreenLoader::load("Level" + std::to_string(CurrentLevel));
+    if (AppPromoCanvas::instance) AppPromoCanvas::instance->ShowAd(AppPromoCanvas::instance->gameMainScreenTransform);
+}
+
+void LevelManager::setUI() {
+    if (!LevelBarScript::instance) return;
+    LevelBarScript::instance->CurrentLevel(playingLevelNum);
+    LevelBarScript::instance->SetNextLevel(nextLevelNum);
+}
+
+void LevelManager::onApplicationQuit() {
+    // The player's own level-complete flag lives on the top's controller; the
+    // class-level copy is set from the frame after completion on.
+    if (isLevelComplete && ScoreManager::instance) ScoreManager::instance->finalizeScore();
+}
+
+} // namespace spin

@@ -1,0 +1,89 @@
+#include "core/ScoreManager.h"
+
+#include <cmath>
+
+#include "core/LevelManager.h"
+#include "home/FirstScreenManager.h"
+#include "platform/prefs/Prefs.h"
+#include "services/LocalGCManager.h"
+#include "ui/UIManager.h"
+
+namespace spin {
+
+void ScoreManager::awake() {
+    instance = this;
+}
+
+void ScoreManager::start() {
+    multiplier = 1;
+    totalBonus = 0;
+    airTimeBonus = 0;
+    totalScore = 0;
+    runningScore = Prefs::getInt("runningScore", 0);
+    bestScore = Prefs::getInt("bestScore", 0);
+    totalEarnings = Prefs::getInt("money", 0);
+}
+
+int ScoreManager::getScore() {
+    return instance ? instance->totalScore : 0;
+}
+
+float ScoreManager::getBestScore() {
+    return instance ? static_cast<float>(instance->bestScore) : 0.0f;
+}
+
+void ScoreManager::grantPoints(float points) {
+    // Without a level manager (small fixtures) rings pay as on level 1.
+    const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 1;
+    const int p = level * static_cast<int>(std::trunc(points)) * multiplier;
+    if (UIManager::instance) UIManager::instance->showBonus(p);
+    totalScore += p;
+}
+
+void ScoreManager::grantBossPoints(float points) {
+    const int p = static_cast<int>(std::trunc(points));
+    if (UIManager::instance) UIManager::instance->showBonus(p);
+    totalScore += p;
+}
+
+void ScoreManager::grantBonus(int points) {
+    totalBonus += static_cast<float>(points);
+    if (UIManager::instance) UIManager::instance->showBonus(points);
+}
+
+void ScoreManager::multiplierIncrement() {
+    if (multiplier < maxMultiplier) multiplier += 1;
+}
+
+void ScoreManager::finalizeScore() {
+    finalScore = totalScore;
+    doubleScore = 2 * totalScore;
+    if (totalScore > bestScore) setBestScore(totalScore);
+}
+
+void ScoreManager::checkIfBest() {
+    if (finalScore > bestScore) setBestScore(finalScore);
+}
+
+void ScoreManager::setBestScore(int score) {
+    Prefs::setInt("bestScore", score);
+    bestScore = Prefs::getInt("bestScore", 0);
+    if (LocalGCManager::instance) LocalGCManager::instance->ReportScore(bestScore, LocalGCManager::LEADERBOARD_ID);
+}
+
+void ScoreManager::creditEarnings(int creditAmount) {
+    totalEarnings += creditAmount;
+    Prefs::setInt("money", totalEarnings);
+    if (FirstScreenManager::instance) FirstScreenManager::instance->UpdateTotalMoney();
+}
+
+void ScoreManager::debitEarnings(int debitAmount) {
+    creditEarnings(-debitAmount);
+}
+
+void ScoreManager::resetScore() {
+    totalScore = 0;
+    multiplier = 1;
+}
+
+} // namespace spin

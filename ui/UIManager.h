@@ -22,6 +22,8 @@ class Transform;
 class Text;
 class Image;
 class InputField;
+class Outline;
+class Animator;
 
 // The two instruction lines of a boss level: the "Reach ..." line and the crown name.
 struct InstructionLines {
@@ -129,6 +131,8 @@ public:
     static std::array<std::string, 2> awardLines(int index);
 
 private:
+    enum class PromoSpot { MainScreen, Pause, Lost, Won };
+
     Routine destroyBonusText(Ref<GameObject> text);
     Routine delayReset();
     Routine copSoundEffect();   // only waits; nothing starts it
@@ -138,12 +142,14 @@ private:
     void pollRewardedDouble();
     void refreshResultTexts();
     void clickSound();
-    void showPromotion(int placement);
+    void showPromotion(PromoSpot spot);
     void hidePromotion();
     void loadCurrentLevel();
     void setVideoButtons(bool on);
+    bool isBossLevel() const;
 
-    Ref<Component> flyingTextAnimator_; // the animator of FlyingTimeText, if any
+    Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
+    Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;
     bool rewardSubscribed_ = false;
 };

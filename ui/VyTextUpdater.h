@@ -22,9 +22,9 @@ public:
     void update() override;
 
 private:
+    void show(std::int32_t value);
     void bounce();
-    std::int32_t shown_ = 0;
-    bool hasShown_ = false;
+    std::int32_t lastScore_ = 0; // the score at the last bounce check
 };
 
 } // namespace spin

@@ -22,7 +22,7 @@ namespace spin {
 class GameObject;
 
 // Colours of one top of the roster.
-struct TopLook {
+struct PlayerLook {
     Color body{1.0f, 0.28f, 0.45f, 1};   // the turned body
     Color rim{0.2f, 1.0f, 0.95f, 1};     // the glowing rim
     Color rider{1.0f, 0.85f, 0.2f, 1};   // the rider's suit
@@ -35,9 +35,9 @@ constexpr float playerTopRadius = 1.5f;
 constexpr float playerTopMass = 100.0f;
 
 // Builds one player top (inside a construction scope when called by instantiate).
-GameObject* buildPlayerTop(const TopLook& look = {});
+GameObject* buildPlayerTop(const PlayerLook& look = {});
 // The roster's looks, in roster order.
-const TopLook* topLooks(int& count);
+const PlayerLook* playerLooks(int& count);
 // A prefab per roster top.
 Prefab playerTopPrefab(int index);
 

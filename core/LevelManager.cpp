@@ -8,6 +8,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "player/MovementController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
 #include "promo/AppPromoCanvas.h"
@@ -70,9 +71,8 @@ void LevelManager::setUI() {
 }
 
 void LevelManager::onApplicationQuit() {
-    // The player's own level-complete flag lives on the top's controller; the
-    // class-level copy is set from the frame after completion on.
-    if (isLevelComplete && ScoreManager::instance) ScoreManager::instance->finalizeScore();
+    MovementController* player = MovementController::instance;
+    if (player && player->isLevelComplete && ScoreManager::instance) ScoreManager::instance->finalizeScore();
 }
 
 } // namespace spin

@@ -37,7 +37,7 @@ constexpr float playerTopMass = 100.0f;
 // Builds one player top (inside a construction scope when called by instantiate).
 GameObject* buildPlayerTop(const PlayerLook& look = {});
 // The roster's looks, in roster order.
-const PlayerLook* topLooks(int& count);
+const PlayerLook* playerLooks(int& count);
 // A prefab per roster top.
 Prefab playerTopPrefab(int index);
 

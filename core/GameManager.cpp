@@ -12,10 +12,10 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Image.h"
 #include "player/EnergyLevel.h"
 #include "roster/GameStatistics.h"
 #include "ui/UIManager.h"
-#include "platform/ui/Image.h"
 
 namespace spin {
 

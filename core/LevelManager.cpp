@@ -7,10 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/Text.h"
-#include "player/MovementController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Text.h"
+#include "player/MovementController.h"
 #include "promo/AppPromoCanvas.h"
 
 namespace spin {

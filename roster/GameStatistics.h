@@ -7,7 +7,8 @@
 // created reads them all. While a holder lives every change is stored at
 // once, so a crash or a killed process loses nothing already counted; the
 // holder stores all of them again when it is destroyed. Stored values never
-// go below 0.
+// go below 0. A change costs one committed preference write (about 0.15 ms);
+// counters change a few times a run at most.
 #include <array>
 
 #include "platform/core/Component.h"

@@ -23,7 +23,6 @@ class Text;
 class Image;
 class InputField;
 class Outline;
-class Animator;
 
 // The two instruction lines of a boss level: the "Reach ..." line and the crown name.
 struct InstructionLines {
@@ -148,7 +147,7 @@ private:
     void setVideoButtons(bool on);
     bool isBossLevel() const;
 
-    Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
+    Ref<Component> flyingTextAnimator_; // the animator of FlyingTimeText, if any
     Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;
     bool rewardSubscribed_ = false;

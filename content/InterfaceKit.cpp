@@ -1,0 +1,150 @@
+#include "content/InterfaceKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Text.h"
+#include "ui/ButtonEffect.h"
+
+namespace spin::kit {
+
+namespace {
+
+constexpr float edgeDepth = 14; // how far a button's shadow shows below it
+constexpr float pressDepth = 11; // how far it sinks when pressed
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+void pressable(GameObject& go, Image& body, Color edge) {
+    auto* shadow = go.addComponent<Shadow>();
+    shadow->effectColor = edge;
+    shadow->effectDistance = {0, -edgeDepth};
+    shadow->useGraphicAlpha = true;
+    auto* button = go.getComponent<Button>();
+    button->setTargetGraphic(&body);
+    button->colors.highlighted = {1, 1, 1, 1};
+    button->colors.pressed = {0.9f, 0.9f, 0.9f, 1};
+    auto* effect = go.addComponent<ButtonEffect>();
+    effect->effectType = ButtonEffect::EffectType::moveDown;
+    effect->moveValue = pressDepth;
+    effect->shadow = shadow;
+}
+
+} // namespace
+
+RectTransform* place(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    RectTransform* rt = RectTransform::create(name, parent);
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot(anchor);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    return rt;
+}
+
+RectTransform* fill(const std::string& name, Transform* parent, float inset) {
+    RectTransform* rt = RectTransform::create(name, parent);
+    rt->stretch();
+    rt->setSizeDelta({-2 * inset, -2 * inset});
+    rt->setAnchoredPosition({0, 0});
+    return rt;
+}
+
+Image* picture(RectTransform* rt, SpriteHandle sprite, Color color, bool catchesPointer) {
+    auto* img = rt->gameObject().addComponent<Image>();
+    img->sprite = std::move(sprite);
+    img->color = color;
+    img->raycastTarget = catchesPointer;
+    return img;
+}
+
+Text* label(RectTransform* rt, const std::string& content, const TextStyle& style) {
+    auto* t = rt->gameObject().addComponent<Text>();
+    t->text = content;
+    t->fontSize = style.size;
+    t->color = style.color;
+    t->alignment = style.align;
+    t->wrap = true;
+    t->raycastTarget = false;
+    if (style.outline > 0) {
+        auto* o = rt->gameObject().addComponent<Outline>();
+        o->effectColor = style.outlineColor;
+        o->effectDistance = {style.outline, -style.outline};
+    }
+    return t;
+}
+
+Text* label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& content,
+            const TextStyle& style) {
+    return label(place(name, parent, anchor, pos, size), content, style);
+}
+
+Button* button(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, const ButtonLook& look,
+               std::function<void()> onClick) {
+    RectTransform* rt = place(name, parent, anchor, pos, size);
+    Image* body = picture(rt, uiart::roundedRect(px(size.x), px(size.y), size.y * 0.42f, 0.82f), look.body, true);
+    auto* b = rt->gameObject().addComponent<Button>();
+    pressable(rt->gameObject(), *body, look.edge);
+    if (onClick) b->onClick.subscribe(std::move(onClick));
+
+    const float iconSize = size.y * 0.5f;
+    const bool captioned = !look.caption.empty();
+    if (look.hasIcon) {
+        // With a caption the icon leads it; alone it sits in the middle.
+        const float x = captioned ? -size.x / 2 + size.y * 0.55f : 0;
+        picture(place("Icon", &rt->transform(), {0.5f, 0.5f}, {x, 2}, {iconSize, iconSize}),
+                uiart::icon(look.icon), uiart::colors::cream);
+    }
+    if (captioned) {
+        const float left = look.hasIcon ? size.y * 0.85f : 24;
+        RectTransform* cap = place("Caption", &rt->transform(), {0.5f, 0.5f}, {left / 2, 2}, {size.x - left - 24, size.y});
+        label(cap, look.caption, {look.captionSize, uiart::colors::cream, TextAnchor::MiddleCenter, 3, look.edge});
+    }
+    return b;
+}
+
+Button* roundButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, float diameter, Color bodyColor,
+                    Color edge, uiart::Icon icon, std::function<void()> onClick) {
+    RectTransform* rt = place(name, parent, anchor, pos, {diameter, diameter});
+    Image* body = picture(rt, uiart::disc(px(diameter)), bodyColor, true);
+    auto* b = rt->gameObject().addComponent<Button>();
+    pressable(rt->gameObject(), *body, edge);
+    if (onClick) b->onClick.subscribe(std::move(onClick));
+    const float iconSize = diameter * 0.5f;
+    picture(place("Icon", &rt->transform(), {0.5f, 0.5f}, {0, 0}, {iconSize, iconSize}), uiart::icon(icon),
+            uiart::colors::cream);
+    return b;
+}
+
+Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, const std::string& title, Color ribbon,
+                Color ribbonEdge) {
+    Overlay o;
+    o.root = fill(name, parent);
+    picture(o.root, nullptr, uiart::colors::dim, true); // swallows the pointer over the run behind
+    o.panel = place("Panel", &o.root->transform(), {0.5f, 0.5f}, {0, -40}, panelSize);
+    auto* panelShadow = o.panel->gameObject().addComponent<Shadow>();
+    panelShadow->effectColor = Color::rgb255(20, 10, 50, 120);
+    panelShadow->effectDistance = {0, -18};
+    picture(o.panel, uiart::roundedRect(px(panelSize.x), px(panelSize.y), 64), uiart::colors::cream);
+
+    const Vec2 ribbonSize{panelSize.x * 0.86f, 150};
+    RectTransform* band = place("Ribbon", &o.panel->transform(), {0.5f, 1}, {0, 75}, ribbonSize);
+    auto* bandShadow = band->gameObject().addComponent<Shadow>();
+    bandShadow->effectColor = ribbonEdge;
+    bandShadow->effectDistance = {0, -14};
+    picture(band, uiart::roundedRect(px(ribbonSize.x), px(ribbonSize.y), 60, 0.85f), ribbon);
+    // Long titles get a smaller size so that they stay on one line.
+    const float fit = ribbonSize.x * 0.9f / (0.62f * static_cast<float>(title.size()));
+    const int titleSize = std::min(84, static_cast<int>(fit));
+    label(fill("Title", &band->transform()), title, {titleSize, uiart::colors::cream, TextAnchor::MiddleCenter, 5, ribbonEdge});
+    o.root->gameObject().setActive(false);
+    return o;
+}
+
+} // namespace spin::kit

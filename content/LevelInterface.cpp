@@ -1,0 +1,357 @@
+#include "content/LevelInterface.h"
+
+#include <cmath>
+
+#include "content/InterfaceKit.h"
+#include "content/UiArt.h"
+#include "core/GlobalValues.h"
+#include "core/LevelBarScript.h"
+#include "core/SceneViewManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/Touchpad.h"
+#include "ui/UIFadeOut.h"
+#include "ui/UIManager.h"
+
+namespace spin {
+
+namespace {
+
+namespace c = uiart::colors;
+using kit::ButtonLook;
+using kit::TextStyle;
+
+constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, centre{0.5f, 0.5f}, topLeft{0, 1}, topRight{1, 1};
+
+// Esc, the Back key or a gamepad's Start pauses a run and resumes it again.
+class PauseKey : public Component {
+public:
+    void update() override {
+        UIManager* ui = UIManager::instance.get();
+        if (!ui || !Input::pauseRequested()) return;
+        if (ui->pauseScreen && ui->pauseScreen->activeSelf())
+            ui->continueAfterPause();
+        else if (GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf())
+            ui->pauseGame();
+    }
+};
+
+void onUi(void (UIManager::*action)()) {
+    if (UIManager* ui = UIManager::instance.get()) (ui->*action)();
+}
+
+std::function<void()> call(void (UIManager::*action)()) {
+    return [action] { onUi(action); };
+}
+
+// Crown portraits: the crown icon in each crown's metal.
+SpriteHandle crownPortrait(Color metal) {
+    SpriteHandle white = uiart::icon(uiart::Icon::Crown, 160);
+    auto tex = std::make_shared<UiTexture>(*white->texture);
+    tex->rendererId = 0;
+    tex->rendererData.reset();
+    for (std::size_t i = 0; i + 3 < tex->rgba.size(); i += 4) {
+        tex->rgba[i] = static_cast<std::uint8_t>(tex->rgba[i] * metal.r);
+        tex->rgba[i + 1] = static_cast<std::uint8_t>(tex->rgba[i + 1] * metal.g);
+        tex->rgba[i + 2] = static_cast<std::uint8_t>(tex->rgba[i + 2] * metal.b);
+    }
+    auto sprite = std::make_shared<Sprite>(*white);
+    sprite->texture = tex;
+    return sprite;
+}
+
+const std::vector<SpriteHandle>& crownPortraits() {
+    static const std::vector<SpriteHandle> portraits = {
+        crownPortrait(Color::rgb255(205, 127, 50)), crownPortrait(Color::rgb255(200, 205, 215)),
+        crownPortrait(Color::rgb255(255, 204, 30)), crownPortrait(Color::rgb255(170, 230, 235)),
+        crownPortrait(Color::rgb255(120, 210, 255)), crownPortrait(Color::rgb255(40, 205, 120)),
+    };
+    return portraits;
+}
+
+// A "$" amount with a coin before it.
+Text* money(const std::string& name, Transform* parent, Vec2 pos, int size, Color color) {
+    RectTransform* row = kit::place(name + "Row", parent, centre, pos, {600, static_cast<float>(size) * 1.3f});
+    const float coin = static_cast<float>(size) * 0.9f;
+    kit::picture(kit::place("Coin", &row->transform(), {0, 0.5f}, {90, 0}, {coin, coin}),
+                 uiart::icon(uiart::Icon::Coin), c::lemon);
+    return kit::label(kit::place(name, &row->transform(), {0, 0.5f}, {110 + coin, 0}, {460, static_cast<float>(size) * 1.3f}),
+                      "$0", {size, color, TextAnchor::MiddleLeft, 4, c::ink});
+}
+
+// --- Home canvas -------------------------------------------------------------
+
+struct HomeParts {
+    GameObject* canvas;
+    Button* play;
+    InputField* name;
+    Transform* hand;
+};
+
+HomeParts buildHome(Transform* root) {
+    Canvas* canvas = Canvas::create("HomeCanvas", 0, root);
+    Transform* t = &canvas->transform();
+    HomeParts parts{&canvas->gameObject(), nullptr, nullptr, nullptr};
+
+    kit::label("Title", t, top, {0, -170}, {1000, 380}, "SPIN\nRUSH", {190, c::lemon, TextAnchor::MiddleCenter, 9, c::ink})
+        ->lineSpacing = 0.85f;
+    kit::label("Tagline", t, top, {0, -560}, {900, 80}, "Drag to steer, dash to win!",
+               {48, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+
+    // The player's name: a pill with the field in it.
+    RectTransform* pill = kit::place("PlayerName", t, top, {0, -670}, {560, 110});
+    kit::picture(pill, uiart::roundedRect(560, 110, 55), Color::rgb255(255, 255, 255, 235), true);
+    auto* field = pill->gameObject().addComponent<InputField>();
+    field->characterLimit = 12;
+    field->textComponent = kit::label(kit::fill("Text", &pill->transform(), 20), "", {52, c::ink, TextAnchor::MiddleCenter, 0});
+    field->placeholder = kit::label(kit::fill("Placeholder", &pill->transform(), 20), "Your name",
+                                    {48, Color::rgb255(40, 26, 80, 110), TextAnchor::MiddleCenter, 0});
+    parts.name = field;
+
+    // The tutorial hand sways over the road with the top; its lane is the
+    // point its local x swings about.
+    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 560}, {0, 0});
+    RectTransform* hand = kit::place("TutorialHand", &lane->transform(), centre, {0, 0}, {170, 170});
+    kit::picture(hand, uiart::icon(uiart::Icon::Hand, 170), c::cream);
+    auto* handOutline = hand->gameObject().addComponent<Outline>();
+    handOutline->effectColor = c::ink;
+    handOutline->effectDistance = {5, -5};
+    parts.hand = &hand->transform();
+    kit::label("HoldHint", &lane->transform(), centre, {0, -130}, {700, 70}, "HOLD & DRAG",
+               {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+
+    parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
+                             {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
+                                 if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
+                             });
+    return parts;
+}
+
+// --- Gameplay HUD ------------------------------------------------------------
+
+// The level bar. Its script places the tracker at (h / 1.2 x fill, -49) in
+// the tracker's parent, h being the slider's height (it was made for a bar
+// standing on its side); the tracker's lane is scaled so that this span is
+// the bar's length, and the tracker is scaled back to stay round.
+LevelBarScript* buildLevelBar(Transform* hud) {
+    constexpr Vec2 barSize{540, 40};
+    RectTransform* group = kit::place("LevelBar", hud, top, {0, -270}, {barSize.x + 260, 120});
+    auto* bar = group->gameObject().addComponent<LevelBarScript>();
+
+    RectTransform* track = kit::place("Track", &group->transform(), centre, {0, 0}, barSize + Vec2(16));
+    kit::picture(track, uiart::roundedRect(static_cast<int>(barSize.x) + 16, static_cast<int>(barSize.y) + 16, 28),
+                 Color::rgb255(36, 22, 74, 150));
+    RectTransform* sliderRect = kit::place("Slider", &track->transform(), centre, {0, 0}, barSize);
+    Image* slider = kit::picture(sliderRect, uiart::roundedRect(static_cast<int>(barSize.x), static_cast<int>(barSize.y), 20, 0.8f),
+                                 c::lemon);
+    slider->type = ImageType::Filled;
+    slider->setFillAmount(0);
+    bar->slider = slider;
+
+    const float k = barSize.x / (barSize.y / 1.2f);
+    RectTransform* lane = kit::place("TrackerLane", &sliderRect->transform(), {0, 0.5f}, {0, 49}, {0, 0});
+    lane->transform().setLocalScale({k, 1, 1});
+    RectTransform* tracker = kit::place("Tracker", &lane->transform(), centre, {0, -49}, {64, 64});
+    tracker->transform().setLocalScale({1 / k, 1, 1});
+    bar->movingTracker = kit::picture(tracker, uiart::disc(64), c::berry);
+    auto* ring = tracker->gameObject().addComponent<Outline>();
+    ring->effectColor = c::cream;
+    ring->effectDistance = {4, -4};
+
+    auto badge = [&](const char* name, float x, Color body) {
+        RectTransform* b = kit::place(name, &group->transform(), centre, {x, 0}, {116, 116});
+        kit::picture(b, uiart::disc(116), body);
+        auto* edge = b->gameObject().addComponent<Outline>();
+        edge->effectColor = c::cream;
+        edge->effectDistance = {5, -5};
+        return kit::label(kit::fill("Number", &b->transform()), "01", {54, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
+    };
+    bar->currentLevelNum = badge("CurrentLevel", -(barSize.x / 2 + 74), c::tangerine);
+    bar->nexttLevelNum = badge("NextLevel", barSize.x / 2 + 74, c::ocean);
+    return bar;
+}
+
+struct HudParts {
+    GameObject* canvas;
+    GameObject* hud;
+    Touchpad* pad;
+    LevelBarScript* bar;
+};
+
+HudParts buildHud(Transform* root, UIManager& ui) {
+    Canvas* canvas = Canvas::create("GameplayCanvas", 1, root);
+    Transform* t = &canvas->transform();
+    RectTransform* hudRect = kit::fill("GameplayUI", t);
+    Transform* hud = &hudRect->transform();
+    HudParts parts{&canvas->gameObject(), &hudRect->gameObject(), nullptr, nullptr};
+
+    // The steering pad lies under everything else of the HUD.
+    RectTransform* pad = RectTransform::create("SteeringPad", hud);
+    pad->setAnchors({0, 0}, {1, 0.62f});
+    pad->setSizeDelta({0, 0});
+    pad->setAnchoredPosition({0, 0});
+    kit::picture(pad, nullptr, Color::clear(), true);
+    parts.pad = pad->gameObject().addComponent<Touchpad>();
+
+    kit::roundButton(buttons::PAUSE, hud, topLeft, {50, -55}, 130, c::ocean, c::oceanDark, uiart::Icon::Pause,
+                     call(&UIManager::pauseGame));
+
+    RectTransform* scoreRow = kit::place("Score", hud, topRight, {-50, -60}, {440, 120});
+    kit::picture(kit::place("Coin", &scoreRow->transform(), {1, 0.5f}, {0, 0}, {84, 84}), uiart::icon(uiart::Icon::Coin),
+                 c::lemon);
+    ui.scoreText = kit::label(kit::place("ScoreText", &scoreRow->transform(), {1, 0.5f}, {-104, 0}, {330, 120}), "$0",
+                              {78, c::cream, TextAnchor::MiddleRight, 5, c::ink});
+
+    parts.bar = buildLevelBar(hud);
+
+    ui.FlyingTimeText = kit::label("Multiplier", hud, top, {0, -400}, {400, 150}, "x1",
+                                   {118, Color::white(), TextAnchor::MiddleCenter, 7, Color::rgb255(154, 2, 5, 180)});
+    RectTransform* mulTrack = kit::place("MultiplierTrack", hud, top, {0, -560}, {330, 34});
+    kit::picture(mulTrack, uiart::roundedRect(330, 34, 17), Color::rgb255(36, 22, 74, 150));
+    Image* mulFill = kit::picture(kit::place("MultiplierFill", &mulTrack->transform(), centre, {0, 0}, {318, 22}),
+                                  uiart::roundedRect(318, 22, 11), c::tangerine);
+    mulFill->type = ImageType::Filled;
+    mulFill->setFillAmount(0.1f);
+    ui.multiplierFillBar = mulFill;
+
+    // Boss levels: the two instruction lines, the boss's damage bar and the rank panel.
+    ui.DragonInstructionText[0] = kit::label("BossTarget", hud, top, {0, -650}, {900, 70}, "",
+                                             {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+    ui.DragonInstructionText[1] = kit::label("BossCrown", hud, top, {0, -720}, {900, 80}, "",
+                                             {60, c::lemon, TextAnchor::MiddleCenter, 5, c::ink});
+    RectTransform* damage = kit::place("BossDamageBar", hud, top, {0, -800}, {520, 44});
+    kit::picture(damage, uiart::roundedRect(520, 44, 22), Color::rgb255(36, 22, 74, 170));
+    Image* damageFill = kit::picture(kit::place("Fill", &damage->transform(), centre, {0, 0}, {504, 28}),
+                                     uiart::roundedRect(504, 28, 14), c::berry);
+    damageFill->type = ImageType::Filled;
+    ui.BossDamageBarObj = &damage->gameObject();
+    ui.RankPalletsObj = &kit::place("RankPallets", hud, {1, 0.5f}, {-30, 200}, {320, 520})->gameObject();
+    return parts;
+}
+
+// --- Pause and result screens ----------------------------------------------------
+
+void buildPause(Transform* t, UIManager& ui) {
+    kit::Overlay o = kit::overlay("PauseScreen", t, {780, 760}, "PAUSED", c::ocean, c::oceanDark);
+    Transform* p = &o.panel->transform();
+    kit::label("Hint", p, top, {0, -150}, {680, 120}, "Take a breather!", {56, c::ink, TextAnchor::MiddleCenter, 0});
+    kit::button(buttons::CONTINUE, p, centre, {0, 20}, {560, 170}, {c::mint, c::mintDark, uiart::Icon::Play, true, "RESUME", 80},
+                call(&UIManager::continueAfterPause));
+    kit::roundButton(buttons::PAUSE_HOME, p, bottom, {-130, 70}, 170, c::ocean, c::oceanDark, uiart::Icon::Home,
+                     call(&UIManager::homeButtonPressed));
+    kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170,
+                     c::tangerine, c::tangerineDark, uiart::Icon::Restart, call(&UIManager::restartButtonClicked));
+    ui.pauseScreen = &o.root->gameObject();
+}
+
+// A video offer: "x2" and the doubled amount beside a video icon.
+Transform* videoButton(const char* name, Transform* parent, Vec2 pos, void (UIManager::*action)(), Ref<Text>& amount) {
+    Button* b = kit::button(name, parent, centre, pos, {620, 150},
+                            {c::grape, Color::rgb255(60, 34, 130), uiart::Icon::Video, true, "", 60}, call(action));
+    Transform* bt = &b->transform();
+    kit::label("Double", bt, centre, {-60, 4}, {160, 120}, "x2", {76, c::lemon, TextAnchor::MiddleCenter, 4, c::ink});
+    amount = kit::label("Amount", bt, centre, {140, 4}, {260, 120}, "$0", {64, c::cream, TextAnchor::MiddleLeft, 4, c::ink});
+    return bt;
+}
+
+void buildGameOver(Transform* t, UIManager& ui) {
+    kit::Overlay o = kit::overlay("GameOverScreen", t, {860, 1180}, "GAME OVER", c::berry, c::berryDark);
+    Transform* p = &o.panel->transform();
+    kit::label("EarnedCaption", p, top, {0, -150}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
+    ui.finalScore = kit::label("FinalScore", p, top, {0, -250}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.bestScore = kit::label("BestScore", p, top, {0, -360}, {700, 70}, "BEST : 0", {46, c::grape, TextAnchor::MiddleCenter, 0});
+    ui.totalMoney = money("TotalMoney", p, {0, 140}, 60, c::cream);
+    ui.videoButtons.push_back(
+        videoButton(buttons::COLLECT_DOUBLE, p, {0, -20}, &UIManager::collectDoubleAndRestart, ui.finalScoreDouble));
+    kit::button(buttons::COLLECT, p, bottom, {-80, 90}, {480, 160}, {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 72},
+                call(&UIManager::collectMoneyAndReturn));
+    kit::roundButton(buttons::RESTART, p, bottom, {265, 95}, 160, c::tangerine, c::tangerineDark, uiart::Icon::Restart,
+                     call(&UIManager::restartButtonClicked));
+    ui.gameOverScreen = &o.root->gameObject();
+}
+
+void buildLevelComplete(Transform* t, UIManager& ui) {
+    kit::Overlay o = kit::overlay("LevelCompleteScreen", t, {860, 1320}, "LEVEL COMPLETE!", c::mint, c::mintDark);
+    Transform* p = &o.panel->transform();
+
+    // Crown progress: the portrait and the two lines beside it.
+    RectTransform* crown = kit::place("CrownProgress", p, top, {0, -140}, {780, 230});
+    kit::picture(crown, uiart::roundedRect(780, 230, 40), Color::rgb255(92, 60, 190, 40));
+    RectTransform* portrait = kit::place("CrownPortrait", &crown->transform(), {0, 0.5f}, {20, 0}, {170, 170});
+    kit::picture(portrait, crownPortraits()[0], Color::white());
+    ui.DragonImgObj = &portrait->gameObject();
+    ui.DragonImg = crownPortraits();
+    ui.milesText = kit::label("MilesText", &crown->transform(), {1, 0.5f}, {-20, 30}, {560, 140}, "",
+                              {36, c::ink, TextAnchor::MiddleLeft, 0});
+    ui.achievementText = kit::label("AchievementText", &crown->transform(), {1, 0.5f}, {-20, -70}, {560, 60}, "",
+                                    {33, c::grape, TextAnchor::MiddleLeft, 0});
+
+    kit::label("EarnedCaption", p, top, {0, -420}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
+    ui.runningScore = kit::label("RunningScore", p, top, {0, -520}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.lcTotalMoney = money("LcTotalMoney", p, {0, 40}, 60, c::cream);
+    ui.videoButtons.push_back(
+        videoButton(buttons::LC_COLLECT_DOUBLE, p, {0, -120}, &UIManager::collectDoubleAndContinue, ui.lcEarnedMoney2));
+    Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-80, 90}, {480, 170},
+                             {c::mint, c::mintDark, uiart::Icon::Next, true, "", 72}, call(&UIManager::collectMoneyAndContinue));
+    kit::label("Caption", &go->transform(), centre, {40, 30}, {320, 80}, "CONTINUE", {62, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark});
+    ui.lcEarnedMoney = kit::label("Amount", &go->transform(), centre, {40, -38}, {320, 60}, "$0",
+                                  {46, c::lemon, TextAnchor::MiddleCenter, 3, c::mintDark});
+    kit::roundButton(buttons::LC_HOME, p, bottom, {265, 95}, 160, c::ocean, c::oceanDark, uiart::Icon::Home,
+                     call(&UIManager::homeButtonPressed));
+    ui.levelCompleteScreen = &o.root->gameObject();
+}
+
+} // namespace
+
+GameObject* makeBonusText() {
+    RectTransform* rt = kit::place("BonusText", nullptr, centre, {0, 160}, {500, 140});
+    kit::label(rt, "$0", {92, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
+    auto* fade = rt->gameObject().addComponent<UIFadeOut>();
+    fade->duration = 1;
+    fade->shouldRotate = false;
+    return &rt->gameObject();
+}
+
+LevelInterface buildLevelInterface(Transform* sceneCamera) {
+    // Every component's awake sees the finished tree (the manager reads its
+    // name field when created).
+    ConstructionScope scope;
+    LevelInterface out;
+    GameObject* root = GameObject::create("Interface");
+    auto* ui = root->addComponent<UIManager>();
+    root->addComponent<PauseKey>();
+
+    HomeParts home = buildHome(&root->transform());
+    HudParts hud = buildHud(&root->transform(), *ui);
+    Transform* screens = &hud.canvas->transform();
+    buildPause(screens, *ui);
+    buildGameOver(screens, *ui);
+    buildLevelComplete(screens, *ui);
+
+    ui->mainScreenCanvas = home.canvas;
+    ui->gamePlayCanvas = hud.canvas;
+    ui->gameplayUI = hud.hud;
+    ui->playerNameField = home.name;
+    ui->bonusTemplate = makeBonusText;
+    if (sceneCamera) ui->sceneCam = sceneCamera;
+
+    out.root = root;
+    out.ui = ui;
+    out.homeCanvas = home.canvas;
+    out.gameplayCanvas = hud.canvas;
+    out.touchpad = hud.pad;
+    out.levelBar = hud.bar;
+    out.helpHand = home.hand;
+    out.playButton = home.play;
+    return out;
+}
+
+} // namespace spin

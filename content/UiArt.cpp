@@ -1,0 +1,213 @@
+#include "content/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace spin::uiart {
+
+namespace {
+
+// --- Distance functions (negative inside), in the units of their arguments ---
+
+float sdRoundBox(Vec2 p, Vec2 half, float r) {
+    const Vec2 q = glm::abs(p) - half + Vec2(r);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+float sdCircle(Vec2 p, float r) { return glm::length(p) - r; }
+
+float sdCapsule(Vec2 p, Vec2 a, Vec2 b, float r) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float h = math::clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+    return glm::length(pa - ba * h) - r;
+}
+
+float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+float sdTriangle(Vec2 p, Vec2 p0, Vec2 p1, Vec2 p2) {
+    const Vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    const Vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    const Vec2 pq0 = v0 - e0 * math::clamp01(glm::dot(v0, e0) / glm::dot(e0, e0));
+    const Vec2 pq1 = v1 - e1 * math::clamp01(glm::dot(v1, e1) / glm::dot(e1, e1));
+    const Vec2 pq2 = v2 - e2 * math::clamp01(glm::dot(v2, e2) / glm::dot(e2, e2));
+    const float s = cross2(e0, e2) > 0 ? 1.0f : -1.0f;
+    const float d = std::min({glm::dot(pq0, pq0), glm::dot(pq1, pq1), glm::dot(pq2, pq2)});
+    const float side = std::min({s * cross2(v0, e0), s * cross2(v1, e1), s * cross2(v2, e2)});
+    return -std::sqrt(d) * (side > 0 ? 1.0f : -1.0f);
+}
+
+float sdStar5(Vec2 p, float r, float rf) {
+    const Vec2 k1(0.809016994f, -0.587785252f);
+    const Vec2 k2(-k1.x, k1.y);
+    p.x = std::fabs(p.x);
+    p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+    p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+    p.x = std::fabs(p.x);
+    p.y -= r;
+    const Vec2 ba = rf * Vec2(-k1.y, k1.x) - Vec2(0, 1);
+    const float h = math::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, r);
+    return glm::length(p - ba * h) * (p.y * ba.x - p.x * ba.y > 0 ? 1.0f : -1.0f);
+}
+
+// An arc of radius ra and thickness rb, opening `aperture` radians either side of +y.
+float sdArc(Vec2 p, float aperture, float ra, float rb) {
+    const Vec2 sc(std::sin(aperture), std::cos(aperture));
+    p.x = std::fabs(p.x);
+    return (sc.y * p.x > sc.x * p.y ? glm::length(p - sc * ra) : std::fabs(glm::length(p) - ra)) - rb;
+}
+
+Vec2 rotate(Vec2 p, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// --- Icons, in a square of -1..1 with y up --------------------------------------
+
+float iconDistance(Icon which, Vec2 p) {
+    switch (which) {
+    case Icon::Play:
+        return sdTriangle(p, {-0.42f, 0.62f}, {-0.42f, -0.62f}, {0.62f, 0}) - 0.06f;
+    case Icon::Pause:
+        return std::min(sdRoundBox(p - Vec2(-0.3f, 0), {0.15f, 0.6f}, 0.07f),
+                        sdRoundBox(p - Vec2(0.3f, 0), {0.15f, 0.6f}, 0.07f));
+    case Icon::Home: {
+        const float roof = sdTriangle(p, {-0.82f, 0.08f}, {0.82f, 0.08f}, {0, 0.8f}) - 0.04f;
+        const float body = sdRoundBox(p - Vec2(0, -0.32f), {0.55f, 0.42f}, 0.06f);
+        const float door = sdRoundBox(p - Vec2(0, -0.5f), {0.15f, 0.26f}, 0.05f);
+        return std::max(std::min(roof, body), -door);
+    }
+    case Icon::Restart: {
+        // An arc with its gap at the upper right and an arrowhead at its top end.
+        const float arc = sdArc(rotate(p, -2.618f), 2.6f, 0.56f, 0.13f);
+        const float head = sdTriangle(p, {0.28f, 0.56f}, {-0.1f, 0.9f}, {-0.1f, 0.22f});
+        return std::min(arc, head);
+    }
+    case Icon::Next:
+        return std::min(sdTriangle(p, {-0.6f, 0.6f}, {-0.6f, -0.6f}, {0.32f, 0}) - 0.05f,
+                        sdRoundBox(p - Vec2(0.5f, 0), {0.11f, 0.6f}, 0.05f));
+    case Icon::Video:
+        return std::min(sdRoundBox(p - Vec2(-0.18f, 0), {0.52f, 0.4f}, 0.12f),
+                        sdTriangle(p, {0.28f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}) - 0.03f);
+    case Icon::Coin: {
+        const float groove = std::fabs(glm::length(p) - 0.68f) - 0.05f;
+        return std::max(sdCircle(p, 0.9f), -groove);
+    }
+    case Icon::Crown: {
+        float d = sdRoundBox(p - Vec2(0, -0.5f), {0.72f, 0.14f}, 0.05f);
+        d = std::min(d, sdRoundBox(p - Vec2(0, -0.18f), {0.66f, 0.2f}, 0.02f));
+        d = std::min(d, sdTriangle(p, {-0.66f, -0.1f}, {-0.15f, -0.1f}, {-0.7f, 0.5f}));
+        d = std::min(d, sdTriangle(p, {-0.34f, -0.1f}, {0.34f, -0.1f}, {0, 0.62f}));
+        d = std::min(d, sdTriangle(p, {0.15f, -0.1f}, {0.66f, -0.1f}, {0.7f, 0.5f}));
+        d = std::min({d, sdCircle(p - Vec2(-0.7f, 0.56f), 0.11f), sdCircle(p - Vec2(0, 0.7f), 0.11f),
+                      sdCircle(p - Vec2(0.7f, 0.56f), 0.11f)});
+        return d;
+    }
+    case Icon::Hand: {
+        float d = sdCapsule(p, {-0.12f, -0.2f}, {-0.12f, 0.72f}, 0.15f);           // pointing finger
+        d = std::min(d, sdRoundBox(p - Vec2(0.1f, -0.46f), {0.36f, 0.32f}, 0.16f)); // palm
+        d = std::min(d, sdCapsule(p, {-0.28f, -0.52f}, {-0.56f, -0.18f}, 0.12f));  // thumb
+        for (float x : {0.1f, 0.27f, 0.42f}) d = std::min(d, sdCapsule(p, {x, -0.3f}, {x, -0.08f}, 0.1f));
+        return d;
+    }
+    case Icon::Star:
+        return sdStar5(p - Vec2(0, -0.06f), 0.95f, 0.48f) - 0.04f;
+    }
+    return 1;
+}
+
+// A white picture whose alpha is the coverage of a distance field given in pixels.
+TextureHandle bake(const std::string& name, int w, int h, float bottomShade,
+                   const std::function<float(float, float)>& distancePx) {
+    auto tex = std::make_shared<UiTexture>();
+    tex->name = name;
+    tex->width = w;
+    tex->height = h;
+    tex->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        const auto grey = static_cast<std::uint8_t>(std::lround(255 * shade));
+        for (int x = 0; x < w; ++x) {
+            const float d = distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float cover = math::clamp01(0.5f - d);
+            std::uint8_t* px = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x)) * 4];
+            px[0] = px[1] = px[2] = grey;
+            px[3] = static_cast<std::uint8_t>(std::lround(255 * cover));
+        }
+    }
+    tex->version = 1;
+    return tex;
+}
+
+SpriteHandle spriteOf(const TextureHandle& tex, Vec2 naturalSize) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = tex->name;
+    sprite->texture = tex;
+    sprite->size = naturalSize;
+    return sprite;
+}
+
+// Pictures live for the process: scenes are rebuilt often and share them.
+std::map<std::string, SpriteHandle>& cache() {
+    static std::map<std::string, SpriteHandle> pictures;
+    return pictures;
+}
+
+template <class Make>
+SpriteHandle cached(const std::string& key, Make make) {
+    auto& c = cache();
+    if (auto it = c.find(key); it != c.end()) return it->second;
+    SpriteHandle s = make();
+    c.emplace(key, s);
+    return s;
+}
+
+} // namespace
+
+SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
+    w = std::max(w, 2);
+    h = std::max(h, 2);
+    const std::string key = "rect" + std::to_string(w) + "x" + std::to_string(h) + "r" +
+                            std::to_string(std::lround(radius)) + "s" + std::to_string(std::lround(bottomShade * 100));
+    return cached(key, [&] {
+        // Big panels are baked at half size; linear filtering keeps their edges smooth.
+        const float k = std::max(w, h) > 512 ? 0.5f : 1.0f;
+        const int tw = std::max(2, static_cast<int>(std::lround(static_cast<float>(w) * k)));
+        const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
+        const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
+        const float r = std::min(radius * k, std::min(half.x, half.y));
+        auto tex = bake(key, tw, th, bottomShade,
+                        [&](float x, float y) { return sdRoundBox(Vec2(x, y) - half, half - Vec2(1), r); });
+        return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
+    });
+}
+
+SpriteHandle disc(int size) {
+    size = std::max(size, 2);
+    const std::string key = "disc" + std::to_string(size);
+    return cached(key, [&] {
+        const float c = static_cast<float>(size) / 2;
+        auto tex = bake(key, size, size, 1, [&](float x, float y) { return sdCircle(Vec2(x - c, y - c), c - 1); });
+        return spriteOf(tex, {static_cast<float>(size), static_cast<float>(size)});
+    });
+}
+
+SpriteHandle icon(Icon which, int size) {
+    size = std::max(size, 8);
+    const std::string key = "icon" + std::to_string(static_cast<int>(which)) + "_" + std::to_string(size);
+    return cached(key, [&] {
+        const float half = static_cast<float>(size) / 2;
+        auto tex = bake(key, size, size, 1, [&](float x, float y) {
+            // Rows run from the top, the icon's y from the bottom.
+            const Vec2 p((x - half) / half, (half - y) / half);
+            return iconDistance(which, p) * half;
+        });
+        return spriteOf(tex, {static_cast<float>(size), static_cast<float>(size)});
+    });
+}
+
+} // namespace spin::uiart

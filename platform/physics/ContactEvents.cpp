@@ -26,6 +26,7 @@ Rigidbody* bodyComponent(PhysicsWorld& w, int collider) {
 
 void ContactEvents::clear() {
     points_.clear();
+    fragments_.clear();
     current_.clear();
     previous_.clear();
     scratch_.clear();
@@ -58,47 +59,52 @@ void ContactEvents::run(PhysicsWorld& w) {
     previous_.swap(current_);
 }
 
-// Every manifold point with its collider pair; a body made of several colliders
-// tells them apart by the child index Bullet stores in the point.
+// Every manifold point with its collider pair. A manifold joins two Bullet
+// objects; only a body made of several colliders needs the child index Bullet
+// stores in each point to tell its colliders apart.
 void ContactEvents::gather(PhysicsWorld& w) {
     points_.clear();
+    fragments_.clear();
     btDispatcher& dispatcher = *w.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
-    std::uint32_t seq = 0;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold& man = *dispatcher.getManifoldByIndexInternal(m);
         const int count = man.getNumContacts();
         if (count == 0) continue;
         const btCollisionObject* o0 = man.getBody0();
         const btCollisionObject* o1 = man.getBody1();
+        const bool split = w.isCompound(o0) || w.isCompound(o1);
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = man.getContactPoint(k);
-            int a = w.colliderOf(o0, pt.m_index0);
-            int b = w.colliderOf(o1, pt.m_index1);
+            int a = w.colliderOf(o0, split ? pt.m_index0 : -1);
+            int b = w.colliderOf(o1, split ? pt.m_index1 : -1);
             if (a < 0 || b < 0 || a == b) continue;
-            bool trigger = w.colliderSlot(a).trigger || w.colliderSlot(b).trigger;
-            btVector3 normal = pt.m_normalWorldOnB; // from object 1 toward object 0
-            if (a > b) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            points_.push_back({pairKey(a, b, trigger), seq++,
-                               (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal,
+            bool swapped = a > b;
+            if (swapped) std::swap(a, b);
+            std::uint64_t key = pairKey(a, b, w.colliderSlot(a).trigger || w.colliderSlot(b).trigger);
+            btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB; // Bullet's points from 1 to 0
+            points_.push_back({toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal),
                                pt.getDistance()});
+            const auto index = static_cast<std::uint32_t>(points_.size() - 1);
+            if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count == index)
+                ++fragments_.back().count;
+            else
+                fragments_.push_back({key, index, 1});
         }
     }
-    std::sort(points_.begin(), points_.end(),
-              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
+    // By pair, then in discovery order: deterministic for a given world.
+    std::sort(fragments_.begin(), fragments_.end(), [](const Fragment& x, const Fragment& y) {
+        return x.key != y.key ? x.key < y.key : x.first < y.first;
+    });
 }
 
 void ContactEvents::group(PhysicsWorld& w) {
     current_.clear();
-    for (std::size_t i = 0; i < points_.size();) {
+    for (std::size_t i = 0; i < fragments_.size();) {
         std::size_t j = i + 1;
-        while (j < points_.size() && points_[j].key == points_[i].key) ++j;
-        std::uint64_t key = points_[i].key;
-        int a = lowerSlot(key), b = higherSlot(key);
-        current_.push_back({key, w.colliderSlot(a).generation, w.colliderSlot(b).generation,
+        while (j < fragments_.size() && fragments_[j].key == fragments_[i].key) ++j;
+        std::uint64_t key = fragments_[i].key;
+        current_.push_back({key, w.colliderSlot(lowerSlot(key)).generation, w.colliderSlot(higherSlot(key)).generation,
                             static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i)});
         i = j;
     }
@@ -132,11 +138,11 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
         collision.relativeVelocity = toVec3(rel);
         scratch_.clear();
         if (phase != Phase::Exit)
-            for (std::uint32_t k = p.first; k < p.first + p.count; ++k) {
-                const Point& pt = points_[k];
-                scratch_.push_back(
-                    {toVec3(pt.position), toVec3(flip ? -pt.normal : pt.normal), pt.distance, me, them});
-            }
+            for (std::uint32_t f = p.firstFragment; f < p.firstFragment + p.fragments; ++f)
+                for (std::uint32_t k = fragments_[f].first; k < fragments_[f].first + fragments_[f].count; ++k) {
+                    const Point& pt = points_[k];
+                    scratch_.push_back({pt.position, flip ? -pt.normal : pt.normal, pt.distance, me, them});
+                }
         collision.contacts = scratch_;
     }
 

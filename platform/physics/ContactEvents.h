@@ -3,15 +3,13 @@
 // contact and trigger callbacks.
 //
 // After each step the narrowphase manifolds are read into a flat list of
-// points keyed by their collider pair, sorted, and grouped into pairs; that
-// sorted list is merged with the previous step's to find what began, stayed
-// and ended. Pairs refer to colliders by slot and generation, so a collider
+// points and one fragment per collider pair and manifold, keyed by the pair;
+// the fragments are sorted and grouped into pairs, and that sorted pair list is
+// merged with the previous step's to find what began, stayed and ended. Pairs refer to colliders by slot and generation, so a collider
 // removed (or a slot reused) mid-dispatch is skipped, never followed. All
 // buffers keep their capacity: no allocation once a scene has run a while.
 #include <cstdint>
 #include <vector>
-
-#include <LinearMath/btVector3.h>
 
 #include "platform/physics/Collision.h"
 
@@ -31,16 +29,20 @@ public:
 private:
     enum class Phase { Enter, Stay, Exit };
     struct Point {
-        std::uint64_t key; // lower slot, higher slot, trigger bit
-        std::uint32_t seq; // order of discovery, keeps sorting deterministic
-        btVector3 position;
-        btVector3 normal; // pointing toward the lower slot's collider
+        Vec3 position;
+        Vec3 normal; // pointing toward the lower slot's collider
         float distance;
+    };
+    // The points of one collider pair found in one manifold (most pairs have one).
+    struct Fragment {
+        std::uint64_t key;   // lower slot, higher slot, trigger bit
+        std::uint32_t first; // range in points_
+        std::uint32_t count;
     };
     struct Pair {
         std::uint64_t key;
         std::uint32_t genA, genB;
-        std::uint32_t first, count; // range in points_ (this step's pairs only)
+        std::uint32_t firstFragment, fragments; // range in fragments_ (this step's pairs only)
     };
 
     void gather(PhysicsWorld& world);
@@ -50,6 +52,7 @@ private:
     bool live(PhysicsWorld& world, int slot, std::uint32_t gen) const;
 
     std::vector<Point> points_;
+    std::vector<Fragment> fragments_;
     std::vector<Pair> current_, previous_;
     std::vector<ContactPoint> scratch_;
 };

@@ -89,6 +89,7 @@ bool PhysicsWorld::alive() { return worldAlive; }
 
 PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(1024);
+    watch_.reserve(1024);
     bodies_.reserve(256);
     freeColliders_.reserve(1024);
     freeBodies_.reserve(256);
@@ -144,6 +145,7 @@ void PhysicsWorld::resetForTest() {
     if (liveColliders_ != 0 || std::any_of(bodies_.begin(), bodies_.end(), [](auto& b) { return b.rb; })) return;
     bodies_.clear();
     colliders_.clear();
+    watch_.clear();
     freeColliders_.clear();
     freeBodies_.clear();
     pendingColliders_.clear();
@@ -169,6 +171,7 @@ int PhysicsWorld::takeColliderSlot() {
     } else {
         s = static_cast<int>(colliders_.size());
         colliders_.emplace_back();
+        watch_.emplace_back();
     }
     ++colliders_[static_cast<std::size_t>(s)].generation;
     return s;
@@ -199,11 +202,11 @@ void PhysicsWorld::queueBody(int slot) {
     pendingBodies_.push_back(slot);
 }
 
-// Colliders below a new body may now belong to it.
-void PhysicsWorld::queueSubtree(Rigidbody& rb) {
+// Colliders below a new body that have no nearer body move to it.
+void PhysicsWorld::claimSubtree(Rigidbody& rb) {
     rb.gameObject().visit(false, [&](GameObject& g) {
         for (auto& comp : g.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0) queueCollider(c->slot_);
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0) resolveCollider(c->slot_);
         return true;
     });
 }
@@ -218,7 +221,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot.reshape = true;
     c.slot_ = s;
     ++liveColliders_;
-    queueCollider(s);
+    resolveCollider(s);
+    rebuildDirtyBodies();
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -263,7 +267,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rb.slot_ = s;
     setBodyDamping(b, dampingDt_ > 0 ? dampingDt_ : Time::fixedDeltaTime);
     queueBody(s);
-    queueSubtree(rb);
+    claimSubtree(rb);
+    rebuildDirtyBodies();
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
@@ -338,25 +343,37 @@ void PhysicsWorld::bodyDetectionChanged(Rigidbody& rb) {
 
 // ---- attaching ------------------------------------------------------------
 
+// A root's world pose is its local one: no need to build its world matrix.
+btTransform PhysicsWorld::worldPose(const Transform& t) {
+    if (!t.parent()) return toBt(t.localPosition(), t.localRotation());
+    return toBt(t.position(), t.rotation());
+}
+
 btTransform PhysicsWorld::colliderPose(const ColliderSlot& s) const {
-    return toBt(s.transform->transformPoint(s.collider->center()), s.transform->rotation());
+    Vec3 center = s.collider->center();
+    if (center == Vec3(0)) return worldPose(*s.transform);
+    return toBt(s.transform->transformPoint(center), s.transform->rotation());
 }
 
-btTransform PhysicsWorld::bodyPose(const BodySlot& b) const {
-    return toBt(b.transform->position(), b.transform->rotation());
-}
+btTransform PhysicsWorld::bodyPose(const BodySlot& b) const { return worldPose(*b.transform); }
 
+// The nearest in-world body on the collider's object or an ancestor, -1 for none,
+// or Pending when the nearest enabled body has not run its onEnable yet (it is
+// later in the same activation batch and claims the collider when it does).
 int PhysicsWorld::findOwner(const Collider& c) const {
     for (Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_ >= 0) return rb->slot_;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                if (rb->slot_ >= 0) return rb->slot_;
+                if (rb->isActiveAndEnabled() && !rb->isDestroying()) return Pending;
+            }
     return -1;
 }
 
 void PhysicsWorld::attach(int s, int body) {
     ColliderSlot& slot = colliderSlot(s);
     slot.trigger = slot.collider->isTrigger();
-    slot.seenVersion = slot.transform->poseVersion();
+    watch_[static_cast<std::size_t>(s)] = {slot.transform, slot.transform->poseVersion()};
     slot.body = body;
     slot.attached = true;
     if (body < 0) {
@@ -399,6 +416,7 @@ void PhysicsWorld::detach(int s) {
     ColliderSlot& slot = colliderSlot(s);
     if (!slot.attached) return;
     if (slot.object) {
+        if (slot.body < 0 && staticAdds_ > 0) --staticAdds_; // gone again: no reason to rebalance
         if (slot.box && !slot.trigger && slot.body < 0) RoadJoints::unlink(*this, s);
         world_->removeCollisionObject(slot.object.get());
         slot.object.reset();
@@ -414,29 +432,34 @@ void PhysicsWorld::detach(int s) {
     }
     slot.body = -1;
     slot.attached = false;
+    watch_[static_cast<std::size_t>(s)].transform = nullptr;
 }
 
-void PhysicsWorld::resolvePending() {
-    for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
-        int s = pendingColliders_[i];
-        ColliderSlot& slot = colliderSlot(s);
-        slot.queued = false;
-        if (!slot.collider) continue;
-        int owner = findOwner(*slot.collider);
-        Vec3 scale = absScale(*slot.transform);
-        bool reshape = slot.reshape || !slot.shape || scale != slot.scale;
-        bool moved = !slot.attached || owner != slot.body || slot.trigger != slot.collider->isTrigger();
-        if (!reshape && !moved) continue;
+// Gives a collider the Bullet representation its owner and settings call for.
+void PhysicsWorld::resolveCollider(int s) {
+    ColliderSlot& slot = colliderSlot(s);
+    if (!slot.collider) return;
+    int owner = findOwner(*slot.collider);
+    if (owner == Pending) {
         detach(s);
-        if (reshape) {
-            if (slot.shape) retiredShapes_.push_back(std::move(slot.shape));
-            slot.shape = slot.collider->buildShape(scale);
-            slot.scale = scale;
-            slot.reshape = false;
-        }
-        if (slot.shape) attach(s, owner);
+        queueCollider(s); // settled by the body's arrival, or at the next step if it never comes
+        return;
     }
-    pendingColliders_.clear();
+    Vec3 scale = absScale(*slot.transform);
+    bool reshape = slot.reshape || !slot.shape || scale != slot.scale;
+    bool moved = !slot.attached || owner != slot.body || slot.trigger != slot.collider->isTrigger();
+    if (!reshape && !moved) return;
+    detach(s);
+    if (reshape) {
+        if (slot.shape) retiredShapes_.push_back(std::move(slot.shape));
+        slot.shape = slot.collider->buildShape(scale);
+        slot.scale = scale;
+        slot.reshape = false;
+    }
+    if (slot.shape) attach(s, owner);
+}
+
+void PhysicsWorld::rebuildDirtyBodies() {
     for (std::size_t i = 0; i < pendingBodies_.size(); ++i) {
         int s = pendingBodies_[i];
         BodySlot& b = bodySlot(s);
@@ -444,7 +467,18 @@ void PhysicsWorld::resolvePending() {
         if (b.rb && b.shapeDirty) rebuildBody(s);
     }
     pendingBodies_.clear();
-    retiredShapes_.clear();
+    retiredShapes_.clear(); // no body refers to them any more
+}
+
+void PhysicsWorld::resolvePending() {
+    const std::size_t n = pendingColliders_.size(); // those a pending body sends back wait for it
+    for (std::size_t i = 0; i < n; ++i) {
+        int s = pendingColliders_[i];
+        colliderSlot(s).queued = false;
+        resolveCollider(s);
+    }
+    pendingColliders_.erase(pendingColliders_.begin(), pendingColliders_.begin() + static_cast<std::ptrdiff_t>(n));
+    rebuildDirtyBodies();
 }
 
 // Builds the body's shape from its solid colliders and (re)enters it into Bullet.
@@ -534,19 +568,20 @@ void PhysicsWorld::syncBodies() {
 }
 
 void PhysicsWorld::syncColliders() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    for (std::size_t i = 0; i < watch_.size(); ++i) {
+        Watch& w = watch_[i];
+        if (!w.transform) continue;
+        std::uint64_t v = w.transform->poseVersion();
+        if (v == w.seenVersion) continue;
+        w.seenVersion = v;
         ColliderSlot& s = colliders_[i];
-        if (!s.attached) continue;
-        std::uint64_t v = s.transform->poseVersion();
-        if (v == s.seenVersion) continue;
-        s.seenVersion = v;
         int slot = static_cast<int>(i);
         if (absScale(*s.transform) != s.scale) {
             queueCollider(slot);
             continue;
         }
         if (s.body < 0) {
-            if (findOwner(*s.collider) >= 0) { // moved under a body
+            if (findOwner(*s.collider) != -1) { // moved under a body
                 queueCollider(slot);
                 continue;
             }
@@ -654,8 +689,8 @@ void PhysicsWorld::writeBack() {
         t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
         // What we wrote is not a code move: remember the versions it produced.
         b.seenVersion = t.poseVersion();
-        for (int c : b.solids) colliderSlot(c).seenVersion = colliderSlot(c).transform->poseVersion();
-        for (int c : b.triggers) colliderSlot(c).seenVersion = colliderSlot(c).transform->poseVersion();
+        for (int c : b.solids) watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
+        for (int c : b.triggers) watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
     }
 }
 

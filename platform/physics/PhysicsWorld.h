@@ -6,10 +6,12 @@
 // Components keep their settings; the world keeps one slot per collider and
 // per body in flat tables (indices, never pointers, so the tables can grow),
 // owning the Bullet objects. Bullet objects carry their slot in userIndex and
-// their kind in userIndex2. Removals are immediate, so no Bullet object
-// outlives its component; additions, ownership changes and reshapes are queued
-// and applied at the start of the next step or query, so deactivating or
-// building a whole tree never rebuilds a body once per component.
+// their kind in userIndex2. Additions and removals take effect at once (a
+// component added during play pays its allocations there, not inside a step; no
+// Bullet object outlives its component). The colliders a removed body leaves
+// behind, reshapes and scale changes are queued and applied at the start of the
+// next step or query, so deactivating a whole tree never rebuilds anything once
+// per component.
 //
 // Bullet settings chosen here (a level scene has hundreds of static trigger
 // volumes): static objects are put to sleep and their bounds are updated only
@@ -39,7 +41,6 @@ enum ProxyKind : int { ProxyNone = 0, ProxyCollider = 1, ProxyBody = 2 };
 struct ColliderSlot {
     Collider* collider = nullptr; // null: free slot
     const Transform* transform = nullptr;
-    std::uint64_t seenVersion = 0; // transform pose version the Bullet side matches
     std::uint32_t generation = 0;  // bumped each time the slot is taken; pairs check it
     int body = -1;                 // owning body slot, -1 while static (or not attached)
     bool attached = false;         // has a Bullet representation
@@ -102,6 +103,11 @@ public:
     std::size_t colliderSlotCount() const { return colliders_.size(); }
     // The collider a point on a Bullet object belongs to (child index for compound bodies), or -1.
     int colliderOf(const btCollisionObject* object, int childIndex) const;
+    // True for a body whose shape is a compound of several colliders.
+    bool isCompound(const btCollisionObject* object) const {
+        return object->getUserIndex2() == ProxyBody &&
+               bodies_[static_cast<std::size_t>(object->getUserIndex())].compound != nullptr;
+    }
     // The body slot a Bullet object moves with, or -1.
     int bodyOf(const btCollisionObject* object) const;
     // Linear velocity of a body slot for relative velocities (-1: static, zero).
@@ -118,18 +124,21 @@ private:
     int takeBodySlot();
     void queueCollider(int slot);
     void queueBody(int slot);
-    void queueSubtree(Rigidbody& rb);
+    void claimSubtree(Rigidbody& rb);
 
     // Stage 1 parts.
     void syncBodies();
     void syncColliders();
     void resolvePending();
+    void resolveCollider(int slot);
+    void rebuildDirtyBodies();
     void followTriggers();
     void applyGravity();
     void applyDamping(float dt);
     void maybeOptimize();
 
     // Attaching and detaching a collider's Bullet representation.
+    static constexpr int Pending = -2;
     int findOwner(const Collider& c) const;
     void attach(int slot, int body);
     void detach(int slot);
@@ -138,6 +147,7 @@ private:
     void setBodyDamping(BodySlot& b, float dt);
     void setBodyGravity(BodySlot& b);
     void setBodyCcd(BodySlot& b);
+    static btTransform worldPose(const Transform& t);
     btTransform colliderPose(const ColliderSlot& s) const;
     btTransform bodyPose(const BodySlot& b) const;
 
@@ -153,6 +163,14 @@ private:
     btEmptyShape emptyShape_;
 
     std::vector<ColliderSlot> colliders_;
+    // Per collider slot, kept apart so that polling for code moves reads 16 bytes a
+    // collider: its transform while attached (else null) and the pose version the
+    // Bullet side matches.
+    struct Watch {
+        const Transform* transform = nullptr;
+        std::uint64_t seenVersion = 0;
+    };
+    std::vector<Watch> watch_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeColliders_, freeBodies_;
     std::vector<int> pendingColliders_, pendingBodies_;

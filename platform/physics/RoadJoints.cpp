@@ -55,6 +55,9 @@ bool smoothNormal(PhysicsWorld& world, const btCollisionObject& box, const btVec
     const btVector3 h = halfExtents(box);
     const float margin = box.getCollisionShape()->getMargin();
     btVector3 n = basis.transpose() * outward;
+    // Most contacts (anything resting on a face) already push straight out of a face.
+    const btVector3 along = n.absolute();
+    if (along[along.maxAxis()] > 1.0f - 1e-5f) return false;
     btVector3 lp = tr.invXform(p);
     bool changed = false;
     for (int axis = 0; axis < 3; ++axis)

@@ -39,7 +39,7 @@ public:
     void setCenter(Vec3 c);
     // True for a trigger volume.
     bool isTrigger() const { return isTrigger_; }
-    // Makes the collider a trigger volume (true) or a solid (false).
+    // Makes the collider a trigger volume (true) or a solid (false). Mind the depth rule above.
     void setIsTrigger(bool trigger);
     // The body this collider moves with (nearest enabled one on its object or an ancestor), or null.
     Rigidbody* attachedRigidbody() const;

@@ -279,20 +279,17 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.angularVelocity_ = toVec3(b.body->getAngularVelocity());
     if (b.body->isInWorld()) world_->removeRigidBody(b.body.get());
     // Its colliders stay where they are and find a new owner (or turn static) at the next sync.
-    for (int c : b.triggers) {
+    auto release = [&](int c) {
         ColliderSlot& slot = colliderSlot(c);
-        world_->removeCollisionObject(slot.object.get());
+        if (slot.object) world_->removeCollisionObject(slot.object.get());
         slot.object.reset();
         slot.attached = false;
         slot.body = -1;
+        watch_[static_cast<std::size_t>(c)].transform = nullptr;
         queueCollider(c);
-    }
-    for (int c : b.solids) {
-        ColliderSlot& slot = colliderSlot(c);
-        slot.attached = false;
-        slot.body = -1;
-        queueCollider(c);
-    }
+    };
+    for (int c : b.triggers) release(c);
+    for (int c : b.solids) release(c);
     b.body.reset();
     b.compound.reset();
     b.solids.clear();
@@ -304,7 +301,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::bodyTypeChanged(Rigidbody& rb) {
-    if (rb.slot_ >= 0) queueBody(rb.slot_);
+    if (rb.slot_ < 0) return;
+    queueBody(rb.slot_);
+    rebuildDirtyBodies();
 }
 
 void PhysicsWorld::bodyMassChanged(Rigidbody& rb) {
@@ -487,7 +486,7 @@ void PhysicsWorld::rebuildBody(int s) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     if (body.isInWorld()) world_->removeRigidBody(&body);
-    std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+    std::unique_ptr<btCompoundShape> old = std::move(b.compound); // freed once the body holds its new shape
     btCollisionShape* shape = &emptyShape_;
     if (b.solids.size() == 1 && colliderSlot(b.solids[0]).transform == b.transform &&
         colliderSlot(b.solids[0]).collider->center() == Vec3(0)) {
@@ -540,7 +539,7 @@ void PhysicsWorld::setBodyCcd(BodySlot& b) {
     if (b.rb->detection_ == CollisionDetection::Continuous && shape != &emptyShape_) {
         btVector3 mn, mx;
         shape->getAabb(btTransform::getIdentity(), mn, mx);
-        for (int i = 0; i < 3; ++i) r = i == 0 ? std::min(-mn[i], mx[i]) : std::min(r, std::min(-mn[i], mx[i]));
+        r = std::min({-mn.x(), -mn.y(), -mn.z(), mx.x(), mx.y(), mx.z()});
         r = std::max(0.0f, 0.9f * r);
     }
     b.body->setCcdMotionThreshold(r);
@@ -601,10 +600,12 @@ void PhysicsWorld::syncColliders() {
         s.local = local;
         if (s.trigger) continue; // followTriggers places it
         auto it = std::find(b.solids.begin(), b.solids.end(), slot);
-        if (b.compound && it != b.solids.end())
+        if (b.compound && it != b.solids.end()) {
             b.compound->updateChildTransform(static_cast<int>(it - b.solids.begin()), local);
-        else
+            b.body->activate(true); // a sleeping body would keep its old bounds
+        } else {
             queueBody(s.body); // it was the body's plain shape: needs a compound now
+        }
     }
 }
 

@@ -131,7 +131,8 @@ TEST(ContactEvents, EventsReachTheColliderObjectAndTheBodyObjectOnce) {
     GameObject* child = object("child", {0, 0, 0}, &root->transform());
     SphereCollider* childBall = sphere(child, 0.5f);
     auto* childSeen = child->addComponent<Recorder>();
-    auto* childSeen2 = child->addComponent<Recorder>(); // every component of the object hears it
+    auto* childSeen2 = child->addComponent<Recorder>(); // every component of the object hears it,
+    childSeen2->setEnabled(false);                      // disabled ones too
 
     steps(60);
     for (Recorder* r : {rootSeen, childSeen, childSeen2}) {

@@ -213,3 +213,22 @@ TEST(Rigidbody, ChildTakesItsCollidersWhenItGetsItsOwnBody) {
     EXPECT_NEAR(top->transform().position().y, 10, 1e-4f); // static now
     EXPECT_LT(model->transform().position().y, 11.0f);       // fell from 12 on its own
 }
+
+// Colliders left by a removed body follow code moves like any static collider.
+TEST(Rigidbody, CollidersOfARemovedBodyFollowCodeMoves) {
+    Physics::gravity = Vec3(0);
+    GameObject* g = object("crate", {0, 0, 0});
+    BoxCollider* crate = box(g, {2, 2, 2});
+    GameObject* lid = object("lid", {0, 2, 0}, &g->transform());
+    box(lid, {2, 1, 2}, true);
+    Rigidbody* rb = g->addComponent<Rigidbody>();
+    steps(2);
+    rb->setEnabled(false); // leaves the world at once
+    g->transform().setPosition({10, 0, 0});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({10, 10, 0}, {0, -1, 0}, hit, 100, ~0u, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100));
+}

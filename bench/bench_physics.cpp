@@ -8,12 +8,12 @@
 //   layer         our components through the frame loop (sync, step, write
 //                 back, events and their dispatch), timed around the physics step;
 //   raw           Bullet written directly with the layer's Bullet settings;
-//   raw defaults  Bullet written directly with Bullet's defaults.
+//   raw defaults  Bullet written directly with Bullet's defaults: every bound
+//                 updated every step, static trigger objects left awake, world
+//                 gravity, no broadphase rebalancing, default filter groups.
 // Instruction counts come from running this program again under callgrind,
 // collecting only inside the timed steps. Heap allocations are counted with
 // Bullet's allocation hook and a counting operator new while a step runs.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,7 +31,6 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +39,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "BenchSupport.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -54,27 +54,17 @@
 // ---- allocation counting ---------------------------------------------------
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> newCalls{0};    // operator new: our code and the standard library
-std::atomic<long> bulletCalls{0}; // Bullet's own allocation hook
-
-void* allocate(std::size_t n, std::atomic<long>& counter) {
-    if (counting.load(std::memory_order_relaxed)) counter.fetch_add(1, std::memory_order_relaxed);
+// Bullet allocates through its own hook; everything else goes through the
+// counting operator new of BenchSupport.
+std::atomic<long> bulletCalls{0};
+void* bulletAlloc(std::size_t n) {
+    bulletCalls.fetch_add(1, std::memory_order_relaxed);
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     return p;
 }
-void* countedMalloc(std::size_t n) { return allocate(n, newCalls); }
-void* bulletAlloc(std::size_t n) { return allocate(n, bulletCalls); }
 void bulletFree(void* p) { std::free(p); }
 } // namespace
-
-void* operator new(std::size_t n) { return countedMalloc(n); }
-void* operator new[](std::size_t n) { return countedMalloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace spin;
 
@@ -131,8 +121,10 @@ struct Sample {
 };
 
 struct AllocMark {
-    long news = newCalls.load(), bullets = bulletCalls.load();
-    Sample since(double seconds) const { return {seconds, newCalls.load() - news, bulletCalls.load() - bullets}; }
+    long news = static_cast<long>(bench::allocationCount()), bullets = bulletCalls.load();
+    Sample since(double seconds) const {
+        return {seconds, static_cast<long>(bench::allocationCount()) - news, bulletCalls.load() - bullets};
+    }
 };
 
 // Opens and closes the measurement around the physics system's step (order 0).
@@ -147,11 +139,9 @@ struct Bracket : System {
         if (open) {
             CALLGRIND_TOGGLE_COLLECT;
             mark = AllocMark{};
-            counting = true;
             start = Clock::now();
         } else {
             auto end = Clock::now();
-            counting = false;
             CALLGRIND_TOGGLE_COLLECT;
             out->push_back(mark.since(std::chrono::duration<double>(end - start).count()));
         }
@@ -437,11 +427,9 @@ struct Worlds {
         }
         CALLGRIND_TOGGLE_COLLECT;
         AllocMark mark;
-        counting = true;
         auto t0 = Clock::now();
         w.physics();
         auto t1 = Clock::now();
-        counting = false;
         CALLGRIND_TOGGLE_COLLECT;
         out->push_back(mark.since(std::chrono::duration<double>(t1 - t0).count()));
     }
@@ -626,10 +614,13 @@ int main(int argc, char** argv) {
                 eventsShare * 100, realtime);
     if (!haveInstr) std::printf("  (no instruction counts: valgrind with callgrind.h is needed)\n");
 
-    std::printf("physics_step layer_us=%.2f raw_us=%.2f raw_defaults_us=%.2f ratio_time=%.3f ratio_instr=%s "
-                "ratio_vs_raw_defaults=%.3f events_share=%.4f alloc_per_step=%.3f realtime_x=%.0f\n",
-                layer.median * 1e6, raw.median * 1e6, defaults.median * 1e6, layer.median / raw.median,
-                haveInstr ? std::to_string(instr["layer"] / instr["raw"]).c_str() : "nan",
-                layer.median / defaults.median, eventsShare, added, realtime);
+    char summary[512];
+    std::snprintf(summary, sizeof summary,
+                  "physics_step layer_us=%.2f raw_us=%.2f raw_defaults_us=%.2f ratio_time=%.3f ratio_instr=%s "
+                  "ratio_vs_raw_defaults=%.3f events_share=%.4f alloc_per_step=%.3f realtime_x=%.0f",
+                  layer.median * 1e6, raw.median * 1e6, defaults.median * 1e6, layer.median / raw.median,
+                  haveInstr ? std::to_string(instr["layer"] / instr["raw"]).c_str() : "nan",
+                  layer.median / defaults.median, eventsShare, added, realtime);
+    bench::printSummary(summary);
     return 0;
 }

@@ -13,7 +13,10 @@
 //                 gravity, no broadphase rebalancing, default filter groups.
 // Instruction counts come from running this program again under callgrind,
 // collecting only inside the timed steps. Heap allocations are counted with
-// Bullet's allocation hook and a counting operator new while a step runs.
+// Bullet's allocation hook and a counting operator new while a step runs;
+// alloc_per_step is what the layer adds: its own, plus any Bullet makes in the
+// layer's world beyond what it makes in the raw one (Bullet itself allocates a
+// tree node now and then as pieces fall asleep, in both worlds).
 #include <algorithm>
 #include <atomic>
 #include <chrono>

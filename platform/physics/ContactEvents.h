@@ -1,0 +1,60 @@
+#pragma once
+// Internal to platform/physics: turns the touching pairs of a step into
+// contact and trigger callbacks.
+//
+// After each step the narrowphase manifolds are read into a flat list of
+// points and one fragment per collider pair and manifold, keyed by the pair;
+// the fragments are sorted and grouped into pairs, and that sorted pair list is
+// merged with the previous step's to find what began, stayed and ended. Pairs refer to colliders by slot and generation, so a collider
+// removed (or a slot reused) mid-dispatch is skipped, never followed. All
+// buffers keep their capacity: no allocation once a scene has run a while.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+
+namespace spin {
+
+class PhysicsWorld;
+
+class ContactEvents {
+public:
+    // Reads this step's touching pairs, diffs them with the last step's and runs the callbacks.
+    void run(PhysicsWorld& world);
+    // Forgets every pair (a fresh world).
+    void clear();
+    // Pairs touching after the last run.
+    int touchingPairs() const { return static_cast<int>(current_.size()); }
+
+private:
+    enum class Phase { Enter, Stay, Exit };
+    struct Point {
+        Vec3 position;
+        Vec3 normal; // pointing toward the lower slot's collider
+        float distance;
+    };
+    // The points of one collider pair found in one manifold (most pairs have one).
+    struct Fragment {
+        std::uint64_t key;   // lower slot, higher slot, trigger bit
+        std::uint32_t first; // range in points_
+        std::uint32_t count;
+    };
+    struct Pair {
+        std::uint64_t key;
+        std::uint32_t genA, genB;
+        std::uint32_t firstFragment, fragments; // range in fragments_ (this step's pairs only)
+    };
+
+    void gather(PhysicsWorld& world);
+    void group(PhysicsWorld& world);
+    void dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
+    void deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
+    bool live(PhysicsWorld& world, int slot, std::uint32_t gen) const;
+
+    std::vector<Point> points_;
+    std::vector<Fragment> fragments_;
+    std::vector<Pair> current_, previous_;
+    std::vector<ContactPoint> scratch_;
+};
+
+} // namespace spin

@@ -1,0 +1,113 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Statics.h"
+
+namespace spin {
+namespace {
+struct CameraList {
+    std::vector<Camera*> enabled;
+    std::vector<Camera*> sorted;
+    bool dirty = true;
+};
+CameraList& cameras() {
+    static CameraList list;
+    return list;
+}
+// Portrait reference resolution until a window says otherwise.
+Static<int> screenW{1080};
+Static<int> screenH{1920};
+} // namespace
+
+void Camera::setScreenSize(int width, int height) {
+    screenW = std::max(width, 1);
+    screenH = std::max(height, 1);
+}
+int Camera::screenWidth() { return screenW; }
+int Camera::screenHeight() { return screenH; }
+
+void Camera::onEnable() {
+    auto& c = cameras();
+    c.enabled.push_back(this);
+    c.dirty = true;
+}
+
+void Camera::onDisable() {
+    auto& c = cameras();
+    std::erase(c.enabled, this);
+    c.dirty = true;
+}
+
+const std::vector<Camera*>& Camera::allSorted() {
+    auto& c = cameras();
+    if (c.dirty) {
+        c.sorted = c.enabled;
+        c.dirty = false;
+    }
+    // Depth may change at any time; a stable insertion sort on a handful of cameras costs nothing.
+    std::stable_sort(c.sorted.begin(), c.sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return c.sorted;
+}
+
+Camera* Camera::main() {
+    for (Camera* cam : cameras().enabled)
+        if (cam->gameObject().compareTag("MainCamera")) return cam;
+    return nullptr;
+}
+
+float Camera::pixelWidth() const { return std::max(1.0f, viewport.z * static_cast<float>(screenWidth())); }
+float Camera::pixelHeight() const { return std::max(1.0f, viewport.w * static_cast<float>(screenHeight())); }
+float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    // Inverse of the camera's pose without scale, then z mirrored into GL's convention.
+    Mat4 pose = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    Mat4 mirror = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    return mirror * glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix() const {
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n * 1.001f);
+    return glm::perspective(math::clamp(fieldOfView, 0.01f, 179.0f) * math::deg2rad, aspect(), n, f);
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    const Vec4 eye = viewMatrix() * Vec4(world, 1);
+    const Vec4 clip = projectionMatrix() * eye;
+    const float w = clip.w != 0 ? clip.w : 1e-6f;
+    return {(clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, -eye.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    const Vec3 v = worldToViewportPoint(world);
+    const float x0 = viewport.x * static_cast<float>(screenWidth());
+    const float y0 = viewport.y * static_cast<float>(screenHeight());
+    return {x0 + v.x * pixelWidth(), y0 + v.y * pixelHeight(), v.z};
+}
+
+Ray Camera::screenPointToRay(Vec2 screen) const {
+    const float x0 = viewport.x * static_cast<float>(screenWidth());
+    const float y0 = viewport.y * static_cast<float>(screenHeight());
+    const float ndcX = ((screen.x - x0) / pixelWidth()) * 2 - 1;
+    const float ndcY = ((screen.y - y0) / pixelHeight()) * 2 - 1;
+    const Mat4 inv = glm::inverse(viewProjection());
+    Vec4 nearP = inv * Vec4(ndcX, ndcY, -1, 1);
+    Vec4 farP = inv * Vec4(ndcX, ndcY, 1, 1);
+    const Vec3 a = Vec3(nearP) / nearP.w, b = Vec3(farP) / farP.w;
+    return {transform().position(), math::normalized(b - a)};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+    const Ray r = screenPointToRay(Vec2(screen));
+    // z is the distance along the view axis, as worldToScreenPoint reports it.
+    const float along = glm::dot(r.direction, transform().forward());
+    return r.origin + r.direction * (along > 1e-6f ? screen.z / along : screen.z);
+}
+
+} // namespace spin

@@ -1,0 +1,74 @@
+#pragma once
+// Everything the cameras see: for each camera in depth order, its clear or
+// sky, the opaque renderers front to back, the transparent ones back to
+// front, particles and world-space text, then its bloom. Split into a CPU
+// prepare step and a GL submit step (see Renderer.h).
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/BloomPass.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+
+namespace spin {
+
+class Camera;
+class Mesh;
+class RenderTargets;
+
+class SceneDrawer {
+public:
+    bool init(GlslDialect dialect);
+    void release();
+
+    // CPU: gathers what each camera draws.
+    void prepare(int width, int height);
+    // GL: draws it into the scene target.
+    void submit(const RenderTargets& targets);
+
+    int drawCalls() const { return drawCalls_; }
+    int triangles() const { return triangles_; }
+    int cameraCount() const { return static_cast<int>(passCount_); }
+
+private:
+    struct DrawItem {
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        glm::mat3 normalMatrix;
+        float distance; // from the camera, for sorting
+        bool mirrored;  // negative scale: the winding flips
+    };
+    struct Pass {
+        Camera* camera = nullptr;
+        Mat4 view{1}, projection{1}, viewProjection{1};
+        Vec3 position{0};
+        int x = 0, y = 0, w = 1, h = 1; // viewport in pixels
+        std::vector<DrawItem> opaque;
+        std::vector<DrawItem> transparent;
+        bool bloom = false;
+        BloomParams bloomParams;
+    };
+    struct LitUniforms {
+        GLint model, viewProj, normalMatrix, color, glow, lightDir, lightColor, ambient, cameraPos, fog, fogColor,
+            specular, unlit, useTexture, texture;
+    };
+
+    void preparePass(Pass& pass, Camera& cam, int width, int height);
+    void clearPass(const Pass& pass, const RenderTargets& targets);
+    void drawSky(const Pass& pass);
+    void setFrameUniforms(const Pass& pass);
+    void drawItems(const std::vector<DrawItem>& items, bool transparent);
+
+    Shader lit_, sky_;
+    LitUniforms u_{};
+    BloomPass bloom_;
+    GLuint emptyVao_ = 0;
+    GLuint white_ = 0;
+    std::vector<Pass> passes_;
+    std::size_t passCount_ = 0;
+    int drawCalls_ = 0;
+    int triangles_ = 0;
+};
+
+} // namespace spin

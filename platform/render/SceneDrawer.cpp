@@ -46,6 +46,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
     if (!lit_.build(lit.name, lit.vertex, lit.fragment, dialect)) return false;
     if (!sky_.build(sky.name, sky.vertex, sky.fragment, dialect)) return false;
     if (!bloom_.init(dialect)) return false;
+    if (!particles_.init(dialect)) return false;
     const GLuint p = lit_.id();
     u_ = {glGetUniformLocation(p, "u_model"),     glGetUniformLocation(p, "u_viewProj"),
           glGetUniformLocation(p, "u_normalMatrix"), glGetUniformLocation(p, "u_color"),
@@ -70,6 +71,7 @@ void SceneDrawer::release() {
     lit_.release();
     sky_.release();
     bloom_.release();
+    particles_.release();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (white_) glDeleteTextures(1, &white_);
     emptyVao_ = white_ = 0;
@@ -79,7 +81,12 @@ void SceneDrawer::prepare(int width, int height) {
     const auto& cams = Camera::allSorted();
     if (passes_.size() < cams.size()) passes_.resize(cams.size());
     passCount_ = cams.size();
-    for (std::size_t i = 0; i < cams.size(); ++i) preparePass(passes_[i], *cams[i], width, height);
+    particles_.beginFrame(passCount_);
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        Pass& pass = passes_[i];
+        preparePass(pass, *cams[i], width, height);
+        particles_.prepare(i, *cams[i], pass.position, pass.forward);
+    }
 }
 
 void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
@@ -88,6 +95,9 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     pass.projection = cam.projectionMatrix();
     pass.viewProjection = pass.projection * pass.view;
     pass.position = cam.transform().position();
+    pass.right = cam.transform().right();
+    pass.up = cam.transform().up();
+    pass.forward = cam.transform().forward();
     const Vec4 vp = cam.viewport;
     pass.x = static_cast<int>(std::lround(vp.x * static_cast<float>(width)));
     pass.y = static_cast<int>(std::lround(vp.y * static_cast<float>(height)));
@@ -97,7 +107,7 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     pass.opaque.clear();
     pass.transparent.clear();
     const Frustum frustum(pass.viewProjection);
-    const Vec3 forward = cam.transform().forward();
+    const Vec3 forward = pass.forward;
     for (MeshRenderer* r : MeshRenderer::all()) {
         const Material* mat = r->sharedMaterial().get();
         if (!r->mesh || !mat || r->mesh->indices.empty()) continue;
@@ -151,12 +161,14 @@ void SceneDrawer::submit(const RenderTargets& targets) {
         setFrameUniforms(pass);
         drawItems(pass.opaque, false);
         drawItems(pass.transparent, true);
+        particles_.draw(i, pass.viewProjection, pass.right, pass.up);
         if (pass.bloom) {
             glBindVertexArray(emptyVao_);
             bloom_.run(targets, pass.bloomParams);
             drawCalls_ += bloom_.drawCalls();
         }
     }
+    drawCalls_ += particles_.drawCalls();
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

@@ -8,6 +8,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/BloomPass.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleDrawer.h"
 #include "platform/render/Shader.h"
 
 namespace spin {
@@ -42,7 +43,7 @@ private:
     struct Pass {
         Camera* camera = nullptr;
         Mat4 view{1}, projection{1}, viewProjection{1};
-        Vec3 position{0};
+        Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
         int x = 0, y = 0, w = 1, h = 1; // viewport in pixels
         std::vector<DrawItem> opaque;
         std::vector<DrawItem> transparent;
@@ -63,6 +64,7 @@ private:
     Shader lit_, sky_;
     LitUniforms u_{};
     BloomPass bloom_;
+    ParticleDrawer particles_;
     GLuint emptyVao_ = 0;
     GLuint white_ = 0;
     std::vector<Pass> passes_;

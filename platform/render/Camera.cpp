@@ -48,8 +48,11 @@ const std::vector<Camera*>& Camera::allSorted() {
         c.sorted = c.enabled;
         c.dirty = false;
     }
-    // Depth may change at any time; a stable insertion sort on a handful of cameras costs nothing.
-    std::stable_sort(c.sorted.begin(), c.sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Depth may change at any time: sort every call. An insertion sort is
+    // stable and, unlike std::stable_sort, needs no buffer from the heap.
+    auto& v = c.sorted;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t j = i; j > 0 && v[j]->depth < v[j - 1]->depth; --j) std::swap(v[j], v[j - 1]);
     return c.sorted;
 }
 

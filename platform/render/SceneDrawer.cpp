@@ -122,14 +122,18 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
         item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         item.distance = glm::dot(world.center - pass.position, forward);
         item.mirrored = glm::determinant(glm::mat3(model)) < 0;
+        item.order = static_cast<std::uint32_t>(pass.opaque.size() + pass.transparent.size());
         (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
     }
     // Opaque front to back so hidden pixels fail the depth test early;
     // blended back to front so nearer surfaces blend over farther ones.
-    std::sort(pass.opaque.begin(), pass.opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Ties keep the renderers' list order, so equal distances draw the same way every frame.
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 
     pass.bloom = false;
     if (Bloom* b = cam.gameObject().getComponent<Bloom>(); b && b->isActiveAndEnabled() && b->bloomIntensity > 0) {

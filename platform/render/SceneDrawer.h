@@ -3,6 +3,7 @@
 // sky, the opaque renderers front to back, the transparent ones back to
 // front, particles and world-space text, then its bloom. Split into a CPU
 // prepare step and a GL submit step (see Renderer.h).
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -39,6 +40,7 @@ private:
         glm::mat3 normalMatrix;
         float distance; // from the camera, for sorting
         bool mirrored;  // negative scale: the winding flips
+        std::uint32_t order; // place in the renderer list, to break ties
     };
     struct Pass {
         Camera* camera = nullptr;

@@ -21,6 +21,7 @@ void BloomPass::release() {
 }
 
 void BloomPass::run(const RenderTargets& t, const BloomParams& p) {
+    static_assert(RenderTargets::bloomLevels == 3, "the fold below names the three levels");
     drawCalls_ = 0;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -73,17 +74,25 @@ void BloomPass::run(const RenderTargets& t, const BloomParams& p) {
         blurLevel(level);
     }
 
-    // Add the levels back onto the picture only (the glow output is left alone).
-    t.bindScene(false);
-    glViewport(0, 0, t.width(), t.height());
+    // Fold the small levels into the half-size one, then add that to the
+    // picture (only the picture: the glow output is left alone). Weights
+    // 0.5, 0.3, 0.2 for the half, quarter and eighth levels; folding at half
+    // size saves two full-size texture reads per pixel.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     composite_.use();
-    glUniform1i(composite_.uniform("u_level0"), 0);
-    glUniform1i(composite_.uniform("u_level1"), 1);
-    glUniform1i(composite_.uniform("u_level2"), 2);
-    glUniform1f(composite_.uniform("u_intensity"), p.intensity);
-    for (int level = 0; level < RenderTargets::bloomLevels; ++level) bindTexture(level, t.bloom[level][0].texture);
+    glUniform1i(composite_.uniform("u_source"), 0);
+    const GLint scale = composite_.uniform("u_scale");
+    glUniform1f(scale, 0.2f / 0.3f);
+    bindTexture(0, t.bloom[2][0].texture);
+    drawInto(t.bloom[1][0]);
+    glUniform1f(scale, 0.3f / 0.5f);
+    bindTexture(0, t.bloom[1][0].texture);
+    drawInto(t.bloom[0][0]);
+    t.bindScene(false);
+    glViewport(0, 0, t.width(), t.height());
+    glUniform1f(scale, 0.5f * p.intensity);
+    bindTexture(0, t.bloom[0][0].texture);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     glDisable(GL_BLEND);

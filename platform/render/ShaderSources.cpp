@@ -259,14 +259,11 @@ void main() {
 
 const Source composite{"bloom-composite", fullscreenVertex, R"(
 in vec2 v_uv;
-uniform sampler2D u_level0;
-uniform sampler2D u_level1;
-uniform sampler2D u_level2;
-uniform float u_intensity;
+uniform sampler2D u_source;
+uniform float u_scale;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec3 c = texture(u_level0, v_uv).rgb * 0.5 + texture(u_level1, v_uv).rgb * 0.3 + texture(u_level2, v_uv).rgb * 0.2;
-    o_color = vec4(c * u_intensity, 1.0);
+    o_color = vec4(texture(u_source, v_uv).rgb * u_scale, 1.0);
 }
 )"};
 

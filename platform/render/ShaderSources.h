@@ -20,7 +20,7 @@ extern const Source ui;         // screen-space quads: colour, texture, fill
 extern const Source brightPass; // bloom: what glows, at half size
 extern const Source blur;       // bloom: one direction of a separable blur
 extern const Source downsample; // bloom: a quarter of the pixels
-extern const Source composite;  // bloom: the blurred levels added back
+extern const Source composite;  // bloom: one level, scaled, added onto a larger one
 
 // All of them, for building and for the GL ES compile check.
 const Source* all(std::size_t* count);

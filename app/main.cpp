@@ -13,6 +13,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
@@ -72,9 +74,9 @@ int runWindowed(const Options& opt) {
         Log::error(message);
         return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
     }
-    // INPUT HOOK: the one place window events reach the input system. Until
-    // spin::Input::handleEvent exists, events stop here.
-    window->onEvent = [](const SDL_Event&) {};
+    // The one place window events reach the input system.
+    window->onEvent = [](const SDL_Event& e) { Input::handleEvent(e); };
+    Input::openDevices();
 
     Renderer renderer;
     renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
@@ -99,7 +101,7 @@ int runWindowed(const Options& opt) {
             continue;
         }
         const float dt = pacer.beginFrame();
-        renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
+        renderer.setTargetSize(window->drawableWidth(), window->drawableHeight()); // also the Screen size
         Engine::frame(dt);
         ++frame;
         const bool last = opt.frames >= 0 && frame >= opt.frames;
@@ -137,6 +139,9 @@ int main(int argc, char** argv) {
     opt.seedSet = seedOpt->count() > 0;
 
     if (opt.seedSet) Random::seed(opt.seed);
+    Input::install();
+    // Real glyph metrics in both modes, so a headless run lays texts out as the window shows them.
+    if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
     if (!opt.screenshot.empty() && opt.headless) {
         Log::error("--screenshot needs a window: it cannot be used with --headless");
         return exitUsage;

@@ -11,6 +11,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
 
 namespace spin::demo {
 namespace {
@@ -56,6 +62,66 @@ public:
     }
 };
 
+// A line of screen text centred on the point `anchor` (fractions of the canvas).
+Text* screenText(Canvas* canvas, const char* s, Vec2 anchor, Vec2 size, int fontSize, Color color) {
+    auto* rt = RectTransform::create(s, &canvas->transform());
+    rt->setAnchors(anchor, anchor);
+    rt->setSizeDelta(size);
+    auto* t = rt->gameObject().addComponent<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
+    return t;
+}
+
+void buildInterface() {
+    Canvas* canvas = Canvas::create("HUD");
+    // Level bar: a rounded-looking track with its fill, level numbers at both ends.
+    auto* bar = RectTransform::create("LevelBar", &canvas->transform());
+    bar->setAnchors({0.5f, 1}, {0.5f, 1});
+    bar->setSizeDelta({620, 44});
+    bar->setAnchoredPosition({0, -150});
+    bar->gameObject().addComponent<Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.55f);
+    auto* fillRt = RectTransform::create("Fill", bar);
+    fillRt->stretch();
+    fillRt->setSizeDelta({-12, -12});
+    auto* fill = fillRt->gameObject().addComponent<Image>();
+    fill->color = Color(1.0f, 0.78f, 0.15f);
+    fill->type = ImageType::Filled;
+    fill->setFillAmount(0.42f);
+    for (auto [label, x] : {std::pair{"01", -380.0f}, std::pair{"02", 380.0f}}) {
+        Text* t = screenText(canvas, label, {0.5f, 1}, {120, 90}, 64, Color::white());
+        t->rectTransform().setAnchoredPosition({x, -150});
+        auto* o = t->gameObject().addComponent<Outline>();
+        o->effectColor = Color(0.1f, 0.1f, 0.25f, 0.9f);
+        o->effectDistance = {5, 5};
+    }
+    Text* score = screenText(canvas, "$1,250", {0.5f, 1}, {600, 120}, 96, Color::white());
+    score->rectTransform().setAnchoredPosition({0, -290});
+    auto* shadow = score->gameObject().addComponent<Shadow>();
+    shadow->effectColor = Color(0.05f, 0.1f, 0.3f, 0.6f);
+    shadow->effectDistance = {6, -6};
+    Text* multiplier = screenText(canvas, "x3", {0.82f, 0.62f}, {240, 140}, 110, Color(1.0f, 0.55f, 0.2f));
+    auto* o = multiplier->gameObject().addComponent<Outline>();
+    o->effectColor = Color::white();
+    o->effectDistance = {6, 6};
+    Text* hint = screenText(canvas, "Drag to steer", {0.5f, 0}, {900, 100}, 64, Color(1, 1, 1, 0.9f));
+    hint->rectTransform().setAnchoredPosition({0, 160});
+}
+
+// A name plate above a top, as the race shows them.
+void namePlate(Transform* top, const char* name, Color color) {
+    GameObject* plate = GameObject::create("NamePlate", top);
+    plate->transform().setLocalPosition({0, 1.6f, 0});
+    auto* tm = plate->addComponent<TextMesh>();
+    tm->text = name;
+    tm->fontSize = 40;
+    tm->characterSize = 0.16f;
+    tm->color = color;
+}
+
 void buildRoad() {
     auto asphalt = solid(Color(0.26f, 0.28f, 0.36f), "Road");
     asphalt->specular = 0.1f;
@@ -78,7 +144,7 @@ void buildRoad() {
         meshObject("Rail", railMesh, rail, nullptr, {side * (roadWidth * 0.5f + 0.175f), 0.25f, roadLength * 0.5f - 20});
 }
 
-GameObject* buildTop(const char* name, const TopLook& look, Vec3 at, float scale, float weave) {
+GameObject* buildTop(const char* name, const TopLook& look, Vec3 at, float scale, float weave, bool plate = true) {
     auto paint = solid(Color::white(), name);
     paint->specular = 0.6f;
     paint->shininess = 40;
@@ -88,6 +154,16 @@ GameObject* buildTop(const char* name, const TopLook& look, Vec3 at, float scale
     spin->weave = weave;
     spin->weaveRate = 0.9f + scale * 0.3f;
     spin->tilt = 6;
+    if (plate) {
+        // The plate rides on a holder that does not spin with the top.
+        GameObject* holder = GameObject::create(std::string(name) + " plate", nullptr);
+        holder->transform().setPosition(at);
+        auto* follow = holder->addComponent<DemoSpinner>();
+        follow->degreesPerSecond = 0;
+        follow->weave = weave;
+        follow->weaveRate = spin->weaveRate;
+        namePlate(&holder->transform(), name, Color::white());
+    }
     return top;
 }
 
@@ -178,11 +254,12 @@ void buildScene() {
 
     buildRoad();
     buildProps();
-    GameObject* player = buildTop("Player", {}, {0, 0, 0}, 1.3f, 1.2f);
+    GameObject* player = buildTop("Player", {}, {0, 0, 0}, 1.3f, 1.2f, false);
     buildSparks(&player->transform());
-    buildTop("Opponent 1", {Color(0.25f, 0.55f, 1.0f), Color(1, 1, 1), Color(0.2f, 0.2f, 0.3f)}, {-2.2f, 0, 12}, 1.2f, 0.6f);
-    buildTop("Opponent 2", {Color(0.6f, 0.3f, 0.95f), Color(0.3f, 1.0f, 0.6f), Color(1, 1, 1)}, {2.0f, 0, 17}, 1.2f, 0.8f);
-    buildTop("Opponent 3", {Color(0.2f, 0.8f, 0.4f), Color(1, 0.5f, 0.2f), Color(1, 1, 1)}, {-0.5f, 0, 27}, 1.2f, 1.0f);
+    buildTop("Mia", {Color(0.25f, 0.55f, 1.0f), Color(1, 1, 1), Color(0.2f, 0.2f, 0.3f)}, {-2.2f, 0, 12}, 1.2f, 0.6f);
+    buildTop("Leo", {Color(0.6f, 0.3f, 0.95f), Color(0.3f, 1.0f, 0.6f), Color(1, 1, 1)}, {2.0f, 0, 17}, 1.2f, 0.8f);
+    buildTop("Ava", {Color(0.2f, 0.8f, 0.4f), Color(1, 0.5f, 0.2f), Color(1, 1, 1)}, {-0.5f, 0, 27}, 1.2f, 1.0f);
+    buildInterface();
 }
 
 } // namespace spin::demo

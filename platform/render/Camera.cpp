@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Statics.h"
+#include "platform/ui/Screen.h"
 
 namespace spin {
 namespace {
@@ -18,17 +18,9 @@ CameraList& cameras() {
     static CameraList list;
     return list;
 }
-// Portrait reference resolution until a window says otherwise.
-Static<int> screenW{1080};
-Static<int> screenH{1920};
+float screenW() { return static_cast<float>(Screen::width()); }
+float screenH() { return static_cast<float>(Screen::height()); }
 } // namespace
-
-void Camera::setScreenSize(int width, int height) {
-    screenW = std::max(width, 1);
-    screenH = std::max(height, 1);
-}
-int Camera::screenWidth() { return screenW; }
-int Camera::screenHeight() { return screenH; }
 
 void Camera::onEnable() {
     auto& c = cameras();
@@ -62,8 +54,8 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelWidth() const { return std::max(1.0f, viewport.z * static_cast<float>(screenWidth())); }
-float Camera::pixelHeight() const { return std::max(1.0f, viewport.w * static_cast<float>(screenHeight())); }
+float Camera::pixelWidth() const { return std::max(1.0f, viewport.z * screenW()); }
+float Camera::pixelHeight() const { return std::max(1.0f, viewport.w * screenH()); }
 float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
 
 Mat4 Camera::viewMatrix() const {
@@ -89,14 +81,14 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     const Vec3 v = worldToViewportPoint(world);
-    const float x0 = viewport.x * static_cast<float>(screenWidth());
-    const float y0 = viewport.y * static_cast<float>(screenHeight());
+    const float x0 = viewport.x * screenW();
+    const float y0 = viewport.y * screenH();
     return {x0 + v.x * pixelWidth(), y0 + v.y * pixelHeight(), v.z};
 }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
-    const float x0 = viewport.x * static_cast<float>(screenWidth());
-    const float y0 = viewport.y * static_cast<float>(screenHeight());
+    const float x0 = viewport.x * screenW();
+    const float y0 = viewport.y * screenH();
     const float ndcX = ((screen.x - x0) / pixelWidth()) * 2 - 1;
     const float ndcY = ((screen.y - y0) / pixelHeight()) * 2 - 1;
     const Mat4 inv = glm::inverse(viewProjection());

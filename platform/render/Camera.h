@@ -47,13 +47,8 @@ public:
     // Every camera enabled on an active object, sorted by depth (stable).
     static const std::vector<Camera*>& allSorted();
 
-    // The size of the screen cameras draw to, in pixels; the window sets it,
-    // headless runs keep the portrait reference size.
-    static void setScreenSize(int width, int height);
-    static int screenWidth();
-    static int screenHeight();
-
-    // Size of this camera's viewport in pixels.
+    // Size of this camera's viewport in pixels of the Screen (the window's
+    // drawable; the portrait reference size headless).
     float pixelWidth() const;
     float pixelHeight() const;
     float aspect() const;

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/ui/FontMetrics.h"
 
 namespace spin {
 
-class Font {
+class Font : public FontMetrics {
 public:
     static constexpr float baseSize = 48;  // pixels per em of the atlas glyphs
     static constexpr int padding = 8;      // atlas pixels of distance field around each glyph
@@ -45,13 +46,13 @@ public:
     static std::shared_ptr<Font> load(const std::vector<std::string>& paths);
     // The game's face: Comfortaa Bold, with DejaVu Sans behind it.
     static std::shared_ptr<Font> gameFont();
-    ~Font();
+    ~Font() override;
 
-    // Metrics at `size` pixels per em (the interface's font metrics interface).
-    float advance(char32_t c, float size) const;
-    float kerning(char32_t a, char32_t b, float size) const;
-    float lineHeight(float size) const;
-    float ascent(float size) const;
+    // Metrics at `size` pixels per em.
+    float advance(char32_t c, float size) const override;
+    float kerning(char32_t a, char32_t b, float size) const override;
+    float lineHeight(float size) const override;
+    float ascent(float size) const override;
     float descent(float size) const; // negative: below the baseline
 
     // The glyph of a code point with its place in the atlas, rendered now if new.

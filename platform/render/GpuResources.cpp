@@ -1,7 +1,10 @@
 #include "platform/render/GpuResources.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "platform/render/Font.h"
 
 namespace spin::gpu {
 namespace {
@@ -65,6 +68,71 @@ const MeshBuffers* meshBuffers(const Mesh& mesh) {
     buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
     mesh.gpuVersion = mesh.version;
     return buffers;
+}
+
+TextureObject::~TextureObject() {
+    if (generation == 0 || generation != currentGeneration) return;
+    glDeleteTextures(1, &id);
+}
+
+namespace {
+// The texture object kept in `slot`, made for the current context if needed; true when it needs pixels.
+TextureObject* textureSlot(std::shared_ptr<void>& slot, std::uint64_t version, bool& upload) {
+    auto* t = static_cast<TextureObject*>(slot.get());
+    if (!t || t->generation != currentGeneration) {
+        auto fresh = std::make_shared<TextureObject>();
+        fresh->generation = currentGeneration;
+        glGenTextures(1, &fresh->id);
+        glBindTexture(GL_TEXTURE_2D, fresh->id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t = fresh.get();
+        slot = std::move(fresh);
+        upload = true;
+    } else {
+        upload = t->version != version;
+    }
+    t->version = version;
+    return t;
+}
+} // namespace
+
+GLuint texture(const UiTexture& picture) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                              static_cast<std::size_t>(std::max(picture.height, 0)) * 4;
+    if (bytes == 0 || picture.rgba.size() < bytes) return 0;
+    // The picture is owned by the game; the renderer's handles are its to fill in.
+    auto& p = const_cast<UiTexture&>(picture);
+    bool upload = false;
+    TextureObject* t = textureSlot(p.rendererData, picture.version, upload);
+    p.rendererId = t->id;
+    if (upload) {
+        // Pictures list rows from the top; GL's first row is v = 0, the bottom.
+        std::vector<std::uint8_t> flipped(bytes);
+        const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)));
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
+    }
+    return t->id;
+}
+
+GLuint fontAtlas(const Font& font) {
+    bool upload = false;
+    TextureObject* t = textureSlot(font.gpu, font.atlasVersion(), upload);
+    if (upload) {
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.atlas().data());
+    }
+    return t->id;
 }
 
 } // namespace spin::gpu

@@ -9,6 +9,11 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/UiTexture.h"
+
+namespace spin {
+class Font;
+}
 
 namespace spin::gpu {
 
@@ -32,6 +37,23 @@ struct MeshBuffers {
 // The buffers of a mesh, uploaded now if they are missing or stale.
 // Returns nullptr for an empty mesh.
 const MeshBuffers* meshBuffers(const Mesh& mesh);
+
+struct TextureObject {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::uint32_t generation = 0;
+    TextureObject() = default;
+    ~TextureObject();
+    TextureObject(const TextureObject&) = delete;
+    TextureObject& operator=(const TextureObject&) = delete;
+};
+
+// The GL texture of a picture (uploaded now if missing or stale), or 0 when it
+// has no pixels. Pictures are sampled with linear filtering and clamped edges.
+GLuint texture(const UiTexture& picture);
+
+// The font's distance atlas as a one-channel texture.
+GLuint fontAtlas(const Font& font);
 
 // Vertex layout shared by every mesh: position, normal, uv, colour.
 constexpr GLuint attribPosition = 0, attribNormal = 1, attribUv = 2, attribColor = 3;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/ui/UiTexture.h"
 
 namespace spin {
 
@@ -30,6 +31,8 @@ public:
 
     std::string name = "Material";
     Color color = Color::white();
+    // Picture multiplied into the colour by the mesh's uvs; none is plain colour.
+    TextureHandle texture;
     // Colour this surface feeds into the camera's bloom, scaled by its alpha;
     // clear (the default) adds nothing.
     Color glowColor = Color::clear();

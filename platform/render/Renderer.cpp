@@ -10,16 +10,18 @@
 #include "platform/core/Log.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTargets.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/ui/Screen.h"
 
 namespace spin {
 
-Color Image::at(int x, int y) const {
+Color Pixels::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return Color::rgb255(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
@@ -72,7 +74,7 @@ void Renderer::shutdown() {
 void Renderer::setTargetSize(int width, int height) {
     s_->width = std::max(width, 1);
     s_->height = std::max(height, 1);
-    Camera::setScreenSize(s_->width, s_->height);
+    Screen::setSize(s_->width, s_->height);
 }
 
 int Renderer::targetWidth() const { return s_->width; }
@@ -81,7 +83,11 @@ int Renderer::targetHeight() const { return s_->height; }
 void Renderer::render() {
     if (!s_->ready) return;
     auto t0 = std::chrono::steady_clock::now();
-    Camera::setScreenSize(s_->width, s_->height);
+    Screen::setSize(s_->width, s_->height);
+    // Texts are laid out with the glyphs they are drawn with (the default
+    // font goes back to an estimate whenever the engine is reset).
+    if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
+        if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
     s_->scene.prepare(s_->width, s_->height);
     stats_.prepareMs = msSince(t0);
 
@@ -105,8 +111,8 @@ void Renderer::render() {
     stats_.cameras = s_->scene.cameraCount();
 }
 
-Image Renderer::readPixels() const {
-    Image img;
+Pixels Renderer::readPixels() const {
+    Pixels img;
     if (!s_->ready) return img;
     img.width = s_->targets.width();
     img.height = s_->targets.height();
@@ -127,7 +133,7 @@ Image Renderer::readPixels() const {
 }
 
 bool Renderer::writeScreenshot(const std::string& path) const {
-    Image img = readPixels();
+    Pixels img = readPixels();
     if (img.rgba.empty()) {
         Log::error("screenshot '" + path + "' not written: nothing has been rendered");
         return false;

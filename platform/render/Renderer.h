@@ -23,8 +23,8 @@ namespace spin {
 
 class Camera;
 
-// An RGBA picture, rows from the top.
-struct Image {
+// A read-back RGBA picture, rows from the top.
+struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -63,7 +63,7 @@ public:
     void renderNow() { render(); }
 
     // The picture of the last frame.
-    Image readPixels() const;
+    Pixels readPixels() const;
     // Writes the last frame as a PNG; logs one line and returns false on failure.
     bool writeScreenshot(const std::string& path) const;
 

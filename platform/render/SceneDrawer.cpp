@@ -47,6 +47,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
     if (!sky_.build(sky.name, sky.vertex, sky.fragment, dialect)) return false;
     if (!bloom_.init(dialect)) return false;
     if (!particles_.init(dialect)) return false;
+    if (!ui_.init(dialect)) return false;
     const GLuint p = lit_.id();
     u_ = {glGetUniformLocation(p, "u_model"),     glGetUniformLocation(p, "u_viewProj"),
           glGetUniformLocation(p, "u_normalMatrix"), glGetUniformLocation(p, "u_color"),
@@ -72,6 +73,7 @@ void SceneDrawer::release() {
     sky_.release();
     bloom_.release();
     particles_.release();
+    ui_.release();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (white_) glDeleteTextures(1, &white_);
     emptyVao_ = white_ = 0;
@@ -82,6 +84,7 @@ void SceneDrawer::prepare(int width, int height) {
     if (passes_.size() < cams.size()) passes_.resize(cams.size());
     passCount_ = cams.size();
     particles_.beginFrame(passCount_);
+    ui_.prepare(width, height);
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Pass& pass = passes_[i];
         preparePass(pass, *cams[i], width, height);
@@ -166,13 +169,17 @@ void SceneDrawer::submit(const RenderTargets& targets) {
         drawItems(pass.opaque, false);
         drawItems(pass.transparent, true);
         particles_.draw(i, pass.viewProjection, pass.right, pass.up);
+        ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
         if (pass.bloom) {
             glBindVertexArray(emptyVao_);
             bloom_.run(targets, pass.bloomParams);
             drawCalls_ += bloom_.drawCalls();
         }
     }
-    drawCalls_ += particles_.drawCalls();
+    targets.bindScene(false);
+    ui_.drawOverlay(targets.width(), targets.height());
+    drawCalls_ += particles_.drawCalls() + ui_.drawCalls();
+    ui_.resetCounters();
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -286,7 +293,9 @@ void SceneDrawer::drawItems(const std::vector<DrawItem>& items, bool transparent
         glUniform4f(u_.glow, m.glowColor.r, m.glowColor.g, m.glowColor.b, m.glowColor.a);
         glUniform2f(u_.specular, m.specular, std::max(m.shininess, 1.0f));
         glUniform1i(u_.unlit, m.unlit ? 1 : 0);
-        glUniform1i(u_.useTexture, 0);
+        GLuint tex = m.texture ? gpu::texture(*m.texture) : 0;
+        glUniform1i(u_.useTexture, tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
         glUniform3f(u_.fog, fogStart, fogEnd, fogOn && m.fog ? 1.0f : 0.0f);
         glBindVertexArray(buffers->vao);
         glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);

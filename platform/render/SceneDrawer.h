@@ -1,8 +1,9 @@
 #pragma once
-// Everything the cameras see: for each camera in depth order, its clear or
-// sky, the opaque renderers front to back, the transparent ones back to
-// front, particles and world-space text, then its bloom. Split into a CPU
-// prepare step and a GL submit step (see Renderer.h).
+// Everything on screen: for each camera in depth order, its clear or sky,
+// the opaque renderers front to back, the transparent ones back to front,
+// particles, world-space canvases and text, then its bloom; after the last
+// camera, the screen canvases. Split into a CPU prepare step and a GL
+// submit step (see Renderer.h).
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleDrawer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/UiDrawer.h"
 
 namespace spin {
 
@@ -67,6 +69,7 @@ private:
     LitUniforms u_{};
     BloomPass bloom_;
     ParticleDrawer particles_;
+    UiDrawer ui_;
     GLuint emptyVao_ = 0;
     GLuint white_ = 0;
     std::vector<Pass> passes_;

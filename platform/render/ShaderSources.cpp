@@ -141,15 +141,16 @@ const Source text{"text", R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_style;   // softness, outline width, outline alpha, unused
+layout(location = 3) in vec4 a_style;   // softness, outline width (both in distance units), unused, unused
 layout(location = 4) in vec4 a_outline; // outline colour
 uniform mat4 u_viewProj;
+uniform vec2 u_atlasSize; // uvs arrive in atlas pixels
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_style;
 out vec4 v_outline;
 void main() {
-    v_uv = a_uv;
+    v_uv = a_uv / u_atlasSize;
     v_color = a_color;
     v_style = a_style;
     v_outline = a_outline;
@@ -186,26 +187,32 @@ void main() {
 }
 )"};
 
+// Interface pictures share the text program's vertex layout, so one buffer holds both.
 const Source ui{"ui", R"(
-layout(location = 0) in vec2 a_position; // screen pixels
+layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform vec2 u_screen;
+uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )",
                 R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform float u_glowAmount;
 layout(location = 0) out vec4 o_color;
+layout(location = 1) out vec4 o_glow;
 void main() {
-    o_color = v_color * texture(u_texture, v_uv);
+    vec4 c = v_color * texture(u_texture, v_uv);
+    if (c.a <= 0.002) discard;
+    o_color = c;
+    o_glow = vec4(c.rgb * u_glowAmount, c.a);
 }
 )"};
 

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cmath>
-
 #include "platform/core/Log.h"
 
 namespace spin {
@@ -140,29 +138,6 @@ void Window::setSize(int width, int height) {
     refreshSizes();
 }
 
-void Window::scalePointer(SDL_Event& e) const {
-    if (windowW_ <= 0 || windowH_ <= 0) return;
-    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
-    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    if (sx == 1.0f && sy == 1.0f) return;
-    auto scale = [](Sint32 v, float s) { return static_cast<Sint32>(std::lround(static_cast<float>(v) * s)); };
-    switch (e.type) {
-    case SDL_MOUSEMOTION:
-        e.motion.x = scale(e.motion.x, sx);
-        e.motion.y = scale(e.motion.y, sy);
-        e.motion.xrel = scale(e.motion.xrel, sx);
-        e.motion.yrel = scale(e.motion.yrel, sy);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        e.button.x = scale(e.button.x, sx);
-        e.button.y = scale(e.button.y, sy);
-        break;
-    default: // finger events carry 0..1 positions and need no scaling
-        break;
-    }
-}
-
 bool Window::pumpEvents() {
     bool keepRunning = true;
     SDL_Event e;
@@ -188,7 +163,6 @@ bool Window::pumpEvents() {
         default:
             break;
         }
-        scalePointer(e);
         if (onEvent) onEvent(e);
     }
     return keepRunning;

@@ -4,9 +4,8 @@
 // The window owns SDL's video subsystem and the GL context: open() brings
 // both up or reports why not, the destructor takes both down. Sizes come in
 // two units: the window size in screen points (what SDL's mouse events use)
-// and the drawable size in pixels (what GL draws into; larger on high-DPI
-// screens). The event pump turns mouse and touch positions into drawable
-// pixels before it hands events on, so the rest of the game sees one unit.
+// and the drawable size in pixels (what GL draws into and what Screen
+// reports; larger on high-DPI screens). Input converts pointer positions.
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +76,6 @@ public:
 private:
     Window() = default;
     void refreshSizes();
-    void scalePointer(SDL_Event& e) const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Screen.h"
 
 namespace spin {
 namespace {
@@ -15,7 +16,7 @@ Camera* makeCamera(Vec3 position, Vec3 euler) {
 }
 
 TEST(CameraProjection, PointsAheadLandWhereTheViewSaysTheyShould) {
-    Camera::setScreenSize(200, 100);
+    Screen::setSize(200, 100);
     Camera* cam = makeCamera({0, 0, 0}, {0, 0, 0});
     cam->fieldOfView = 90;
     // Straight ahead is the centre; x right and y up stay right and up on screen.
@@ -32,7 +33,7 @@ TEST(CameraProjection, PointsAheadLandWhereTheViewSaysTheyShould) {
 }
 
 TEST(CameraProjection, ScreenPointsTurnBackIntoTheWorldPointsTheyCameFrom) {
-    Camera::setScreenSize(540, 960);
+    Screen::setSize(540, 960);
     Camera* cam = makeCamera({1, 4, -8}, {18, 10, 0});
     const Vec3 points[] = {{0, 0, 0}, {2, 1, 5}, {-3, 0.5f, 12}};
     for (Vec3 p : points) {

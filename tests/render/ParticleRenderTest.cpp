@@ -23,7 +23,7 @@ TEST_F(RenderTest, ParticlesFaceTheCameraAndFadeOverTheirLife) {
     ps->colorAtEnd = Color(1, 1, 1, 0);
     ps->emit(1);
 
-    Image img = frame();
+    Pixels img = frame();
     EXPECT_TRUE(near(img.at(width / 2, height / 2), Color(1, 1, 0), 0.05f)) << "a fresh particle in full colour";
     EXPECT_TRUE(near(img.at(width / 2 + 20, height / 2), Color(1, 1, 0), 0.05f))
         << "seen face-on from an angle: as wide as it is tall";
@@ -45,7 +45,7 @@ TEST_F(RenderTest, ParticlesAreHiddenBehindNearerSurfaces) {
     ps->transform().setPosition({0, 0, 2});
     ps->emit(1);
     addMesh(Meshes::quad(1, 1), Color::blue(), {0, 0, 0});
-    Image img = frame();
+    Pixels img = frame();
     EXPECT_TRUE(near(img.at(width / 2, height / 2), Color::blue()));
     EXPECT_GT(img.at(width / 2 + 20, height / 2).r, 0.9f) << "around the quad the particle shows";
 }

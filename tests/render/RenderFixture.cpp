@@ -54,12 +54,12 @@ GameObject* RenderTest::addMesh(MeshHandle mesh, Color color, Vec3 position, boo
     return g;
 }
 
-Image RenderTest::frame() {
+Pixels RenderTest::frame() {
     Engine::frame(1.0f / 60.0f);
     return renderer_->readPixels();
 }
 
-float RenderTest::brightness(const Image& img, int x, int y, int radius) {
+float RenderTest::brightness(const Pixels& img, int x, int y, int radius) {
     float sum = 0;
     int n = 0;
     for (int dy = -radius; dy <= radius; ++dy)

@@ -31,10 +31,10 @@ protected:
     // An object with a mesh and a material of one colour.
     GameObject* addMesh(MeshHandle mesh, Color color, Vec3 position = Vec3(0), bool unlit = true);
     // Renders one frame (the engine's frame, so starts and updates run) and reads it back.
-    Image frame();
+    Pixels frame();
 
     // Mean brightness (r + g + b) / 3 of a square of pixels centred at x, y (from the top).
-    static float brightness(const Image& img, int x, int y, int radius = 1);
+    static float brightness(const Pixels& img, int x, int y, int radius = 1);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;

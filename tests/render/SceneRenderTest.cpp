@@ -13,7 +13,7 @@ TEST_F(RenderTest, RedBoxAtTheCentreOfTheViewIsRed) {
     GameObject* sun = GameObject::create("Sun");
     sun->transform().setEulerAngles({30, 20, 0});
     sun->addComponent<Light>();
-    Image img = frame();
+    Pixels img = frame();
     ASSERT_EQ(img.width, width);
     const Color centre = img.at(width / 2, height / 2);
     EXPECT_GT(centre.r, 0.5f);
@@ -86,7 +86,7 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     marker->layer = 3;
     first->cullingMask = ~(1u << 3);
 
-    Image img = frame();
+    Pixels img = frame();
     EXPECT_TRUE(near(img.at(width / 2 - 2, height / 2), Color::red())) << "left half: first camera only";
     EXPECT_TRUE(near(img.at(width * 3 / 4, height / 2), Color::green())) << "right half: the overlay's marker";
     EXPECT_TRUE(near(img.at(width - 3, 3), Color(0.2f, 0.2f, 0.2f))) << "the overlay keeps the first camera's colour";
@@ -122,7 +122,7 @@ TEST_F(RenderTest, GradientSkyRunsFromHorizonToTopAndBottom) {
     cam->skyTop = Color(0, 0, 1);
     cam->skyHorizon = Color(1, 1, 1);
     cam->skyBottom = Color(0, 1, 0);
-    Image img = frame();
+    Pixels img = frame();
     const Color horizon = img.at(width / 2, height / 2);
     const Color top = img.at(width / 2, 0);
     const Color bottom = img.at(width / 2, height - 1);
@@ -175,7 +175,7 @@ TEST_F(RenderTest, BloomOnAGlowingObjectBrightensItsSurroundings) {
 
     // The box reaches about 12 pixels from the centre at this distance; look 8 pixels past its edge.
     const int x = width / 2 + 20, y = height / 2;
-    Image on = frame();
+    Pixels on = frame();
     ASSERT_LT(brightness(on, width / 2 + 80, 2, 0), 0.01f) << "far corner stays dark";
     const float withBloom = brightness(on, x, y);
     bloom->setEnabled(false);

@@ -59,8 +59,6 @@ public:
 
     // Stage 6.
     void render() override;
-    // Renders one frame outside the frame loop (tests, after building a scene).
-    void renderNow() { render(); }
 
     // The picture of the last frame.
     Pixels readPixels() const;

@@ -83,6 +83,8 @@ int runWindowed(const Options& opt) {
     if (!renderer.init()) return exitRenderer;
     Engine::addSystem(&renderer, 1000);
     Log::info("spinrush: " + window->glDescription());
+    // Printable ASCII covers the game's texts: render those glyphs before play starts.
+    if (auto font = Font::gameFont()) font->prewarm(U' ', U'~');
     if (!startScene(opt)) {
         Engine::removeSystem(&renderer);
         return exitUsage;

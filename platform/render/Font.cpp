@@ -143,6 +143,10 @@ const Font::Glyph& Font::glyph(char32_t c) {
     return g;
 }
 
+void Font::prewarm(char32_t first, char32_t last) {
+    for (char32_t c = first; c <= last; ++c) glyph(c);
+}
+
 bool Font::reserve(int w, int h, int& x, int& y) {
     if (w > atlasW_) return false;
     if (shelfX_ + w > atlasW_) { // next shelf

@@ -56,7 +56,11 @@ public:
     float descent(float size) const; // negative: below the baseline
 
     // The glyph of a code point with its place in the atlas, rendered now if new.
+    // Rendering a glyph's distance field costs about a millisecond or two.
     const Glyph& glyph(char32_t c);
+    // Renders the glyphs of every code point from `first` to `last` now (start-up),
+    // so that play never waits for them.
+    void prewarm(char32_t first, char32_t last);
 
     int atlasWidth() const { return atlasW_; }
     int atlasHeight() const { return atlasH_; }

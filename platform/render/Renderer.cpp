@@ -4,18 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/Bloom.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/GpuResources.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTargets.h"
-#include "platform/render/ShaderSources.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/ui/Screen.h"
 

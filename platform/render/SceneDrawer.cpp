@@ -163,7 +163,7 @@ void SceneDrawer::submit(const RenderTargets& targets) {
         const Pass& pass = passes_[i];
         targets.bindScene(true);
         glViewport(pass.x, pass.y, pass.w, pass.h);
-        clearPass(pass, targets);
+        clearPass(pass);
         if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
         setFrameUniforms(pass);
         drawItems(pass.opaque, false);
@@ -187,7 +187,7 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::clearPass(const Pass& pass, const RenderTargets&) {
+void SceneDrawer::clearPass(const Pass& pass) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(pass.x, pass.y, pass.w, pass.h);
     glDepthMask(GL_TRUE);

@@ -60,7 +60,7 @@ private:
     };
 
     void preparePass(Pass& pass, Camera& cam, int width, int height);
-    void clearPass(const Pass& pass, const RenderTargets& targets);
+    void clearPass(const Pass& pass);
     void drawSky(const Pass& pass);
     void setFrameUniforms(const Pass& pass);
     void drawItems(const std::vector<DrawItem>& items, bool transparent);

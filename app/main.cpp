@@ -8,6 +8,8 @@
 #include <string>
 
 #include "content/DemoScene.h"
+#include "content/Sounds.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -53,6 +55,7 @@ bool startScene(const Options& opt) {
 
 int runHeadless(const Options& opt) {
     using namespace spin;
+    Audio::open(false);
     if (!startScene(opt)) return exitUsage;
     Engine::runFrames(opt.frames < 0 ? 60 : opt.frames);
     return 0;
@@ -74,6 +77,7 @@ int runWindowed(const Options& opt) {
         Log::error(message);
         return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
     }
+    Audio::open(true); // after the window: a missing display is the one line a player sees
     // The one place window events reach the input system.
     window->onEvent = [](const SDL_Event& e) { Input::handleEvent(e); };
     Input::openDevices();
@@ -149,7 +153,9 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
+    Sounds::prepare(); // made on worker threads while the rest starts
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
+    Audio::close();
     Engine::reset();
     return status;
 }

@@ -84,7 +84,7 @@ void SceneDrawer::prepare(int width, int height) {
     if (passes_.size() < cams.size()) passes_.resize(cams.size());
     passCount_ = cams.size();
     particles_.beginFrame(passCount_);
-    ui_.prepare(width, height);
+    ui_.prepare();
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Pass& pass = passes_[i];
         preparePass(pass, *cams[i], width, height);

@@ -86,7 +86,7 @@ void UiDrawer::release() {
     vboBytes_ = indexQuads_ = 0;
 }
 
-void UiDrawer::prepare(int, int) {
+void UiDrawer::prepare() {
     vertices_.clear();
     overlay_.clear();
     world_.clear();

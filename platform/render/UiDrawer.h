@@ -1,7 +1,9 @@
 #pragma once
 // Draws the interface model: the screen canvases over the finished 3D
 // picture in canvas order, and the world-space canvases and text meshes
-// inside every camera pass that sees their layer.
+// inside every camera pass that sees their layer. Screen canvases meant for a
+// camera are drawn like overlays: the game's interface never needs them
+// between 3D objects.
 //
 // prepare() walks the model once per frame into one vertex list of quads
 // (pictures and glyphs share a layout) cut into batches wherever the
@@ -29,7 +31,7 @@ public:
     void release();
 
     // CPU: the quads of every canvas and text mesh.
-    void prepare(int width, int height);
+    void prepare();
     // GL: world-space canvases and text meshes on the layers of `cullingMask`.
     void drawWorld(const Mat4& viewProjection, std::uint32_t cullingMask);
     // GL: screen canvases into the bound target, over everything.

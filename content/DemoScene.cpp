@@ -4,6 +4,7 @@
 
 #include "content/MeshObjects.h"
 #include "content/TopMeshes.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Bloom.h"
@@ -122,6 +123,20 @@ void namePlate(Transform* top, const char* name, Color color) {
     tm->color = color;
 }
 
+// A clip over normalised time: the pivot swings 55 degrees each way about the road's axis.
+ClipHandle hammerSwing() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "HammerSwing";
+    clip->length = 1.4f;
+    clip->wrapMode = WrapMode::PingPong;
+    clip->tracks.push_back({"", nullptr, [](float t) {
+                                const float eased = t * t * (3 - 2 * t);
+                                return math::euler(0, 0, -55 + 110 * eased);
+                            },
+                            nullptr});
+    return clip;
+}
+
 void buildRoad() {
     auto asphalt = solid(Color(0.26f, 0.28f, 0.36f), "Road");
     asphalt->specular = 0.1f;
@@ -191,8 +206,15 @@ void buildProps() {
     // Hazards further down: a hammer post and cones.
     auto red = solid(Color(0.9f, 0.2f, 0.25f), "Hazard");
     meshObject("Post", Meshes::cylinder(0.25f, 4, 20), red, nullptr, {3.2f, 2, 30});
-    GameObject* head = meshObject("Hammer", Meshes::cylinder(0.6f, 1.8f, 24), red, nullptr, {1.9f, 3.6f, 30});
-    head->transform().setEulerAngles({0, 0, 90});
+    // The hammer swings from the top of its post: a clip player on the pivot.
+    GameObject* pivot = GameObject::create("HammerPivot");
+    pivot->transform().setPosition({3.2f, 4, 30});
+    GameObject* arm = meshObject("Arm", Meshes::cylinder(0.12f, 3, 12), red, &pivot->transform(), {0, -1.5f, 0});
+    (void)arm;
+    GameObject* head = meshObject("Head", Meshes::cylinder(0.55f, 1.6f, 24), red, &pivot->transform(), {0, -3.2f, 0});
+    head->transform().setLocalEulerAngles({0, 0, 90}); // striking faces along the swing
+    auto* swing = pivot->addComponent<Animation>();
+    swing->clip = hammerSwing();
     auto orange = solid(Color(1.0f, 0.55f, 0.15f), "Cone");
     auto coneMesh = Meshes::cone(0.35f, 0.9f, 20);
     for (int i = 0; i < 3; ++i) meshObject("Cone", coneMesh, orange, nullptr, {-2.4f + 2.4f * i, 0.45f, 40});

@@ -14,17 +14,9 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/physics/Bounds.h" // the engine's one axis-aligned box type
 
 namespace spin {
-
-// Axis-aligned box by centre and half size.
-struct Bounds {
-    Vec3 center{0};
-    Vec3 extents{0};
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-};
 
 class Mesh {
 public:

@@ -2,10 +2,24 @@
 
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace spin {
 namespace {
+// Mesh colliders without points of their own take the hull of their object's
+// mesh. Installed when this file is linked, which any program drawing meshes does.
+const bool meshSourceInstalled = [] {
+    MeshCollider::setMeshSource([](const GameObject& g, std::vector<Vec3>& out) {
+        const MeshRenderer* r = g.getComponent<MeshRenderer>();
+        if (!r || !r->mesh || r->mesh->positions.empty()) return false;
+        out = r->mesh->positions;
+        return true;
+    });
+    return true;
+}();
+
 std::vector<MeshRenderer*>& registry() {
     static std::vector<MeshRenderer*> list;
     return list;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace spin {
@@ -64,6 +65,21 @@ TEST(Materials, WorldBoundsFollowTheTransform) {
     EXPECT_NEAR(b.center.x, 5, 1e-4f);
     EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
     EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
+}
+
+TEST(Materials, MeshCollidersTakeTheHullOfTheirObjectsMesh) {
+    GameObject* g = GameObject::create("Rock");
+    g->addComponent<MeshRenderer>(Meshes::box({2, 4, 6}), std::make_shared<Material>());
+    auto* hull = g->addComponent<MeshCollider>();
+    ASSERT_FALSE(hull->points().empty());
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (Vec3 p : hull->points()) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    EXPECT_EQ(hi - lo, Vec3(2, 4, 6));
+    GameObject* bare = GameObject::create("Nothing");
+    EXPECT_TRUE(bare->addComponent<MeshCollider>()->points().empty()) << "no renderer, no mesh";
 }
 
 } // namespace

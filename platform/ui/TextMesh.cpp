@@ -1,6 +1,18 @@
 #include "platform/ui/TextMesh.h"
 
+#include <algorithm>
+
 namespace spin {
+namespace {
+std::vector<TextMesh*>& registry() {
+    static std::vector<TextMesh*> list;
+    return list;
+}
+} // namespace
+
+const std::vector<TextMesh*>& TextMesh::all() { return registry(); }
+void TextMesh::onEnable() { registry().push_back(this); }
+void TextMesh::onDisable() { std::erase(registry(), this); }
 
 const FontMetrics& TextMesh::metrics() const {
     if (font) return *font;

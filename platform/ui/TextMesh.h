@@ -4,6 +4,7 @@
 // one font unit is characterSize / 10 units of the object's local space.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -29,6 +30,11 @@ public:
     const TextLayout& layout() const;
     // Size of the block in local units.
     Vec2 size() const { return layout().size() * unitScale(); }
+
+    // Every text mesh enabled on an active object, for the renderer.
+    static const std::vector<TextMesh*>& all();
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     mutable TextLayout layout_;

@@ -1,0 +1,126 @@
+// Frame time of the demo scene in a 540 x 960 window (run it under Xvfb with
+// Mesa's software renderer: `xvfb-run -a build/bench/bench_render`), and how
+// the renderer's time splits between its own CPU work (culling, sorting,
+// filling buffers) and the GL driver (every GL call and the wait for the
+// picture, measured by finishing each frame).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "content/DemoScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
+
+using namespace spin;
+
+namespace {
+constexpr int width = 540, height = 960;
+
+struct Rig {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+Rig& rig() {
+    static Rig r;
+    return r;
+}
+
+bool openRig() {
+    WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.vsync = false;
+    wo.resizable = false;
+    WindowError why = WindowError::None;
+    std::string message;
+    rig().window = Window::open(wo, &why, &message);
+    if (!rig().window) {
+        Log::error(message);
+        return false;
+    }
+    rig().renderer = std::make_unique<Renderer>();
+    rig().renderer->setTargetSize(rig().window->drawableWidth(), rig().window->drawableHeight());
+    if (!rig().renderer->init()) return false;
+    rig().renderer->setFinishEachFrame(true);
+    Engine::addSystem(rig().renderer.get(), 1000);
+    return true;
+}
+
+void loadDemo() {
+    Engine::reset();
+    SceneManager::setBuildList({{demo::sceneName, demo::buildScene}});
+    SceneManager::loadSceneNow(demo::sceneName);
+    for (int i = 0; i < 60; ++i) { // warm up: uploads, first particles, caches
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+    }
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+    loadDemo();
+    for (auto _ : state) {
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+    }
+}
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!openRig()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    loadDemo();
+    const int frames = 600;
+    std::vector<double> frameMs, prepareMs, submitMs;
+    frameMs.reserve(frames);
+    prepareMs.reserve(frames);
+    submitMs.reserve(frames);
+    const std::uint64_t allocBefore = bench::allocationCount();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        prepareMs.push_back(rig().renderer->stats().prepareMs);
+        submitMs.push_back(rig().renderer->stats().submitMs);
+    }
+    const double allocs = static_cast<double>(bench::allocationCount() - allocBefore) / frames;
+    double prep = 0, sub = 0;
+    for (int i = 0; i < frames; ++i) {
+        prep += prepareMs[static_cast<std::size_t>(i)];
+        sub += submitMs[static_cast<std::size_t>(i)];
+    }
+    const RenderStats& st = rig().renderer->stats();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "render_demo size=%dx%d frames=%d frame_median_ms=%.2f frame_p99_ms=%.2f "
+                  "renderer_cpu_median_ms=%.3f gl_driver_median_ms=%.2f renderer_cpu_share=%.3f gl_driver_share=%.3f "
+                  "draw_calls=%d triangles=%d alloc_per_frame=%.2f",
+                  width, height, frames, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(prepareMs, 0.5),
+                  percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs);
+    Engine::reset();
+    Engine::removeSystem(rig().renderer.get());
+    rig().renderer->shutdown();
+    rig().renderer.reset();
+    rig().window.reset();
+    bench::printSummary(line);
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "platform/render/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTargets.h"
+#include "platform/render/ShaderSources.h"
+
+namespace spin {
+namespace {
+// Planes of a view-projection matrix (a, b, c, d with the normal pointing inside).
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool intersects(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            const float r = glm::dot(b.extents, glm::abs(n));
+            if (glm::dot(n, b.center) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+bool layerVisible(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+} // namespace
+
+bool SceneDrawer::init(GlslDialect dialect) {
+    using namespace shaders;
+    if (!lit_.build(lit.name, lit.vertex, lit.fragment, dialect)) return false;
+    if (!sky_.build(sky.name, sky.vertex, sky.fragment, dialect)) return false;
+    if (!bloom_.init(dialect)) return false;
+    if (!particles_.init(dialect)) return false;
+    if (!ui_.init(dialect)) return false;
+    const GLuint p = lit_.id();
+    u_ = {glGetUniformLocation(p, "u_model"),     glGetUniformLocation(p, "u_viewProj"),
+          glGetUniformLocation(p, "u_normalMatrix"), glGetUniformLocation(p, "u_color"),
+          glGetUniformLocation(p, "u_glow"),      glGetUniformLocation(p, "u_lightDir"),
+          glGetUniformLocation(p, "u_lightColor"), glGetUniformLocation(p, "u_ambient"),
+          glGetUniformLocation(p, "u_cameraPos"), glGetUniformLocation(p, "u_fog"),
+          glGetUniformLocation(p, "u_fogColor"),  glGetUniformLocation(p, "u_specular"),
+          glGetUniformLocation(p, "u_unlit"),     glGetUniformLocation(p, "u_useTexture"),
+          glGetUniformLocation(p, "u_texture")};
+    glGenVertexArrays(1, &emptyVao_);
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void SceneDrawer::release() {
+    lit_.release();
+    sky_.release();
+    bloom_.release();
+    particles_.release();
+    ui_.release();
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (white_) glDeleteTextures(1, &white_);
+    emptyVao_ = white_ = 0;
+}
+
+void SceneDrawer::prepare(int width, int height) {
+    const auto& cams = Camera::allSorted();
+    if (passes_.size() < cams.size()) passes_.resize(cams.size());
+    passCount_ = cams.size();
+    particles_.beginFrame(passCount_);
+    ui_.prepare();
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        Pass& pass = passes_[i];
+        preparePass(pass, *cams[i], width, height);
+        particles_.prepare(i, *cams[i], pass.position, pass.forward);
+    }
+}
+
+void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
+    pass.camera = &cam;
+    pass.view = cam.viewMatrix();
+    pass.projection = cam.projectionMatrix();
+    pass.viewProjection = pass.projection * pass.view;
+    pass.position = cam.transform().position();
+    pass.right = cam.transform().right();
+    pass.up = cam.transform().up();
+    pass.forward = cam.transform().forward();
+    const Vec4 vp = cam.viewport;
+    pass.x = static_cast<int>(std::lround(vp.x * static_cast<float>(width)));
+    pass.y = static_cast<int>(std::lround(vp.y * static_cast<float>(height)));
+    pass.w = std::max(1, static_cast<int>(std::lround(vp.z * static_cast<float>(width))));
+    pass.h = std::max(1, static_cast<int>(std::lround(vp.w * static_cast<float>(height))));
+
+    pass.opaque.clear();
+    pass.transparent.clear();
+    const Frustum frustum(pass.viewProjection);
+    const Vec3 forward = pass.forward;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const Material* mat = r->sharedMaterial().get();
+        if (!r->mesh || !mat || r->mesh->indices.empty()) continue;
+        if (!layerVisible(cam.cullingMask, r->gameObject().layer)) continue;
+        const Mat4& model = r->transform().localToWorld();
+        const Bounds world = transformBounds(r->mesh->bounds(), model);
+        if (!frustum.intersects(world)) continue;
+        DrawItem item;
+        item.mesh = r->mesh.get();
+        item.material = mat;
+        item.model = model;
+        item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        item.distance = glm::dot(world.center - pass.position, forward);
+        item.mirrored = glm::determinant(glm::mat3(model)) < 0;
+        item.order = static_cast<std::uint32_t>(pass.opaque.size() + pass.transparent.size());
+        (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
+    }
+    // Opaque front to back so hidden pixels fail the depth test early;
+    // blended back to front so nearer surfaces blend over farther ones.
+    // Ties keep the renderers' list order, so equal distances draw the same way every frame.
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+
+    pass.bloom = false;
+    if (Bloom* b = cam.gameObject().getComponent<Bloom>(); b && b->isActiveAndEnabled() && b->bloomIntensity > 0) {
+        pass.bloom = true;
+        pass.bloomParams = {b->bloomIntensity, b->bloomThreshold, b->bloomThresholdColor, b->blurSpread};
+    }
+}
+
+void SceneDrawer::submit(const RenderTargets& targets) {
+    drawCalls_ = 0;
+    triangles_ = 0;
+    glBindVertexArray(emptyVao_);
+    targets.bindScene(true);
+    glViewport(0, 0, targets.width(), targets.height());
+    glDisable(GL_SCISSOR_TEST);
+    // Nothing drawn where no camera looks: black, no glow.
+    const float black[4] = {0, 0, 0, 1}, none[4] = {0, 0, 0, 0};
+    glClearBufferfv(GL_COLOR, 0, black);
+    glClearBufferfv(GL_COLOR, 1, none);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    for (std::size_t i = 0; i < passCount_; ++i) {
+        const Pass& pass = passes_[i];
+        targets.bindScene(true);
+        glViewport(pass.x, pass.y, pass.w, pass.h);
+        clearPass(pass);
+        if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
+        setFrameUniforms(pass);
+        drawItems(pass.opaque, false);
+        drawItems(pass.transparent, true);
+        particles_.draw(i, pass.viewProjection, pass.right, pass.up);
+        ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
+        if (pass.bloom) {
+            glBindVertexArray(emptyVao_);
+            bloom_.run(targets, pass.bloomParams);
+            drawCalls_ += bloom_.drawCalls();
+        }
+    }
+    targets.bindScene(false);
+    ui_.drawOverlay(targets.width(), targets.height());
+    drawCalls_ += particles_.drawCalls() + ui_.drawCalls();
+    ui_.resetCounters();
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::clearPass(const Pass& pass) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pass.x, pass.y, pass.w, pass.h);
+    glDepthMask(GL_TRUE);
+    const Camera& cam = *pass.camera;
+    const float none[4] = {0, 0, 0, 0};
+    switch (cam.clearFlags) {
+    case CameraClear::SolidColor: {
+        const float bg[4] = {cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1};
+        glClearBufferfv(GL_COLOR, 0, bg);
+        glClearBufferfv(GL_COLOR, 1, none);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClear::Sky:
+        glClearBufferfv(GL_COLOR, 1, none);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
+    }
+}
+
+void SceneDrawer::drawSky(const Pass& pass) {
+    const Camera& cam = *pass.camera;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    const Mat4 inv = glm::inverse(pass.viewProjection);
+    glUniformMatrix4fv(sky_.uniform("u_invViewProj"), 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(sky_.uniform("u_cameraPos"), 1, &pass.position[0]);
+    glUniform3f(sky_.uniform("u_top"), cam.skyTop.r, cam.skyTop.g, cam.skyTop.b);
+    glUniform3f(sky_.uniform("u_horizon"), cam.skyHorizon.r, cam.skyHorizon.g, cam.skyHorizon.b);
+    glUniform3f(sky_.uniform("u_bottom"), cam.skyBottom.r, cam.skyBottom.g, cam.skyBottom.b);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void SceneDrawer::setFrameUniforms(const Pass& pass) {
+    lit_.use();
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &pass.viewProjection[0][0]);
+    glUniform3fv(u_.cameraPos, 1, &pass.position[0]);
+    Vec3 dir(0, -1, 0);
+    Vec3 light(0);
+    if (Light* l = Light::main()) {
+        dir = math::normalized(l->transform().forward());
+        light = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    }
+    glUniform3fv(u_.lightDir, 1, &dir[0]);
+    glUniform3fv(u_.lightColor, 1, &light[0]);
+    const Color amb = RenderSettings::ambientLight;
+    glUniform3f(u_.ambient, amb.r, amb.g, amb.b);
+    const Color fc = RenderSettings::fogColor;
+    glUniform3f(u_.fogColor, fc.r, fc.g, fc.b);
+    glUniform1i(u_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+}
+
+void SceneDrawer::drawItems(const std::vector<DrawItem>& items, bool transparent) {
+    if (items.empty()) return;
+    lit_.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    if (transparent)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    const bool fogOn = RenderSettings::fog;
+    const float fogStart = RenderSettings::fogStartDistance, fogEnd = RenderSettings::fogEndDistance;
+    BlendMode lastBlend = BlendMode::Opaque;
+    int lastCull = -1; // 0 off, 1 front faces clockwise, 2 counter-clockwise
+    for (const DrawItem& it : items) {
+        const gpu::MeshBuffers* buffers = gpu::meshBuffers(*it.mesh);
+        if (!buffers) continue;
+        const Material& m = *it.material;
+        if (transparent && m.blend != lastBlend) {
+            glBlendFunc(GL_SRC_ALPHA, m.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            lastBlend = m.blend;
+        }
+        // The z mirror of the view turns outward faces clockwise on screen;
+        // a mirrored model turns them back.
+        const int cull = m.doubleSided ? 0 : (it.mirrored ? 2 : 1);
+        if (cull != lastCull) {
+            if (cull == 0) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(cull == 1 ? GL_CW : GL_CCW);
+            }
+            lastCull = cull;
+        }
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &it.model[0][0]);
+        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &it.normalMatrix[0][0]);
+        glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(u_.glow, m.glowColor.r, m.glowColor.g, m.glowColor.b, m.glowColor.a);
+        glUniform2f(u_.specular, m.specular, std::max(m.shininess, 1.0f));
+        glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+        GLuint tex = m.texture ? gpu::texture(*m.texture) : 0;
+        glUniform1i(u_.useTexture, tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+        glUniform3f(u_.fog, fogStart, fogEnd, fogOn && m.fog ? 1.0f : 0.0f);
+        glBindVertexArray(buffers->vao);
+        glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+        triangles_ += buffers->indexCount / 3;
+    }
+    glBindVertexArray(emptyVao_);
+}
+
+} // namespace spin

@@ -1,0 +1,46 @@
+#pragma once
+// A hidden window with a GL 3.3 context and a renderer drawing into a small
+// offscreen target, plus helpers to build scenes and read pixels. Each test
+// starts and ends with a fresh engine.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
+
+namespace spin::test {
+
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr int width = 160;
+    static constexpr int height = 120;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A camera at `position` looking along +z with a solid background.
+    Camera* addCamera(Vec3 position = Vec3(0, 0, -5), Color background = Color::black());
+    // An object with a mesh and a material of one colour.
+    GameObject* addMesh(MeshHandle mesh, Color color, Vec3 position = Vec3(0), bool unlit = true);
+    // Renders one frame (the engine's frame, so starts and updates run) and reads it back.
+    Pixels frame();
+
+    // Mean brightness (r + g + b) / 3 of a square of pixels centred at x, y (from the top).
+    static float brightness(const Pixels& img, int x, int y, int radius = 1);
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// True when two colours match within `tolerance` per channel (alpha ignored).
+::testing::AssertionResult near(Color actual, Color expected, float tolerance = 0.04f);
+
+} // namespace spin::test

@@ -7,6 +7,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -75,6 +76,26 @@ const std::vector<SpriteHandle>& crownPortraits() {
         crownPortrait(Color::rgb255(120, 210, 255)), crownPortrait(Color::rgb255(40, 205, 120)),
     };
     return portraits;
+}
+
+// The multiplier's beat: a quick swell and settle, looping while the animator runs.
+std::shared_ptr<const AnimatorController> multiplierPulse() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = "MultiplierPulse";
+        clip->length = 0.45f;
+        clip->wrapMode = WrapMode::Loop;
+        AnimationTrack track;
+        track.scale = [](float t) {
+            const float s = std::sin(t * math::pi);
+            return Vec3(1 + 0.14f * s * s);
+        };
+        clip->tracks.push_back(std::move(track));
+        auto c = std::make_shared<AnimatorController>();
+        c->states.push_back({"Pulse", clip, 1});
+        return c;
+    }();
+    return controller;
 }
 
 // A "$" amount with a coin before it.
@@ -214,6 +235,7 @@ HudParts buildHud(Transform* root, UIManager& ui) {
 
     ui.FlyingTimeText = kit::label("Multiplier", hud, top, {0, -400}, {400, 150}, "x1",
                                    {118, Color::white(), TextAnchor::MiddleCenter, 7, Color::rgb255(154, 2, 5, 180)});
+    ui.FlyingTimeText->gameObject().addComponent<Animator>()->controller = multiplierPulse();
     RectTransform* mulTrack = kit::place("MultiplierTrack", hud, top, {0, -560}, {330, 34});
     kit::picture(mulTrack, uiart::roundedRect(330, 34, 17), Color::rgb255(36, 22, 74, 150));
     Image* mulFill = kit::picture(kit::place("MultiplierFill", &mulTrack->transform(), centre, {0, 0}, {318, 22}),

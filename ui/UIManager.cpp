@@ -10,6 +10,7 @@
 #include "core/SceneViewManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -27,11 +28,6 @@
 #include "services/Achievement.h"
 #include "services/AdsHandler.h"
 #include "services/JCBridge.h"
-
-#if __has_include("platform/anim/Animator.h")
-#include "platform/anim/Animator.h"
-#define SPIN_HUD_HAS_ANIMATOR 1
-#endif
 
 namespace spin {
 
@@ -147,9 +143,7 @@ void UIManager::start() {
     setActive(mulIncrementBlast, false);
 
     if (FlyingTimeText) {
-#ifdef SPIN_HUD_HAS_ANIMATOR
         flyingTextAnimator_ = FlyingTimeText->gameObject().getComponent<Animator>();
-#endif
         flyingTextOutline_ = FlyingTimeText->gameObject().getComponent<Outline>();
     }
     if (flyingTextAnimator_) flyingTextAnimator_->setEnabled(false);

@@ -23,6 +23,7 @@ class Text;
 class Image;
 class InputField;
 class Outline;
+class Animator;
 
 // The two instruction lines of a boss level: the "Reach ..." line and the crown name.
 struct InstructionLines {
@@ -147,7 +148,7 @@ private:
     void setVideoButtons(bool on);
     bool isBossLevel() const;
 
-    Ref<Component> flyingTextAnimator_; // the animator of FlyingTimeText, if any
+    Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
     Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;
     bool rewardSubscribed_ = false;

@@ -5,27 +5,20 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#if __has_include("platform/render/Camera.h")
 #include "platform/render/Camera.h"
-#define SPIN_HAS_CAMERA 1
-#endif
 
 namespace spin {
 
 float CustomSmoothFollow::fieldOfView() const {
-#ifdef SPIN_HAS_CAMERA
     if (Camera* c = cam.get()) return c->fieldOfView;
-#endif
     return fovNoCamera_;
 }
 
 void CustomSmoothFollow::setFieldOfView(float fov) {
-#ifdef SPIN_HAS_CAMERA
     if (Camera* c = cam.get()) {
         c->fieldOfView = fov;
         return;
     }
-#endif
     fovNoCamera_ = fov;
 }
 
@@ -44,11 +37,9 @@ void CustomSmoothFollow::switchTarget(Transform* switchTo) {
 void CustomSmoothFollow::start() {
     if (GameObject* t = GameObject::findWithTag("followTarget")) target = &t->transform();
     if (GameObject* b = GameObject::findWithTag("Player")) bike = &b->transform();
-#ifdef SPIN_HAS_CAMERA
     Camera* c = gameObject().getComponent<Camera>();
     if (!c) c = gameObject().getComponentInChildren<Camera>(true);
     cam = c;
-#endif
     newLookRotation = Quat(0, 0, 0, 0);
     initialBikeX = 0;
     zoomIn = useUnscaledTime = useUnscaledLookAt = changeXpos = false;

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
@@ -93,18 +94,23 @@ Button* button(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos
     pressable(rt->gameObject(), *body, look.edge);
     if (onClick) b->onClick.subscribe(std::move(onClick));
 
+    // Icon and caption sit side by side as one centred group.
     const float iconSize = size.y * 0.5f;
-    const bool captioned = !look.caption.empty();
+    const float gap = look.hasIcon && !look.caption.empty() ? size.y * 0.18f : 0;
+    const float captionWidth =
+        look.caption.empty() ? 0 : FontMetrics::defaultFont()->measure(look.caption, static_cast<float>(look.captionSize));
+    const float total = (look.hasIcon ? iconSize : 0) + gap + captionWidth;
+    float x = -total / 2;
     if (look.hasIcon) {
-        // With a caption the icon leads it; alone it sits in the middle.
-        const float x = captioned ? -size.x / 2 + size.y * 0.55f : 0;
-        picture(place("Icon", &rt->transform(), {0.5f, 0.5f}, {x, 2}, {iconSize, iconSize}),
+        picture(place("Icon", &rt->transform(), {0.5f, 0.5f}, {x + iconSize / 2, 2}, {iconSize, iconSize}),
                 uiart::icon(look.icon), uiart::colors::cream);
+        x += iconSize + gap;
     }
-    if (captioned) {
-        const float left = look.hasIcon ? size.y * 0.85f : 24;
-        RectTransform* cap = place("Caption", &rt->transform(), {0.5f, 0.5f}, {left / 2, 2}, {size.x - left - 24, size.y});
-        label(cap, look.caption, {look.captionSize, uiart::colors::cream, TextAnchor::MiddleCenter, 3, look.edge});
+    if (!look.caption.empty()) {
+        RectTransform* cap = place("Caption", &rt->transform(), {0.5f, 0.5f}, {x + captionWidth / 2, 2},
+                                   {captionWidth + 20, size.y});
+        label(cap, look.caption, {look.captionSize, uiart::colors::cream, TextAnchor::MiddleCenter, 3, look.edge})->wrap =
+            false;
     }
     return b;
 }
@@ -140,8 +146,8 @@ Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, cons
     bandShadow->effectDistance = {0, -14};
     picture(band, uiart::roundedRect(px(ribbonSize.x), px(ribbonSize.y), 60, 0.85f), ribbon);
     // Long titles get a smaller size so that they stay on one line.
-    const float fit = ribbonSize.x * 0.9f / (0.62f * static_cast<float>(title.size()));
-    const int titleSize = std::min(84, static_cast<int>(fit));
+    const float wide = FontMetrics::defaultFont()->measure(title, 84);
+    const int titleSize = wide > ribbonSize.x * 0.88f ? static_cast<int>(84 * ribbonSize.x * 0.88f / wide) : 84;
     label(fill("Title", &band->transform()), title, {titleSize, uiart::colors::cream, TextAnchor::MiddleCenter, 5, ribbonEdge});
     o.root->gameObject().setActive(false);
     return o;

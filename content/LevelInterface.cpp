@@ -98,14 +98,14 @@ std::shared_ptr<const AnimatorController> multiplierPulse() {
     return controller;
 }
 
-// A "$" amount with a coin before it.
-Text* money(const std::string& name, Transform* parent, Vec2 pos, int size, Color color) {
-    RectTransform* row = kit::place(name + "Row", parent, centre, pos, {600, static_cast<float>(size) * 1.3f});
-    const float coin = static_cast<float>(size) * 0.9f;
-    kit::picture(kit::place("Coin", &row->transform(), {0, 0.5f}, {90, 0}, {coin, coin}),
-                 uiart::icon(uiart::Icon::Coin), c::lemon);
-    return kit::label(kit::place(name, &row->transform(), {0, 0.5f}, {110 + coin, 0}, {460, static_cast<float>(size) * 1.3f}),
-                      "$0", {size, color, TextAnchor::MiddleLeft, 4, c::ink});
+// The player's purse: a pill with a coin and the "$" amount.
+Text* purse(const std::string& name, Transform* parent, float y) {
+    RectTransform* pill = kit::place(name + "Purse", parent, top, {0, y}, {420, 86});
+    kit::picture(pill, uiart::roundedRect(420, 86, 43), Color::rgb255(36, 22, 74, 200));
+    kit::picture(kit::place("Coin", &pill->transform(), {0, 0.5f}, {14, 0}, {62, 62}), uiart::icon(uiart::Icon::Coin),
+                 c::lemon);
+    return kit::label(kit::place(name, &pill->transform(), centre, {30, 2}, {320, 86}), "$0",
+                      {54, c::cream, TextAnchor::MiddleCenter, 0});
 }
 
 // --- Home canvas -------------------------------------------------------------
@@ -139,14 +139,14 @@ HomeParts buildHome(Transform* root) {
 
     // The tutorial hand sways over the road with the top; its lane is the
     // point its local x swings about.
-    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 560}, {0, 0});
+    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 720}, {0, 0});
     RectTransform* hand = kit::place("TutorialHand", &lane->transform(), centre, {0, 0}, {170, 170});
     kit::picture(hand, uiart::icon(uiart::Icon::Hand, 170), c::cream);
     auto* handOutline = hand->gameObject().addComponent<Outline>();
     handOutline->effectColor = c::ink;
     handOutline->effectDistance = {5, -5};
     parts.hand = &hand->transform();
-    kit::label("HoldHint", &lane->transform(), centre, {0, -130}, {700, 70}, "HOLD & DRAG",
+    kit::label("HoldHint", &lane->transform(), centre, {0, -140}, {700, 70}, "HOLD & DRAG",
                {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
 
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
@@ -274,38 +274,50 @@ void buildPause(Transform* t, UIManager& ui) {
     ui.pauseScreen = &o.root->gameObject();
 }
 
-// A video offer: "x2" and the doubled amount beside a video icon.
-Transform* videoButton(const char* name, Transform* parent, Vec2 pos, void (UIManager::*action)(), Ref<Text>& amount) {
-    Button* b = kit::button(name, parent, centre, pos, {620, 150},
-                            {c::grape, Color::rgb255(60, 34, 130), uiart::Icon::Video, true, "", 60}, call(action));
+// A video offer: a video icon, "x2" and the doubled amount.
+Transform* videoButton(const char* name, Transform* parent, float y, void (UIManager::*action)(), Ref<Text>& amount) {
+    ButtonLook look{c::grape, Color::rgb255(60, 34, 130), uiart::Icon::Video, false, "", 60};
+    Button* b = kit::button(name, parent, top, {0, y}, {620, 150}, look, call(action));
     Transform* bt = &b->transform();
-    kit::label("Double", bt, centre, {-60, 4}, {160, 120}, "x2", {76, c::lemon, TextAnchor::MiddleCenter, 4, c::ink});
-    amount = kit::label("Amount", bt, centre, {140, 4}, {260, 120}, "$0", {64, c::cream, TextAnchor::MiddleLeft, 4, c::ink});
+    kit::picture(kit::place("Icon", bt, centre, {-220, 2}, {84, 84}), uiart::icon(uiart::Icon::Video), c::cream);
+    kit::label("Double", bt, centre, {-100, 4}, {130, 120}, "x2", {80, c::lemon, TextAnchor::MiddleCenter, 4, c::ink});
+    amount = kit::label("Amount", bt, centre, {120, 4}, {300, 120}, "$0", {66, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
     return bt;
 }
 
 void buildGameOver(Transform* t, UIManager& ui) {
-    kit::Overlay o = kit::overlay("GameOverScreen", t, {860, 1180}, "GAME OVER", c::berry, c::berryDark);
+    kit::Overlay o = kit::overlay("GameOverScreen", t, {860, 1000}, "GAME OVER", c::berry, c::berryDark);
     Transform* p = &o.panel->transform();
-    kit::label("EarnedCaption", p, top, {0, -150}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
-    ui.finalScore = kit::label("FinalScore", p, top, {0, -250}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    ui.bestScore = kit::label("BestScore", p, top, {0, -360}, {700, 70}, "BEST : 0", {46, c::grape, TextAnchor::MiddleCenter, 0});
-    ui.totalMoney = money("TotalMoney", p, {0, 140}, 60, c::cream);
+    kit::label("EarnedCaption", p, top, {0, -120}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
+    ui.finalScore = kit::label("FinalScore", p, top, {0, -190}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.bestScore = kit::label("BestScore", p, top, {0, -330}, {700, 60}, "BEST : 0", {44, c::grape, TextAnchor::MiddleCenter, 0});
+    ui.totalMoney = purse("TotalMoney", p, -410);
     ui.videoButtons.push_back(
-        videoButton(buttons::COLLECT_DOUBLE, p, {0, -20}, &UIManager::collectDoubleAndRestart, ui.finalScoreDouble));
-    kit::button(buttons::COLLECT, p, bottom, {-80, 90}, {480, 160}, {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 72},
+        videoButton(buttons::COLLECT_DOUBLE, p, -530, &UIManager::collectDoubleAndRestart, ui.finalScoreDouble));
+    kit::button(buttons::COLLECT, p, bottom, {-85, 80}, {470, 160}, {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 62},
                 call(&UIManager::collectMoneyAndReturn));
-    kit::roundButton(buttons::RESTART, p, bottom, {265, 95}, 160, c::tangerine, c::tangerineDark, uiart::Icon::Restart,
+    kit::roundButton(buttons::RESTART, p, bottom, {255, 80}, 160, c::tangerine, c::tangerineDark, uiart::Icon::Restart,
                      call(&UIManager::restartButtonClicked));
     ui.gameOverScreen = &o.root->gameObject();
 }
 
 void buildLevelComplete(Transform* t, UIManager& ui) {
-    kit::Overlay o = kit::overlay("LevelCompleteScreen", t, {860, 1320}, "LEVEL COMPLETE!", c::mint, c::mintDark);
+    kit::Overlay o = kit::overlay("LevelCompleteScreen", t, {860, 1180}, "LEVEL COMPLETE!", c::mint, c::mintDark);
     Transform* p = &o.panel->transform();
 
+    // Three stars over the ribbon, the middle one raised.
+    for (int i = -1; i <= 1; ++i) {
+        const float d = i == 0 ? 190.0f : 150.0f;
+        RectTransform* star = kit::place("Star", p, top, {i * 175.0f, (i == 0 ? 330.0f : 270.0f)}, {d, d});
+        kit::picture(star, uiart::icon(uiart::Icon::Star, 190), c::lemon);
+        auto* edge = star->gameObject().addComponent<Outline>();
+        edge->effectColor = c::tangerineDark;
+        edge->effectDistance = {5, -5};
+        star->transform().setLocalEulerAngles({0, 0, i * -12.0f});
+    }
+
     // Crown progress: the portrait and the two lines beside it.
-    RectTransform* crown = kit::place("CrownProgress", p, top, {0, -140}, {780, 230});
+    RectTransform* crown = kit::place("CrownProgress", p, top, {0, -120}, {780, 230});
     kit::picture(crown, uiart::roundedRect(780, 230, 40), Color::rgb255(92, 60, 190, 40));
     RectTransform* portrait = kit::place("CrownPortrait", &crown->transform(), {0, 0.5f}, {20, 0}, {170, 170});
     kit::picture(portrait, crownPortraits()[0], Color::white());
@@ -316,17 +328,21 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
     ui.achievementText = kit::label("AchievementText", &crown->transform(), {1, 0.5f}, {-20, -70}, {560, 60}, "",
                                     {33, c::grape, TextAnchor::MiddleLeft, 0});
 
-    kit::label("EarnedCaption", p, top, {0, -420}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
-    ui.runningScore = kit::label("RunningScore", p, top, {0, -520}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    ui.lcTotalMoney = money("LcTotalMoney", p, {0, 40}, 60, c::cream);
+    kit::label("EarnedCaption", p, top, {0, -375}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
+    ui.runningScore = kit::label("RunningScore", p, top, {0, -440}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.lcTotalMoney = purse("LcTotalMoney", p, -590);
     ui.videoButtons.push_back(
-        videoButton(buttons::LC_COLLECT_DOUBLE, p, {0, -120}, &UIManager::collectDoubleAndContinue, ui.lcEarnedMoney2));
-    Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-80, 90}, {480, 170},
-                             {c::mint, c::mintDark, uiart::Icon::Next, true, "", 72}, call(&UIManager::collectMoneyAndContinue));
-    kit::label("Caption", &go->transform(), centre, {40, 30}, {320, 80}, "CONTINUE", {62, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark});
-    ui.lcEarnedMoney = kit::label("Amount", &go->transform(), centre, {40, -38}, {320, 60}, "$0",
+        videoButton(buttons::LC_COLLECT_DOUBLE, p, -710, &UIManager::collectDoubleAndContinue, ui.lcEarnedMoney2));
+
+    ButtonLook goLook{c::mint, c::mintDark, uiart::Icon::Next, false, "", 60};
+    Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-85, 80}, {470, 170}, goLook, call(&UIManager::collectMoneyAndContinue));
+    Transform* gt = &go->transform();
+    kit::label("Caption", gt, centre, {-40, 28}, {340, 80}, "CONTINUE", {56, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark})
+        ->wrap = false;
+    ui.lcEarnedMoney = kit::label("Amount", gt, centre, {-40, -40}, {340, 60}, "$0",
                                   {46, c::lemon, TextAnchor::MiddleCenter, 3, c::mintDark});
-    kit::roundButton(buttons::LC_HOME, p, bottom, {265, 95}, 160, c::ocean, c::oceanDark, uiart::Icon::Home,
+    kit::picture(kit::place("Icon", gt, centre, {175, 2}, {76, 76}), uiart::icon(uiart::Icon::Next), c::cream);
+    kit::roundButton(buttons::LC_HOME, p, bottom, {255, 85}, 160, c::ocean, c::oceanDark, uiart::Icon::Home,
                      call(&UIManager::homeButtonPressed));
     ui.levelCompleteScreen = &o.root->gameObject();
 }

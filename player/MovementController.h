@@ -139,7 +139,7 @@ public:
     static Quat upToNormal(Vec3 normal);
 
 private:
-    void stepProgress();
+    bool stepProgress(); // true when the level was completed (the component is then disabled)
     void stepSideLimits();
     void playSound(const char* name);
     void breakProp(GameObject& prop, float mass);

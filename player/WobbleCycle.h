@@ -4,6 +4,9 @@
 // 90 x multiplier degrees while its tilt rocks from the start angle to the
 // left angle, back, to the right angle and back. Shared by
 // LattuFlickeringEffect and LattuPlayerDeathEffect.
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 
 namespace spin {
@@ -19,5 +22,10 @@ struct WobbleCycle {
     // Rotation within step (0..3) at fraction t (0..1) of it.
     Quat at(int step, float t) const;
 };
+
+// One timed step: every frame the local rotation of `body` is the normalised
+// blend from `from` to `to` by the share of `length` seconds (game time) gone,
+// and `perFrame` is added to its local position; at the end `to` is set exactly.
+Routine wobbleStep(Ref<Transform> body, Quat from, Quat to, float length, Vec3 perFrame = Vec3(0));
 
 } // namespace spin

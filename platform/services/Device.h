@@ -17,6 +17,10 @@ public:
     // The platform's name as logged: "Desktop", "iPhone" or "Android".
     static std::string_view platformName();
 
+    // The frame rate the game asks for (windowed runs with vsync may run faster or slower).
+    static void setTargetFrameRate(int fps);
+    static int targetFrameRate();
+
     // One short vibration: gamepad rumble where present.
     static void vibrate();
     // Vibrations asked for since start-up (or the last engine reset).

@@ -414,8 +414,10 @@ void UIManager::restartButtonClicked() {
     loadCurrentLevel();
 }
 
+// The next level opens in the home view, whichever button led here.
 void UIManager::nextLevelButtonClicked() {
     hidePromotion();
+    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
     clickSound();
     if (LevelManager* level = LevelManager::instance.get()) level->advanceToNextLevel();
 }

@@ -1,13 +1,20 @@
 // The game's entry point: read the command line, set up, run the frame loop, shut down.
+//
+//   spinrush                       the game in a window, from "FirstScene"
+//   spinrush --level 2             straight into "Level2" (its home view)
+//   spinrush --headless --frames N N frames without window or sound device
+//   spinrush --frames 90 --screenshot shot.png   a PNG of the 90th frame
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
 #include <cstdint>
-#include <iostream>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "content/DemoScene.h"
+#include "content/Autopilot.h"
+#include "content/GameScenes.h"
 #include "content/Sounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -16,8 +23,12 @@
 #include "platform/core/Scenes.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
-#include "platform/render/Font.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Screen.h"
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
 
@@ -28,34 +39,63 @@ struct Options {
     std::string dataDir;
     std::uint32_t seed = 0;
     bool seedSet = false;
+    int level = 0;
+    std::vector<std::string> settings;
     std::string screenshot;
     int width = 540;
     int height = 960;
     bool fullscreen = false;
     bool noVsync = false;
     bool hidden = false;
-    std::string scene;
+    std::string autoplay;
+    std::string levelsDir;
 };
 
 // Exit codes a launcher or script can tell apart.
+constexpr int exitUsage = 2;
 constexpr int exitNoDisplay = 3;
 constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
-constexpr int exitUsage = 2;
 
-// Loads the scene to start in: the one asked for, else the first of the
-// build list (the demo scene while the game has none of its own).
+// Saved data, analytics and the settings record, before any scene exists.
+bool setUp(const Options& opt) {
+    using namespace spin;
+    if (opt.seedSet) Random::seed(opt.seed);
+    Settings& settings = Settings::current();
+    settings.applyEnvironment();
+    for (const std::string& kv : opt.settings) {
+        const auto eq = kv.find('=');
+        if (eq == std::string::npos || !settings.set(kv.substr(0, eq), kv.substr(eq + 1))) {
+            Log::error("--set needs key=value with a known key, not \"" + kv + "\"");
+            return false;
+        }
+    }
+    const std::string folder = DataFolder::open(opt.dataDir);
+    if (!folder.empty()) {
+        Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
+        Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
+    }
+    Sounds::prepare(); // made on worker threads while the rest starts
+    return true;
+}
+
+// The scene a player's game starts in: "FirstScene", or "Level" N with --level.
 bool startScene(const Options& opt) {
     using namespace spin;
-    if (SceneManager::sceneCount() == 0) SceneManager::addScene(demo::sceneName, demo::buildScene);
-    const std::string name = opt.scene.empty() ? SceneManager::nameAt(0) : opt.scene;
-    return SceneManager::loadSceneNow(name);
+    const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
+    if (opt.level > 0 && opt.level > levels) {
+        Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
+        return false;
+    }
+    if (!opt.autoplay.empty() && !Autopilot::install(opt.autoplay)) return false;
+    return SceneManager::loadSceneNow(opt.level > 0 ? "Level" + std::to_string(opt.level) : "FirstScene");
 }
 
 int runHeadless(const Options& opt) {
     using namespace spin;
     Audio::open(false);
+    Input::install();
     if (!startScene(opt)) return exitUsage;
     Engine::runFrames(opt.frames < 0 ? 60 : opt.frames);
     return 0;
@@ -77,18 +117,16 @@ int runWindowed(const Options& opt) {
         Log::error(message);
         return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
     }
-    Audio::open(true); // after the window: a missing display is the one line a player sees
-    // The one place window events reach the input system.
     window->onEvent = [](const SDL_Event& e) { Input::handleEvent(e); };
+    Input::install();
     Input::openDevices();
+    Audio::open(true);
 
     Renderer renderer;
     renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
     if (!renderer.init()) return exitRenderer;
     Engine::addSystem(&renderer, 1000);
     Log::info("spinrush: " + window->glDescription());
-    // Printable ASCII covers the game's texts: render those glyphs before play starts.
-    if (auto font = Font::gameFont()) font->prewarm(U' ', U'~');
     if (!startScene(opt)) {
         Engine::removeSystem(&renderer);
         return exitUsage;
@@ -107,7 +145,7 @@ int runWindowed(const Options& opt) {
             continue;
         }
         const float dt = pacer.beginFrame();
-        renderer.setTargetSize(window->drawableWidth(), window->drawableHeight()); // also the Screen size
+        renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
         Engine::frame(dt);
         ++frame;
         const bool last = opt.frames >= 0 && frame >= opt.frames;
@@ -134,28 +172,33 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
     auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator");
+    cli.add_option("--level", opt.level, "Start at level scene N instead of the first scene")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--set", opt.settings, "Override a setting: key=value (repeatable)");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as a PNG (with --frames)");
     cli.add_option("--width", opt.width, "Window width in screen points")->check(CLI::Range(64, 16384));
     cli.add_option("--height", opt.height, "Window height in screen points")->check(CLI::Range(64, 16384));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in borderless full screen (F11 toggles)");
     cli.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--hidden", opt.hidden, "Keep the window hidden (screenshots, measurements)");
-    cli.add_option("--scene", opt.scene, "Scene to start in (default: the first of the build list)");
+    cli.add_option("--autoplay", opt.autoplay,
+                   "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
+    cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)");
     CLI11_PARSE(cli, argc, argv);
     opt.seedSet = seedOpt->count() > 0;
 
-    if (opt.seedSet) Random::seed(opt.seed);
-    Input::install();
-    // Real glyph metrics in both modes, so a headless run lays texts out as the window shows them.
-    if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
     if (!opt.screenshot.empty() && opt.headless) {
         Log::error("--screenshot needs a window: it cannot be used with --headless");
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
-    Sounds::prepare(); // made on worker threads while the rest starts
+    if (!setUp(opt)) return exitUsage;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
-    Audio::close();
+
+    // shutdown
     Engine::reset();
+    Audio::close();
+    Analytics::setFile("");
+    Prefs::close();
     return status;
 }

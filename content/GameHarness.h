@@ -48,6 +48,9 @@ public:
     void step(int frames = 1);
     // Runs frames for `seconds` of frame time (real time: paused frames count too).
     void runSeconds(float seconds);
+    // Runs frames until `seconds` of game time passed (slow motion takes more
+    // frames; at time scale 0 it gives up after maxFrames).
+    void runGameSeconds(float seconds, int maxFrames = 100000);
     // Runs frames until pred() holds (checked after each frame) or maxSeconds of
     // frame time ran; returns whether it held.
     bool runUntil(const std::function<bool()>& pred, float maxSeconds);

@@ -1,0 +1,192 @@
+#include "content/Autopilot.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/LevelInterface.h"
+#include "core/GameManager.h"
+#include "core/GlobalValues.h"
+#include "core/SceneViewManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "player/MovementController.h"
+#include "ui/UIManager.h"
+
+namespace spin {
+namespace {
+// Lanes the top can take, across the road inside the side limits.
+constexpr float laneLimit = 11.5f;
+constexpr float laneStep = 0.5f;
+// Room kept between the top's sphere and a deadly object's side.
+constexpr float clearance = 1.5f + 1.2f;
+constexpr int refreshFrames = 4;
+
+bool isDeadly(const GameObject& g) { return g.compareTag("dead") || g.compareTag("fallingDead"); }
+} // namespace
+
+bool Autopilot::install(std::string_view mode) {
+    if (mode == "finish") return install(AutopilotMode::Finish);
+    if (mode == "crash") return install(AutopilotMode::Crash);
+    if (mode == "finish-collect") return install(AutopilotMode::FinishCollect);
+    Log::error("--autoplay: unknown mode \"" + std::string(mode) + "\" (finish, crash, finish-collect)");
+    return false;
+}
+
+bool Autopilot::install(AutopilotMode mode) {
+    uninstall();
+    GameObject* go = GameObject::create("Autopilot");
+    keepOnLoad(go);
+    Autopilot* a = go->addComponent<Autopilot>();
+    a->mode = mode;
+    instance = a;
+    return true;
+}
+
+void Autopilot::uninstall() {
+    if (Autopilot* a = instance.get()) {
+        a->holdSteering(0);
+        destroy(&a->gameObject());
+    }
+    instance.reset();
+}
+
+void Autopilot::onDestroy() {
+    holdSteering(0);
+    if (instance.get() == this) instance.reset();
+}
+
+void Autopilot::update() {
+    SceneViewManager* views = SceneViewManager::instance.get();
+    if (views != seenScene_) {
+        seenScene_ = views;
+        homeTime_ = resultTime_ = 0;
+        hazards_.clear();
+        refreshCountdown_ = 0;
+    }
+    MovementController* top = MovementController::instance.get();
+    GameManager* gm = GameManager::instance.get();
+    const bool runOver = (gm && gm->gameOverFlag) || (top && top->isLevelComplete);
+    if (!GlobalValues::gameStarted) {
+        holdSteering(0);
+        homeStep();
+    } else if (runOver || !top || !top->enabled()) {
+        holdSteering(0);
+        resultStep();
+    } else {
+        runStep();
+    }
+}
+
+void Autopilot::homeStep() {
+    if (!enabledInHome || !SceneViewManager::instance) return;
+    homeTime_ += Time::unscaledDeltaTime;
+    if (homeTime_ < playDelay) return;
+    if (clickNamed(buttons::PLAY)) ++playClicks_;
+    homeTime_ = -1e9f; // once per home view
+}
+
+void Autopilot::resultStep() {
+    if (mode != AutopilotMode::FinishCollect) return;
+    UIManager* ui = UIManager::instance.get();
+    if (!ui || !ui->levelCompleteScreen || !ui->levelCompleteScreen->activeInHierarchy()) return;
+    resultTime_ += Time::unscaledDeltaTime;
+    if (resultTime_ < resultDelay) return;
+    if (clickNamed(buttons::LC_COLLECT)) ++resultClicks_;
+    resultTime_ = -1e9f;
+}
+
+void Autopilot::runStep() {
+    Transform& t = MovementController::instance->transform();
+    const Vec3 p = t.position();
+    if (--refreshCountdown_ <= 0) {
+        refreshHazards(p.z);
+        refreshCountdown_ = refreshFrames;
+    }
+    wantedX_ = mode == AutopilotMode::Crash ? crashLane(p.x, p.z) : chooseLane(p.x, p.z);
+    if (p.x < wantedX_ - deadBand) holdSteering(1);
+    else if (p.x > wantedX_ + deadBand) holdSteering(-1);
+    else holdSteering(0);
+}
+
+void Autopilot::refreshHazards(float topZ) {
+    hazards_.clear();
+    World::visitAll(false, [&](GameObject& g) {
+        if (!isDeadly(g)) return true;
+        scratch_.clear();
+        for (Collider* c : g.getComponents<Collider>()) scratch_.push_back(c);
+        for (Collider* c : scratch_) {
+            if (!c->isActiveAndEnabled()) continue;
+            const Bounds b = c->bounds();
+            if (b.max().z < topZ - 2 || b.min().z > topZ + lookAhead) continue;
+            hazards_.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
+        }
+        return true;
+    });
+}
+
+float Autopilot::chooseLane(float topX, float topZ) const {
+    if (hazards_.empty()) return math::clamp(topX, -laneLimit, laneLimit);
+    float best = topX, bestScore = -1e9f;
+    for (float x = -laneLimit; x <= laneLimit + 1e-3f; x += laneStep) {
+        float room = 1e9f;
+        for (const Hazard& h : hazards_) {
+            if (h.maxZ < topZ - 2) continue;
+            const float gap = x < h.minX ? h.minX - x : (x > h.maxX ? x - h.maxX : -(std::min(x - h.minX, h.maxX - x)));
+            // Nearer objects count for more than far ones.
+            const float ahead = std::max(0.0f, h.minZ - topZ);
+            room = std::min(room, gap + ahead * 0.02f);
+        }
+        const float score = std::min(room, clearance + 2.0f) - std::fabs(x - topX) * 0.05f;
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+float Autopilot::crashLane(float topX, float topZ) const {
+    const Hazard* nearest = nullptr;
+    for (const Hazard& h : hazards_)
+        if (h.maxZ >= topZ && (!nearest || h.minZ < nearest->minZ)) nearest = &h;
+    if (!nearest) return topX;
+    return math::clamp((nearest->minX + nearest->maxX) * 0.5f, -laneLimit, laneLimit);
+}
+
+void Autopilot::holdSteering(int direction) {
+    if (direction == steering_) return;
+    if (steering_ < 0) Input::injectKeyUp(SDL_SCANCODE_LEFT);
+    if (steering_ > 0) Input::injectKeyUp(SDL_SCANCODE_RIGHT);
+    if (direction < 0) Input::injectKeyDown(SDL_SCANCODE_LEFT);
+    if (direction > 0) Input::injectKeyDown(SDL_SCANCODE_RIGHT);
+    steering_ = direction;
+}
+
+bool Autopilot::clickNamed(std::string_view name) {
+    Button* found = nullptr;
+    World::visitAll(false, [&](GameObject& g) {
+        if (g.name == name)
+            if (auto* b = g.getComponent<Button>(); b && b->isInteractable()) found = b;
+        return found == nullptr;
+    });
+    if (!found) return false;
+    auto* rect = found->gameObject().getComponent<RectTransform>();
+    if (!rect) return false;
+    Canvas::updateLayouts();
+    const Vec2 at = rect->worldCenter();
+    // Down now, up in the next frame's input stage: a click like a player's.
+    Input::injectPointerDown(at);
+    Input::injectPointerUp(at);
+    return true;
+}
+
+} // namespace spin

@@ -1,0 +1,104 @@
+#include "content/GameScenes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "content/InterfaceKit.h"
+#include "content/LevelScene.h"
+#include "content/TrackPieces.h"
+#include "core/LevelLoaderScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+
+namespace spin {
+namespace {
+namespace fs = std::filesystem;
+
+bool isLevelFileName(const std::string& name) {
+    // levelNN.json
+    if (name.size() < 11 || name.rfind("level", 0) != 0 || name.substr(name.size() - 5) != ".json") return false;
+    const std::string digits = name.substr(5, name.size() - 10);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::string defaultLevelsDir() { return std::string(SPIN_SOURCE_DIR) + "/levels"; }
+
+std::vector<std::string> levelFiles(const std::string& levelsDir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(levelsDir, ec))
+        if (entry.is_regular_file() && isLevelFileName(entry.path().filename().string()))
+            out.push_back(entry.path().string());
+    if (ec) Log::error("levels: cannot read " + levelsDir + ": " + ec.message());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void buildFirstScene() {
+    GameObject* loader = GameObject::create("LevelLoader");
+    loader->addComponent<LevelLoaderScript>();
+}
+
+// Stands in for the player-selection screen until it exists: says so and goes
+// back to the level the player was on, in its home view.
+void buildPlayerSelectionScene() {
+    GameObject* camGo = GameObject::create("Main Camera");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->addComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = uiart::colors::grape;
+
+    Canvas* canvas = Canvas::create("SelectionCanvas");
+    Transform* root = &canvas->transform();
+    kit::TextStyle title;
+    title.size = 96;
+    title.color = uiart::colors::lemon;
+    kit::label("Title", root, {0.5f, 0.5f}, {0, 420}, {1000, 160}, "CHOOSE YOUR SPINNER", title);
+    kit::TextStyle note;
+    note.size = 56;
+    kit::label("Note", root, {0.5f, 0.5f}, {0, 220}, {1000, 140}, "More spinners are on their way!", note);
+    kit::ButtonLook back;
+    back.icon = uiart::Icon::Home;
+    back.caption = "BACK";
+    kit::button("BackButton", root, {0.5f, 0.5f}, {0, -200}, {600, 190}, back, [] {
+        Prefs::setInt("home", 1);
+        int level = Prefs::getInt("currentLevel", 1);
+        if (SceneManager::indexOf("Level" + std::to_string(level)) < 0) level = 1;
+        SceneManager::loadScene("Level" + std::to_string(level));
+    });
+}
+
+// The loading screen shown by the next-level loader while the scene is built.
+GameObject* buildLoadingScreen() {
+    Canvas* canvas = Canvas::create("LoadingScreen", 100);
+    Transform* root = &canvas->transform();
+    kit::picture(kit::fill("Backdrop", root), nullptr, uiart::colors::night, true);
+    kit::TextStyle style;
+    style.size = 90;
+    style.color = uiart::colors::lemon;
+    kit::label("Label", root, {0.5f, 0.5f}, {0, 0}, {900, 160}, "LOADING...", style);
+    return &canvas->gameObject();
+}
+
+int registerGameScenes(const std::string& levelsDir) {
+    registerTrackPieces();
+    LoadingScreenLoader::screenPrefab = buildLoadingScreen;
+    std::vector<std::pair<std::string, SceneBuilder>> scenes;
+    scenes.emplace_back("FirstScene", buildFirstScene);
+    scenes.emplace_back(PLAYER_SELECTION_SCENE, buildPlayerSelectionScene);
+    const std::vector<std::string> files = levelFiles(levelsDir);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        scenes.emplace_back("Level" + std::to_string(i + 1), [file = files[i]] { buildLevelScene(file); });
+    if (files.empty()) Log::error("levels: no level files in " + levelsDir);
+    SceneManager::setBuildList(std::move(scenes));
+    return static_cast<int>(files.size());
+}
+
+} // namespace spin

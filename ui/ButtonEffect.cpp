@@ -16,10 +16,14 @@ void ButtonEffect::start() {
     isShadowEffectPresent = static_cast<bool>(shadow);
 }
 
+// A resized window lays anchored buttons out anew, so a button at rest takes
+// its place again as the rest position before it moves.
 void ButtonEffect::pressEffect() {
     switch (effectType) {
     case EffectType::moveDown:
     case EffectType::moveUp:
+        if (resting_) actualPos = transform().localPosition();
+        resting_ = false;
         Tween::stop(transform());
         Tween::moveTo(transform(), {actualPos.x, actualPos.y + moveValue, actualPos.z}, PRESS_TIME)
             .local()
@@ -44,7 +48,12 @@ void ButtonEffect::releaseEffect() {
     case EffectType::moveDown:
     case EffectType::moveUp:
         Tween::stop(transform());
-        Tween::moveTo(transform(), actualPos, PRESS_TIME).local().ease(Ease::Linear).realTime();
+        Tween::moveTo(transform(), actualPos, PRESS_TIME)
+            .local()
+            .ease(Ease::Linear)
+            .realTime()
+            .link(this)
+            .onComplete([this] { resting_ = true; });
         break;
     case EffectType::zoomIn:
     case EffectType::zoomOut:

@@ -44,6 +44,9 @@ public:
 
     void pressEffect();
     void releaseEffect();
+
+private:
+    bool resting_ = true; // at its rest position: no press and no release under way
 };
 
 } // namespace spin

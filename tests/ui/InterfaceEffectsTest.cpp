@@ -71,6 +71,29 @@ TEST_F(InterfaceEffects, MoveDownButtonSinksWhileHeldAndComesBackWhenLeft) {
     EXPECT_EQ(effect->isButtonClicked, 0);
 }
 
+TEST_F(InterfaceEffects, PressedButtonReturnsToItsPlaceAfterTheWindowChangedShape) {
+    auto* rt = RectTransform::create("corner", &canvas->transform());
+    rt->setAnchors({0, 1}, {0, 1});
+    rt->setPivot({0, 1});
+    rt->setSizeDelta({200, 200});
+    rt->setAnchoredPosition({50, -50});
+    rt->gameObject().addComponent<Image>();
+    rt->gameObject().addComponent<ButtonEffect>()->effectType = ButtonEffect::EffectType::moveDown;
+    frame();
+    Screen::setSize(1280, 720); // the corner moves in the canvas
+    frame();
+    const Vec3 rest = rt->transform().localPosition();
+    const Vec2 p = rt->worldCenter();
+    press(p);
+    frames(8);
+    EXPECT_NEAR(rt->transform().localPosition().y, rest.y - 5, 1e-3);
+    EXPECT_NEAR(rt->transform().localPosition().x, rest.x, 1e-3);
+    release(p);
+    frames(8);
+    EXPECT_NEAR(glm::length(rt->transform().localPosition() - rest), 0, 1e-3);
+    EXPECT_EQ(rt->anchoredPosition(), Vec2(50, -50));
+}
+
 TEST_F(InterfaceEffects, ZoomAndNoneButtonsHideTheirShadowOnlyWhilePressed) {
     struct Case {
         ButtonEffect::EffectType type;

@@ -4,6 +4,7 @@
 //   spinrush --level 2             straight into "Level2" (its home view)
 //   spinrush --headless --frames N N frames without window or sound device
 //   spinrush --frames 90 --screenshot shot.png   a PNG of the 90th frame
+//   spinrush --autoplay finish    the game plays itself (see content/Autopilot.h)
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
@@ -47,6 +48,7 @@ struct Options {
     bool fullscreen = false;
     bool noVsync = false;
     bool hidden = false;
+    bool fixedFrameTime = false;
     std::string autoplay;
     std::string levelsDir;
 };
@@ -144,7 +146,8 @@ int runWindowed(const Options& opt) {
             pacer.restart();
             continue;
         }
-        const float dt = pacer.beginFrame();
+        const float measured = pacer.beginFrame();
+        const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
         Engine::frame(dt);
         ++frame;
@@ -181,6 +184,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in borderless full screen (F11 toggles)");
     cli.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--hidden", opt.hidden, "Keep the window hidden (screenshots, measurements)");
+    cli.add_flag("--fixed-frame-time", opt.fixedFrameTime,
+                 "Step windowed frames by 1/60 s whatever they took, so that --frames N shows the same moment");
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)");

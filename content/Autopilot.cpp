@@ -121,10 +121,9 @@ void Autopilot::refreshHazards(float topZ) {
     hazards_.clear();
     World::visitAll(false, [&](GameObject& g) {
         if (!isDeadly(g)) return true;
-        scratch_.clear();
-        for (Collider* c : g.getComponents<Collider>()) scratch_.push_back(c);
-        for (Collider* c : scratch_) {
-            if (!c->isActiveAndEnabled()) continue;
+        for (const auto& component : g.components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
             const Bounds b = c->bounds();
             if (b.max().z < topZ - 2 || b.min().z > topZ + lookAhead) continue;
             hazards_.push_back({b.min().x, b.max().x, b.min().z, b.max().z});

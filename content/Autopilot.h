@@ -64,7 +64,6 @@ private:
         float minX, maxX, minZ, maxZ;
     };
     std::vector<Hazard> hazards_;
-    std::vector<Collider*> scratch_;
     int steering_ = 0;     // -1 left held, 1 right held, 0 none
     float homeTime_ = 0;   // seconds the current home view has been shown
     float resultTime_ = 0; // seconds the current result screen has been shown

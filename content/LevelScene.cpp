@@ -205,7 +205,8 @@ GameObject* buildWinEffect() {
     ps->startColor = Color(1.0f, 0.85f, 0.3f, 1);
     ps->colorAtEnd = Color(1.0f, 0.3f, 0.7f, 0);
     ps->look = ParticleLook::Square;
-    ps->blend = BlendMode::Transparent;
+    ps->blend = BlendMode::Additive;
+    ps->glow = 0.6f;
     ps->simulationLocal = false;
     ps->maxParticles = 400;
     win->transform().setEulerAngles({-90, 0, 0});

@@ -1,0 +1,412 @@
+// The HUD and the result screens: collecting the run's money (plain, or
+// doubled by a rewarded video), the multiplier bar and its statistics, crown
+// progress, pause and the buttons that leave the screen.
+#include "core/SelectedPlayerInitializer.h"
+#include "player/MovementController.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "tests/ui/HudFixture.h"
+
+using namespace hudtest;
+
+namespace {
+
+// A run that ended with `earned` on the result screen and `balance` in the purse.
+void endRun(int earned, int balance) {
+    ScoreManager::instance->TotalEarnings(balance);
+    ScoreManager::instance->finalScore = earned;
+    ScoreManager::instance->doubleScore = 2 * earned;
+}
+
+} // namespace
+
+TEST_F(HudTest, CollectCreditsOnceEvenPressedTwiceOrRewardedAfter) {
+    openRun(3);
+    endRun(50, 100);
+    ui().GameOverUI();
+    int interstitials = 0;
+    const auto listener = JCBridge::OnLaunchAdInterstitial.subscribe([&] { ++interstitials; });
+
+    ui().collectMoneyAndReturn();
+    ui().collectMoneyAndReturn();
+    JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward; // a video closed the same frame
+    frames(1);
+    JCBridge::OnLaunchAdInterstitial.unsubscribe(listener);
+    EXPECT_EQ(Prefs::getInt("money"), 150);
+    EXPECT_EQ(interstitials, 1) << "one interstitial for the one collect";
+    EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none) << "the reward was taken, and dropped";
+    EXPECT_EQ(Prefs::getInt("home", -1), 1);
+}
+
+TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
+    struct Case {
+        bool goOn;
+        const char* nextScene;
+    } cases[] = {{false, "Level3"}, {true, "Level4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goOn ? "continue" : "restart");
+        Engine::reset();
+        Prefs::close();
+        Input::install();
+        useHudBuildList();
+        openRun(3);
+        endRun(40, 10);
+        int videos = 0;
+        const auto listener = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++videos; });
+        if (c.goOn) {
+            LevelManager::instance->levelComplete();
+            ui().LevelCompleteUI();
+            ASSERT_TRUE(click(buttons::LC_COLLECT_DOUBLE));
+        } else {
+            ui().GameOverUI();
+            ASSERT_TRUE(click(buttons::COLLECT_DOUBLE));
+        }
+        JCBridge::OnLaunchRewardVideoAd.unsubscribe(listener);
+        EXPECT_EQ(videos, 1);
+        EXPECT_EQ(score().totalEarnings, 10) << "nothing before the video has closed";
+
+        JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward;
+        runUntilLoaded();
+        EXPECT_EQ(SceneManager::activeSceneName(), c.nextScene);
+        EXPECT_EQ(Prefs::getInt("money"), 90);
+        EXPECT_EQ(Prefs::getInt("home", -1), 1);
+        EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none);
+        frames(5);
+        EXPECT_EQ(Prefs::getInt("money"), 90) << "paid once";
+    }
+}
+
+TEST_F(HudTest, UnfinishedVideoPaysNothingAndKeepsTheScreen) {
+    openRun(2);
+    endRun(30, 5);
+    ui().GameOverUI();
+    ASSERT_TRUE(click(buttons::COLLECT_DOUBLE));
+    JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::dontGiveReward;
+    frames(30);
+    EXPECT_EQ(score().totalEarnings, 5);
+    EXPECT_TRUE(shown(ui().gameOverScreen));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Level2");
+
+    ASSERT_TRUE(click(buttons::COLLECT)) << "the screen's buttons still work";
+    EXPECT_EQ(Prefs::getInt("money"), 35);
+}
+
+TEST_F(HudTest, ResultTextsFollowTheRunWhileItLasts) {
+    openRun(2);
+    endRun(45, 300);
+    score().setBestScore(120);
+    frames(1);
+    EXPECT_EQ(ui().finalScore->text, "$45");
+    EXPECT_EQ(ui().lcEarnedMoney->text, "$45");
+    EXPECT_EQ(ui().finalScoreDouble->text, "$90");
+    EXPECT_EQ(ui().lcEarnedMoney2->text, "$90");
+    EXPECT_EQ(ui().totalMoney->text, "$300");
+    EXPECT_EQ(ui().lcTotalMoney->text, "$300");
+    EXPECT_EQ(ui().bestScore->text, "BEST : 120");
+    score().totalScore = 17;
+    ui().UpdateScoreText();
+    EXPECT_EQ(ui().scoreText->text, "$17");
+
+    GlobalValues::gameStarted = false;
+    score().finalScore = 99;
+    frames(1);
+    EXPECT_EQ(ui().finalScore->text, "$45") << "only kept current during a run";
+}
+
+TEST_F(HudTest, MultiplierBarFillsByHalvesBlastsAndEmptiesASecondLater) {
+    openRun(1);
+    ASSERT_EQ(ui().hitsToIncrementMul, 2) << "the game manager passes its value";
+    Image& bar = *ui().multiplierFillBar;
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.1f);
+    EXPECT_FALSE(shown(ui().mulIncrementBlast));
+
+    GameManager::instance->collected();
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.6f);
+    GameManager::instance->collected();
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+    EXPECT_TRUE(shown(ui().mulIncrementBlast));
+    EXPECT_EQ(score().multiplier, 2);
+
+    Engine::runGameSeconds(0.9f);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+    Engine::runGameSeconds(0.2f);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.1f);
+    EXPECT_FALSE(shown(ui().mulIncrementBlast));
+}
+
+TEST_F(HudTest, MissingBlastOnlyLogsAndTheBarStillResets) {
+    openRun(1);
+    destroy(ui().mulIncrementBlast.get());
+    frames(1);
+    ui().fillMultiplierBar();
+    ui().fillMultiplierBar();
+    ui().resetFillBar();
+    EXPECT_TRUE(log.contains("multiplier blast effect is missing"));
+    Engine::runGameSeconds(1.1f);
+    EXPECT_FLOAT_EQ(ui().multiplierFillBar->fillAmount(), 0.1f);
+}
+
+TEST_F(HudTest, EachMultiplierStatisticCountsOncePerStreak) {
+    openRun(1);
+    const int x3 = GameStatistics::Reach_X3_Speed_X_Times;
+    auto collect = [](int n) {
+        for (int i = 0; i < n; ++i) GameManager::instance->collected();
+        Engine::runFrames(1);
+    };
+    collect(4); // x3
+    EXPECT_EQ(score().multiplier, 3);
+    EXPECT_EQ(GameStatistics::Reach_X3_Speed_X_Times, x3 + 1);
+    score().multiplier = 2; // dips and climbs back within the same streak
+    frames(1);
+    collect(2);
+    EXPECT_EQ(score().multiplier, 3);
+    EXPECT_EQ(GameStatistics::Reach_X3_Speed_X_Times, x3 + 1) << "the same streak counts once";
+
+    Engine::runGameSeconds(5.2f); // the streak runs out
+    EXPECT_EQ(score().multiplier, 1);
+    EXPECT_FALSE(ui().x3Flag);
+    collect(4);
+    EXPECT_EQ(GameStatistics::Reach_X3_Speed_X_Times, x3 + 2) << "a new streak counts again";
+    EXPECT_EQ(Prefs::getInt("Reach_X3_Speed_X_Times"), x3 + 2);
+}
+
+TEST_F(HudTest, MultiplierTextIsStyledByItsValue) {
+    openRun(1);
+    struct Case {
+        int m;
+        Color outline;
+        bool animated;
+        int x5, x7; // statistic increments
+    } cases[] = {
+        {1, Color::rgb255(154, 2, 5, 180), false, 0, 0},   {2, Color::rgb255(154, 2, 5, 180), true, 0, 0},
+        {4, Color::rgb255(0, 0, 0, 180), true, 0, 0},      {5, Color::rgb255(245, 200, 50, 180), true, 1, 0},
+        {6, Color::rgb255(245, 200, 50, 180), true, 1, 0}, {7, Color::rgb255(245, 200, 50, 180), true, 1, 1},
+        {1, Color::rgb255(154, 2, 5, 180), false, 1, 1},
+    };
+    const int x5 = GameStatistics::Reach_X5_Speed_X_Times, x7 = GameStatistics::Reach_X7_Speed_X_Times;
+    Text& text = *ui().FlyingTimeText;
+    Outline& outline = *text.gameObject().getComponent<Outline>();
+    Animator& beat = *text.gameObject().getComponent<Animator>();
+    for (const Case& c : cases) {
+        score().multiplier = c.m;
+        frames(1);
+        EXPECT_EQ(text.text, "x" + std::to_string(c.m));
+        EXPECT_EQ(outline.effectColor, c.outline) << c.m;
+        EXPECT_EQ(beat.enabled(), c.animated) << c.m;
+        EXPECT_EQ(GameStatistics::Reach_X5_Speed_X_Times - x5, c.x5) << c.m;
+        EXPECT_EQ(GameStatistics::Reach_X7_Speed_X_Times - x7, c.x7) << c.m;
+    }
+    score().multiplier = 6;
+    frames(1);
+    EXPECT_GT(text.color.g, 0.0f) << "red is eased toward, not jumped to";
+    frames(200);
+    EXPECT_NEAR(text.color.g, 0.0f, 1e-3);
+    score().multiplier = 4;
+    frames(1);
+    EXPECT_EQ(text.color, Color::rgb255(255, 100, 0, 255));
+    score().multiplier = 3;
+    frames(200);
+    EXPECT_NEAR(text.color.b, Color::yellow().b, 1e-3);
+}
+
+TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
+    // A fresh install: levels 1 to 5 are normal, level 6 is the boss of the bronze crown.
+    const int expectedMiles[] = {80, 60, 40, 20, 0};
+    for (int level = 1; level <= 5; ++level) {
+        openRun(level);
+        log.clear();
+        ui().LevelCompleteUI();
+        EXPECT_EQ(ui().milesText->text, "YOU ARE " + std::to_string(expectedMiles[level - 1]) +
+                                            " MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER");
+        EXPECT_TRUE(log.contains("achievment 0"));
+        EXPECT_EQ(Prefs::getInt("MilesCount"), expectedMiles[level - 1]);
+        EXPECT_TRUE(shown(ui().DragonImgObj));
+        EXPECT_EQ(ui().DragonImgObj->getComponent<Image>()->sprite, ui().DragonImg[0]);
+    }
+    openRun(6);
+    EXPECT_EQ(ui().DragonInstructionText[0]->text, "Reach Warney, Dash him for ");
+    EXPECT_EQ(ui().DragonInstructionText[1]->text, "Bronze Crown");
+    EXPECT_TRUE(shown(ui().DragonInstructionText[0]->gameObject()));
+    ui().LevelCompleteUI();
+    EXPECT_EQ(ui().milesText->text, "YOU ACHIEVED BRONZE CROWN");
+    EXPECT_EQ(ui().achievementText->text, "FROM WARNEY SPINNER");
+    EXPECT_FALSE(shown(ui().DragonInstructionText[0]->gameObject()));
+    EXPECT_EQ(Prefs::getInt("AchievementCount"), 1);
+    EXPECT_EQ(Prefs::getInt("MilesCount"), 100);
+}
+
+TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
+    Prefs::setInt("AchievementCount", 5);
+    openRun(6);
+    EXPECT_EQ(ui().DragonInstructionText[1]->text, "Emerald Crown");
+    ui().LevelCompleteUI();
+    EXPECT_EQ(ui().milesText->text, "YOU ACHIEVED EMERALD CROWN");
+    EXPECT_EQ(ui().achievementText->text, "FROM BANSHEY SPINNER");
+    EXPECT_EQ(ui().milesText->fontSize, 30);
+    EXPECT_EQ(ui().achievementText->fontSize, 33);
+    EXPECT_EQ(RectTransform::of(ui().milesText->gameObject()).anchoredPosition(), Vec2(145, 45));
+    EXPECT_EQ(ui().DragonImgObj->getComponent<Image>()->sprite, ui().DragonImg[5]);
+    EXPECT_EQ(Prefs::getInt("AchievementCount", -1), 0);
+}
+
+TEST_F(HudTest, NormalLevelHidesTheBossLinesAndEveryLevelHidesBossAndRankPanels) {
+    for (int level : {1, 6}) {
+        openRun(level);
+        EXPECT_EQ(shown(ui().DragonInstructionText[0]->gameObject()), level == 6) << level;
+        EXPECT_EQ(shown(ui().DragonInstructionText[1]->gameObject()), level == 6) << level;
+        EXPECT_FALSE(shown(ui().BossDamageBarObj)) << level;
+        EXPECT_FALSE(shown(ui().RankPalletsObj)) << level;
+        for (auto& b : ui().videoButtons) EXPECT_FALSE(b->gameObject().activeSelf()) << level;
+    }
+}
+
+TEST_F(HudTest, PauseStopsTimeAndMusicAndContinueBringsThemBack) {
+    openRun(2);
+    SoundManager::PlayMusic("BgMusic");
+    ASSERT_TRUE(click(buttons::PAUSE));
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_TRUE(GlobalValues::isPaused);
+    EXPECT_TRUE(shown(ui().pauseScreen));
+    EXPECT_FALSE(shown(ui().gameplayUI));
+    EXPECT_FALSE(SoundManager::instance->musicAudio->isPlaying());
+
+    ASSERT_TRUE(click(buttons::CONTINUE)) << "buttons answer at time scale 0";
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(GlobalValues::isPaused);
+    EXPECT_FALSE(shown(ui().pauseScreen));
+    EXPECT_TRUE(shown(ui().gameplayUI));
+    EXPECT_TRUE(SoundManager::instance->musicAudio->isPlaying());
+}
+
+TEST_F(HudTest, EscapePausesARunAndResumesIt) {
+    openRun(2);
+    Input::injectKeyDown(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    Input::injectKeyUp(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    EXPECT_TRUE(shown(ui().pauseScreen));
+    Input::injectKeyDown(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    Input::injectKeyUp(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    EXPECT_FALSE(shown(ui().pauseScreen));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(HudTest, PauseIsIgnoredOnceTheLevelIsCompleteOrTheTopIsDead) {
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "level complete" : "dead");
+        Engine::reset();
+        Input::install();
+        useHudBuildList();
+        openRun(2);
+        auto* top = GameObject::create("Top")->addComponent<MovementController>();
+        (which == 0 ? top->isLevelComplete : top->isDead) = true;
+        ui().pauseGame();
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_FALSE(GlobalValues::isPaused);
+        EXPECT_FALSE(shown(ui().pauseScreen));
+    }
+}
+
+TEST_F(HudTest, LeavingTheScreenStoresWhichViewTheNextSceneOpensIn) {
+    struct Case {
+        const char* name;
+        void (UIManager::*action)();
+        int home;
+        const char* scene;
+    } cases[] = {
+        {"restart", &UIManager::restartButtonClicked, 0, "Level4"},
+        {"home", &UIManager::homeButtonPressed, 1, "Level4"},
+        {"next level", &UIManager::nextLevelButtonClicked, 1, "Level5"},
+        {"collect", &UIManager::collectMoneyAndReturn, 1, "Level4"},
+        {"collect and continue", &UIManager::collectMoneyAndContinue, 1, "Level5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::reset();
+        Prefs::close();
+        Input::install();
+        useHudBuildList();
+        Prefs::setInt("home", 7);
+        openRun(4);
+        Prefs::setInt("currentLevel", 4);
+        LevelManager::instance->CurrentLevel = 5;
+        Time::timeScale = 0;
+        (ui().*c.action)();
+        EXPECT_EQ(Prefs::getInt("home", -1), c.home);
+        runUntilLoaded();
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
+        EXPECT_FALSE(GlobalValues::isPaused);
+    }
+}
+
+TEST_F(HudTest, RestartAsksTheNextSceneToStartTheRunAtOnce) {
+    openRun(3);
+    ui().pauseGame();
+    ui().restartButtonClicked();
+    EXPECT_TRUE(SelectedPlayerInitializer::restartFlag);
+    EXPECT_FALSE(GlobalValues::isPaused);
+}
+
+TEST_F(HudTest, HomeWithoutAStoredLevelReloadsThisScene) {
+    openRun(7);
+    ui().homeButtonPressed();
+    runUntilLoaded();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Level7");
+}
+
+TEST_F(HudTest, FloatingPointsRiseUnderTheHudAndAreGoneWithinTwoSeconds) {
+    openRun(2);
+    auto* top = GameObject::create("Top")->addComponent<MovementController>();
+    top->setEnabled(false); // no run of its own; only its landing flag is read
+    top->pointsGiven = true;
+    ui().showBonus(84);
+    Transform* hud = &ui().gameplayUI->transform();
+    Text* bonus = hud->child(hud->childCount() - 1)->gameObject().getComponent<Text>();
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->text, "$84");
+    Ref<GameObject> obj = &bonus->gameObject();
+    Engine::runGameSeconds(1.7f);
+    EXPECT_FALSE(obj) << "faded out";
+    EXPECT_TRUE(top->pointsGiven);
+    Engine::runGameSeconds(0.2f);
+    EXPECT_FALSE(top->pointsGiven) << "cleared when the text's time is up";
+}
+
+TEST_F(HudTest, StoredNameGoesIntoTheNameField) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"Mira", "Mira"}, {"You", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        Prefs::setString("PlayerName", c.stored);
+        openLevel(1);
+        EXPECT_EQ(ui().playerNameField->text(), c.shown) << c.stored;
+    }
+}
+
+TEST_F(HudTest, ViewsSwapTheCanvases) {
+    openLevel(1);
+    ui().mainScreenUI();
+    EXPECT_TRUE(shown(ui().mainScreenCanvas));
+    EXPECT_FALSE(shown(ui().gamePlayCanvas));
+    ui().gameScreenUI();
+    EXPECT_FALSE(shown(ui().mainScreenCanvas));
+    EXPECT_TRUE(shown(ui().gamePlayCanvas));
+}
+
+TEST_F(HudTest, CrownLinesAndFirstLetter) {
+    openLevel(1);
+    const InstructionLines lines = ui().GetInstructionTextAt(3);
+    EXPECT_EQ(lines.target, "Reach Waldo, Dash him for ");
+    EXPECT_EQ(lines.crown, "Platinum Crown");
+    EXPECT_EQ(UIManager::progressSuffix(4), " MILES AWAY FROM DIAMOND CROWN FROM BARNEY SPINNER");
+    EXPECT_EQ(UIManager::awardLines(2)[0], "YOU ACHIEVED GOLD CROWN");
+    EXPECT_EQ(UIManager::awardLines(2)[1], "FROM YODA SPINNER");
+    EXPECT_EQ(UIManager::FirstLetterUpperCase("bilbo"), "Bilbo");
+    EXPECT_EQ(UIManager::FirstLetterUpperCase(""), "");
+}

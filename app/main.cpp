@@ -68,10 +68,11 @@ bool setUp(const Options& opt) {
     settings.applyEnvironment();
     for (const std::string& kv : opt.settings) {
         const auto eq = kv.find('=');
-        if (eq == std::string::npos || !settings.set(kv.substr(0, eq), kv.substr(eq + 1))) {
-            Log::error("--set needs key=value with a known key, not \"" + kv + "\"");
+        if (eq == std::string::npos) {
+            Log::error("--set needs key=value, not \"" + kv + "\"");
             return false;
         }
+        if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return false; // it said why
     }
     const std::string folder = DataFolder::open(opt.dataDir);
     if (!folder.empty()) {
@@ -79,18 +80,17 @@ bool setUp(const Options& opt) {
         Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
     }
     Sounds::prepare(); // made on worker threads while the rest starts
-    return true;
+    const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
+    if (opt.level > levels) {
+        Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
+        return false;
+    }
+    return opt.autoplay.empty() || Autopilot::install(opt.autoplay);
 }
 
 // The scene a player's game starts in: "FirstScene", or "Level" N with --level.
 bool startScene(const Options& opt) {
     using namespace spin;
-    const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
-    if (opt.level > 0 && opt.level > levels) {
-        Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
-        return false;
-    }
-    if (!opt.autoplay.empty() && !Autopilot::install(opt.autoplay)) return false;
     return SceneManager::loadSceneNow(opt.level > 0 ? "Level" + std::to_string(opt.level) : "FirstScene");
 }
 

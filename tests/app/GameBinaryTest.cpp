@@ -1,0 +1,100 @@
+// The game binary started as a player or a script starts it, headless: its
+// saved data and analytics land in the data folder, --level picks the scene,
+// bad options are refused in one line, and a self-played run is stored.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/prefs/Prefs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string err;
+};
+
+class GameBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("spinrush-bin-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome run(const std::string& args) {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + std::string(SPIN_BINARY_DIR) +
+                                "/spinrush " + args + " 2>" + errFile.string() + " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+    std::string data() const { return (dir_ / "data").string(); }
+    std::string analytics() const {
+        std::ifstream in(dir_ / "data" / "analytics.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir_;
+};
+
+int lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+} // namespace
+
+TEST_F(GameBinary, HeadlessStartKeepsSavedDataAndAnalyticsInTheDataFolder) {
+    const Outcome r = run("--headless --frames 30 --data-dir " + data());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(fs::path(data()) / spin::Prefs::fileName));
+    EXPECT_NE(analytics().find("Start_Level_1"), std::string::npos) << analytics();
+    // The first scene stored the home view for the level it opened, which then opened it.
+    ASSERT_TRUE(spin::Prefs::open((fs::path(data()) / spin::Prefs::fileName).string()));
+    EXPECT_EQ(spin::Prefs::getInt("home", -1), 0);
+    spin::Prefs::close();
+}
+
+TEST_F(GameBinary, LevelOptionStartsAtThatLevel) {
+    const Outcome r = run("--headless --frames 10 --level 2 --data-dir " + data());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(analytics().find("Start_Level_2"), std::string::npos) << analytics();
+    EXPECT_EQ(analytics().find("Start_Level_1"), std::string::npos) << analytics();
+}
+
+TEST_F(GameBinary, BadOptionsAreRefusedWithOneLine) {
+    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways"}) {
+        const Outcome r = run(std::string("--headless --frames 2 --data-dir ") + data() + " " + args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
+    }
+    EXPECT_EQ(run("--headless --frames 2 --set simulateNoNetwork=true --data-dir " + data()).exitCode, 0);
+}
+
+TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {
+    const Outcome r = run("--headless --frames 6000 --autoplay finish --data-dir " + data());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(analytics().find("completed_Level_1"), std::string::npos) << analytics();
+    ASSERT_TRUE(spin::Prefs::open((fs::path(data()) / spin::Prefs::fileName).string()));
+    EXPECT_EQ(spin::Prefs::getInt("currentLevel", 0), 2);
+    EXPECT_EQ(spin::Prefs::getInt("Five_Levels_Passed", 0), 1);
+    spin::Prefs::close();
+}

@@ -31,6 +31,12 @@ constexpr float clearance = 1.5f + 1.2f;
 constexpr int refreshFrames = 4;
 
 bool isDeadly(const GameObject& g) { return g.compareTag("dead") || g.compareTag("fallingDead"); }
+// Not deadly themselves, but a careful player keeps clear of them: breakable
+// props (their loose crates can stop the top and tip it over) and the opening
+// of a road that gives way.
+bool isObstacle(const GameObject& g) {
+    return g.compareTag("prop") || g.compareTag("prop2") || g.compareTag("fallingDown");
+}
 } // namespace
 
 bool Autopilot::install(std::string_view mode) {
@@ -120,7 +126,7 @@ void Autopilot::runStep() {
 void Autopilot::refreshHazards(float topZ) {
     hazards_.clear();
     World::visitAll(false, [&](GameObject& g) {
-        if (!isDeadly(g)) return true;
+        if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return true;
         for (const auto& component : g.components()) {
             auto* c = dynamic_cast<Collider*>(component.get());
             if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;

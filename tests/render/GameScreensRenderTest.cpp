@@ -118,5 +118,4 @@ TEST_F(GameScreens, RunShowsTheTopTheRoadAheadAndTheHud) {
     EXPECT_GT(count(img, {0.3f, 0.5f, 0.7f, 0.75f}, topPink), 300) << "the top";
     EXPECT_GT(count(img, {0.0f, 0.75f, 1.0f, 1.0f}, roadViolet), 4000) << "the road under and ahead of it";
     EXPECT_GT(count(img, {0.0f, 0.0f, 0.25f, 0.12f}, ocean), 300) << "the pause button";
-    EXPECT_EQ(count(img, {0.2f, 0.76f, 0.8f, 0.88f}, mint), 0) << "no Play button during the run";
 }

@@ -17,6 +17,7 @@
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "content/Sounds.h"
+#include "core/LevelManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -159,6 +160,7 @@ int runWindowed(const Options& opt) {
     }
 
     // shutdown
+    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
     Engine::reset();
     Engine::removeSystem(&renderer);
     renderer.shutdown();
@@ -201,6 +203,7 @@ int main(int argc, char** argv) {
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
     // shutdown
+    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
     Engine::reset();
     Audio::close();
     Analytics::setFile("");

@@ -1,5 +1,6 @@
 // Level numbering over the endless loop, the level bar's labels, the
 // progression events and the first scene's loader.
+#include "player/MovementController.h"
 #include "tests/core/CoreFixture.h"
 
 using namespace coretest;
@@ -142,4 +143,17 @@ TEST_F(CoreTest, FirstSceneLoaderCanStartFromEmptyPreferences) {
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
     EXPECT_FALSE(Prefs::hasKey("bestScore"));
+}
+
+TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
+    openLevel(1);
+    auto* top = GameObject::create("Top")->addComponent<MovementController>();
+    ScoreManager* score = ScoreManager::instance;
+    score->totalScore = 40;
+    LevelManager::instance->onApplicationQuit();
+    EXPECT_EQ(score->finalScore, 0) << "a run still going is not finalized";
+    top->isLevelComplete = true;
+    LevelManager::instance->onApplicationQuit();
+    EXPECT_EQ(score->finalScore, 40);
+    EXPECT_EQ(Prefs::getInt("bestScore"), 40);
 }

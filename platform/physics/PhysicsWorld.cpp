@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -117,6 +119,15 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::createBullet() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // Spheres on boxes (every top on every road piece) use Bullet's exact
+    // sphere-box test instead of its default general convex one: the general
+    // one loses a sliding sphere's contact about two steps in three and now
+    // and then reports the road's normal pointing down.
+    sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -134,6 +145,8 @@ void PhysicsWorld::destroyBullet() {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
+    sphereBox_.reset();
+    boxSphere_.reset();
     config_.reset();
 }
 

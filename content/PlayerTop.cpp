@@ -6,7 +6,6 @@
 
 #include "content/MeshObjects.h"
 #include "content/TrackPieces.h"
-#include "content/TopMeshes.h"
 #include "core/AutomatedBikeMovementScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -29,9 +28,10 @@
 namespace spin {
 namespace {
 
-constexpr float topHeight = 3.0f;   // tip to stem, matching the sphere's diameter
+constexpr float topHeight = 3.0f;   // tip to crown, matching the sphere's diameter
 constexpr float topWidth = 3.4f;    // across the rim
-constexpr float riderBase = 1.45f;  // the rider stands on the top's crown (root space)
+constexpr float crownHeight = 0.83f; // top of the knob on the crown, as a share of topHeight
+constexpr float riderBase = crownHeight * topHeight - topHeight * 0.5f; // the rider's feet (root space)
 
 MaterialHandle glowing(Color base, Color glow, float strength) {
     auto m = std::make_shared<Material>(base, "Glow");
@@ -71,16 +71,34 @@ void buildRiderFigure(Transform* parent, const PlayerLook& look) {
     v->transform().setLocalEulerAngles(Vec3(8, 0, 0));
 }
 
+// A top one unit tall on its tip, with a low knob on the crown for the rider
+// to stand on, painted in bands by vertex colour (tip and knob, body, rim).
+MeshHandle turnedBody(const PlayerLook& look) {
+    const std::vector<Vec2> profile = {
+        {0.00f, 0.00f}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f},
+        {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}, {0.11f, 0.745f}, {0.13f, 0.79f},
+        {0.11f, 0.825f}, {0.00f, crownHeight},
+    };
+    auto mesh = Meshes::lathe(profile, 40, 40);
+    mesh->name = "PlayerTop";
+    const Color knob(0.96f, 0.96f, 1.0f, 1);
+    mesh->colors.resize(mesh->positions.size());
+    // The lathe emits each profile segment as a pair of rings: painting a pair
+    // by its middle height keeps the bands sharp.
+    for (std::size_t i = 0; i + 1 < mesh->positions.size(); i += 2) {
+        const float y = (mesh->positions[i].y + mesh->positions[i + 1].y) * 0.5f;
+        const Color c = y < 0.04f || y > 0.735f ? knob : (y > 0.44f && y < 0.56f ? look.rim : look.body);
+        mesh->colors[i] = mesh->colors[i + 1] = c.vec();
+    }
+    return mesh;
+}
+
 // The turned body with its glowing rim and studs, standing on its tip at the origin.
 void buildTopBody(Transform* spinner, const PlayerLook& look) {
-    content::TopLook meshLook;
-    meshLook.body = look.body;
-    meshLook.rim = look.rim;
-    meshLook.stem = Color(0.96f, 0.96f, 1.0f, 1);
     auto bodyMat = std::make_shared<Material>(Color::white(), "TopBody");
     bodyMat->specular = 0.6f;
     bodyMat->shininess = 40;
-    GameObject* body = content::meshObject("TopBody", content::topMesh(meshLook, 40), bodyMat, spinner);
+    GameObject* body = content::meshObject("TopBody", turnedBody(look), bodyMat, spinner);
     body->transform().setLocalScale(Vec3(topWidth, topHeight, topWidth));
 
     auto rimGlow = glowing(look.rim, look.rim, 1.0f);
@@ -184,7 +202,7 @@ GameObject* buildHandParticles(Color colour) {
 
 GameObject* buildNamePlate(const char* text, Color colour) {
     GameObject* g = GameObject::create("NamePlate");
-    g->transform().setLocalPosition(Vec3(0, 5.6f, 0));
+    g->transform().setLocalPosition(Vec3(0, riderBase + 2.9f, 0));
     auto* label = g->addComponent<TextMesh>();
     label->text = text;
     label->fontSize = 40;
@@ -254,7 +272,7 @@ GameObject* buildPlayerTop(const PlayerLook& look) {
     buildRiderFigure(&character->transform(), look);
     auto* riderVolume = character->addComponent<SphereCollider>();
     riderVolume->setRadius(0.6f);
-    riderVolume->setCenter(Vec3(0, 1.2f, 0));
+    riderVolume->setCenter(Vec3(0, 1.35f, 0));
     riderVolume->setIsTrigger(true);
     character->addComponent<CharacterCollision>();
 

@@ -137,12 +137,12 @@ GameObject* buildSpeedPad() {
 
 GameObject* buildSidePad(bool left) {
     // "leftBoost" sends the top toward +x, "rightBoost" toward -x. The volume
-    // spans y 1..3.4: the top's sphere passes through it but its tip and
-    // rider volumes do not, so each step inside takes 1 from the forward
-    // speed once rather than once per volume of the top.
+    // spans y 1..3: the top's sphere passes through it but its tip and rider
+    // volumes do not, so each step inside takes 1 from the forward speed once
+    // rather than once per volume of the top.
     GameObject* pad = GameObject::create(left ? "LeftBoostPad" : "RightBoostPad");
     pad->tag = left ? "leftBoost" : "rightBoost";
-    addBox(pad, Vec3(8, 2.4f, 16), Vec3(0, 2.2f, 0), true);
+    addBox(pad, Vec3(8, 2.0f, 16), Vec3(0, 2.0f, 0), true);
     content::meshObject("Plate", Meshes::box(Vec3(8, 0.1f, 16)), glow(palette::side, palette::side, 0.4f),
                         &pad->transform(), Vec3(0, 0.05f, 0));
     chevrons(&pad->transform(), Vec2(left ? 1.0f : -1.0f, 0), Color(1, 1, 1, 1), 2, 3.0f);

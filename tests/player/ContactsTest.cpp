@@ -3,6 +3,8 @@
 // the kill sequence on a deadly block.
 #include "tests/player/PlayerFixture.h"
 
+#include "opponents/RollOn.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -78,6 +80,53 @@ TEST_F(PlayerTest, AirTimeOfAHundredthOfASecondEarnsTheLandingEffect) {
         steps();
         EXPECT_EQ(mc->bikeAnimator->isInTransition(), c.points >= 1) << "the body squashes only with points";
     }
+}
+
+TEST_F(PlayerTest, AJumpPadLaunchesCountsOneJumpFlipsTheTopAndLandsWithAShake) {
+    buildSpine();
+    road(-50, 800);
+    place(buildJumpPad(30), Vec3(0, 0, 80));
+    spawnTop();
+    const int jumpsBefore = GameStatistics::Jump_X_times;
+    float highest = 0;
+    bool flipped = false;
+    for (int i = 0; i < 150; ++i) {
+        steps();
+        highest = std::max(highest, top->transform().position().y);
+        flipped = flipped || top->transform().up().y < -0.9f;
+    }
+    EXPECT_GT(highest, 30) << "launched high";
+    EXPECT_EQ(GameStatistics::Jump_X_times - jumpsBefore, 1) << "one pad contact, one jump";
+    EXPECT_TRUE(flipped) << "the top turned over once in the air";
+    EXPECT_FALSE(mc->flipFlag) << "the flip request was taken";
+    seconds(3);
+    EXPECT_TRUE(mc->isGrounded);
+    EXPECT_FALSE(mc->playerBoostJump) << "the landing after the pad was played";
+    EXPECT_FALSE(mc->isDead);
+    EXPECT_GT(top->transform().up().y, 0.99f) << "upright again on the road";
+}
+
+TEST_F(PlayerTest, ADashOrTheBossesDeathMakesTheHandsPushOnce) {
+    buildSpine();
+    road(-50, 800);
+    spawnTop();
+    steps();
+    mc->animObject->setActive(false);
+    mc->animObject2->setActive(false);
+    GlobalValues::gameStarted = true;
+    RollOn::oppRollOnFlag = true;
+    steps();
+    EXPECT_TRUE(mc->animObject->activeSelf());
+    EXPECT_TRUE(mc->animObject2->activeSelf());
+    EXPECT_TRUE(mc->anim->isPlaying("HandAnim"));
+    RollOn::oppRollOnFlag = false;
+    seconds(0.5f);
+    EXPECT_TRUE(mc->handAnimParticle->activeSelf()) << "particles from 0.4 s";
+    seconds(2);
+    EXPECT_FALSE(mc->animObject->activeSelf()) << "the hands go at 2.35 s";
+    EXPECT_FALSE(mc->animObject2->activeSelf());
+    seconds(1.3f);
+    EXPECT_FALSE(mc->handAnimParticle->activeSelf()) << "and their particles 1.2 s later";
 }
 
 TEST_F(PlayerTest, RingGroupsPayOncePerGroupUntilAnotherGroupIsTaken) {

@@ -137,17 +137,15 @@ HomeParts buildHome(Transform* root) {
                                     {48, Color::rgb255(40, 26, 80, 110), TextAnchor::MiddleCenter, 0});
     parts.name = field;
 
-    // The tutorial hand sways over the road with the top; its lane is the
+    // The tutorial hand sways under the top as it weaves; its lane is the
     // point its local x swings about.
-    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 720}, {0, 0});
+    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 545}, {0, 0});
     RectTransform* hand = kit::place("TutorialHand", &lane->transform(), centre, {0, 0}, {170, 170});
     kit::picture(hand, uiart::icon(uiart::Icon::Hand, 170), c::cream);
     auto* handOutline = hand->gameObject().addComponent<Outline>();
     handOutline->effectColor = c::ink;
     handOutline->effectDistance = {5, -5};
     parts.hand = &hand->transform();
-    kit::label("HoldHint", &lane->transform(), centre, {0, -140}, {700, 70}, "HOLD & DRAG",
-               {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
 
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {

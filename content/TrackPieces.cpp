@@ -74,6 +74,8 @@ void chevrons(Transform* parent, Vec2 dir, Color colour, int count, float spacin
     }
 }
 
+// Ring groups pay by name, so each built group gets a name of its own; the
+// names need only differ within a scene, so the count is never reset.
 int& ringGroupCounter() {
     static int n = 0;
     return n;

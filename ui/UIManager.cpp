@@ -1,7 +1,6 @@
 #include "ui/UIManager.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 
 #include "core/GlobalValues.h"

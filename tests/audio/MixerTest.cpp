@@ -186,10 +186,13 @@ TEST(Mixer, OutputThreadAndFrameLoopShareTheTableSafely) {
         AudioClipPtr shortClip = constantClip(0.2f, 300);
         AudioClipPtr loopClip = constantClip(-0.3f, 50);
         watched = shortClip;
-        for (int i = 0; i < 20000; ++i) {
+        // Runs until enough voices have started, however the two threads are
+        // scheduled: a full table only makes the loop yield and go round again.
+        for (int i = 0; started < 2000 && i < 5'000'000; ++i) {
             const std::uint64_t owner = 1 + static_cast<std::uint64_t>(i % 5);
             VoiceId v = m.start(i % 3 ? shortClip : loopClip, {.loop = i % 3 == 0, .owner = owner});
             started += v ? 1 : 0;
+            if (!v) std::this_thread::yield();
             if (i % 7 == 0) m.stop(v);
             if (i % 11 == 0) m.setOwnerVolume(owner, static_cast<float>(i % 10) / 10.0f);
             if (i % 13 == 0) m.stopOwner(owner);
@@ -205,7 +208,7 @@ TEST(Mixer, OutputThreadAndFrameLoopShareTheTableSafely) {
     run = false;
     output.join();
     Log::setQuiet(false);
-    EXPECT_GT(started, 1000);
+    EXPECT_GE(started, 2000);
     EXPECT_FALSE(badSample.load());
     EXPECT_EQ(m.activeVoices(), 0);
     EXPECT_FALSE(watched.expired()); // a finished voice holds its clip until the frame loop reclaims it

@@ -1,7 +1,10 @@
 #pragma once
 // The camera rig's director: picks how a level opens (straight, or a rotating
 // fly-in that hands over to the follow camera after 6 s), shakes the rig on
-// landings and hits, and shows the effect of an upgrade buy.
+// landings and hits, and shows the effect of an upgrade buy. The rig carries
+// the simpler follow (TempFollowScript), this controller and the follow camera
+// (CustomSmoothFollow); the camera itself is the rig's child, and the shakes
+// move that child, because the follow camera places the rig after the updates.
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"

@@ -15,7 +15,7 @@ struct LevelLayout;
 // What a level scene was built with; tests read it.
 struct LevelSceneParts {
     Ref<GameObject> managers;      // GlobalValues, GameManager, LevelManager ... and SceneViewManager
-    Ref<GameObject> cameraRig;     // CamController, SimpleFollow, CustomSmoothFollow
+    Ref<GameObject> cameraRig;     // TempFollowScript (the simpler follow), CamController, CustomSmoothFollow
     Ref<GameObject> mainCamera;    // the camera, tagged "MainCamera"
     Ref<GameObject> followTarget;  // tagged "followTarget"
     Ref<GameObject> manager;       // the "Manager" group of gameplay-only objects

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "camera/CamController.h"
@@ -21,7 +20,6 @@
 #include "content/InterfaceKit.h"
 #include "content/LevelFile.h"
 #include "content/LevelInterface.h"
-#include "content/MeshObjects.h"
 #include "content/PlayerTop.h"
 #include "content/Sounds.h"
 #include "content/TrackPieces.h"
@@ -45,7 +43,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "roster/GameStatistics.h"
-#include "track/SartingRoadsLooper.h"
 
 namespace spin {
 namespace {

@@ -55,14 +55,8 @@ btScalar dampingFor(float drag, float dt) {
     return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
-btVector3 linearFactor(unsigned c) {
-    return {(c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
-            (c & FreezePositionZ) ? 0.0f : 1.0f};
-}
-btVector3 angularFactor(unsigned c) {
-    return {(c & FreezeRotationX) ? 0.0f : 1.0f, (c & FreezeRotationY) ? 0.0f : 1.0f,
-            (c & FreezeRotationZ) ? 0.0f : 1.0f};
-}
+btVector3 linearFactor(unsigned c) { return toBt(freePositionAxes(c)); }
+btVector3 angularFactor(unsigned c) { return toBt(freeRotationAxes(c)); }
 
 Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 

@@ -1,21 +1,16 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace spin {
 namespace {
-Vec3 freeLinear(unsigned c) {
-    return {(c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
-            (c & FreezePositionZ) ? 0.0f : 1.0f};
-}
-Vec3 freeAngular(unsigned c) {
-    return {(c & FreezeRotationX) ? 0.0f : 1.0f, (c & FreezeRotationY) ? 0.0f : 1.0f,
-            (c & FreezeRotationZ) ? 0.0f : 1.0f};
-}
 btRigidBody* bulletBody(int slot) { return slot >= 0 ? PhysicsWorld::get().bodySlot(slot).body.get() : nullptr; }
 } // namespace
 
@@ -27,17 +22,29 @@ void Rigidbody::onEnable() { PhysicsWorld::get().addBody(*this); }
 
 void Rigidbody::onDisable() { PhysicsWorld::get().removeBody(*this); }
 
+bool Rigidbody::finiteInput(Vec3 v, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    if (!refusedLogged_)
+        Log::error("Rigidbody on '" + gameObject().name + "': non-finite " + what +
+                   " ignored (further ones on this body are not logged)");
+    refusedLogged_ = true;
+    return false;
+}
+
 void Rigidbody::setMass(float m) {
+    if (!finiteInput(m, "mass")) return;
     mass_ = std::max(m, 1e-7f);
     if (slot_ >= 0) PhysicsWorld::get().bodyMassChanged(*this);
 }
 
 void Rigidbody::setDrag(float d) {
+    if (!finiteInput(d, "drag")) return;
     drag_ = std::max(d, 0.0f);
     if (slot_ >= 0) PhysicsWorld::get().bodyDampingChanged(*this);
 }
 
 void Rigidbody::setAngularDrag(float d) {
+    if (!finiteInput(d, "angular drag")) return;
     angularDrag_ = std::max(d, 0.0f);
     if (slot_ >= 0) PhysicsWorld::get().bodyDampingChanged(*this);
 }
@@ -59,7 +66,8 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
-    v *= freeLinear(constraints_);
+    if (!finiteInput(v, "velocity")) return;
+    v *= freePositionAxes(constraints_);
     velocity_ = v;
     btRigidBody* b = bulletBody(slot_);
     if (!b || kinematic_) return;
@@ -73,7 +81,8 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
-    w *= freeAngular(constraints_);
+    if (!finiteInput(w, "angular velocity")) return;
+    w *= freeRotationAxes(constraints_);
     angularVelocity_ = w;
     btRigidBody* b = bulletBody(slot_);
     if (!b || kinematic_) return;
@@ -83,8 +92,8 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 
 void Rigidbody::setConstraints(unsigned c) {
     constraints_ = c & FreezeAll;
-    velocity_ *= freeLinear(constraints_);
-    angularVelocity_ *= freeAngular(constraints_);
+    velocity_ *= freePositionAxes(constraints_);
+    angularVelocity_ *= freeRotationAxes(constraints_);
     if (slot_ >= 0) PhysicsWorld::get().bodyConstraintsChanged(*this);
 }
 
@@ -94,7 +103,7 @@ void Rigidbody::setCollisionDetection(CollisionDetection mode) {
 }
 
 void Rigidbody::addForce(Vec3 f, ForceMode mode) {
-    if (kinematic_) return;
+    if (kinematic_ || !finiteInput(f, "force")) return;
     switch (mode) {
     case ForceMode::Force:
     case ForceMode::Acceleration:
@@ -104,13 +113,13 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
             b->activate();
         }
         return;
-    case ForceMode::Impulse: setVelocity(velocity() + f * freeLinear(constraints_) / mass_); return;
-    case ForceMode::VelocityChange: setVelocity(velocity() + f * freeLinear(constraints_)); return;
+    case ForceMode::Impulse: setVelocity(velocity() + f * freePositionAxes(constraints_) / mass_); return;
+    case ForceMode::VelocityChange: setVelocity(velocity() + f * freePositionAxes(constraints_)); return;
     }
 }
 
 void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
-    if (kinematic_) return;
+    if (kinematic_ || !finiteInput(t, "torque")) return;
     btRigidBody* b = bulletBody(slot_);
     switch (mode) {
     case ForceMode::Force:
@@ -137,7 +146,7 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
             angularVelocity_ = toVec3(b->getAngularVelocity());
         }
         return;
-    case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t * freeAngular(constraints_)); return;
+    case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t * freeRotationAxes(constraints_)); return;
     }
 }
 

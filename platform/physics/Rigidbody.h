@@ -8,6 +8,9 @@
 //
 // Bodies can be added and removed at any time; an object whose body goes away
 // keeps its colliders as static ones, standing where the body left them.
+//
+// A non-finite velocity, force, mass or drag is refused with one log line per
+// body: taken in, it would leave the body's pose NaN for good.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -40,6 +43,17 @@ enum RigidbodyConstraints : unsigned {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
+
+// 1 on each world axis the constraints leave free to move, 0 on each frozen one.
+inline Vec3 freePositionAxes(unsigned c) {
+    return {(c & FreezePositionX) ? 0.0f : 1.0f, (c & FreezePositionY) ? 0.0f : 1.0f,
+            (c & FreezePositionZ) ? 0.0f : 1.0f};
+}
+// 1 on each world axis the constraints leave free to turn about, 0 on each frozen one.
+inline Vec3 freeRotationAxes(unsigned c) {
+    return {(c & FreezeRotationX) ? 0.0f : 1.0f, (c & FreezeRotationY) ? 0.0f : 1.0f,
+            (c & FreezeRotationZ) ? 0.0f : 1.0f};
+}
 
 class Rigidbody : public Component {
 public:
@@ -96,6 +110,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // False, after one log line per body, when `v` has a NaN or infinite part.
+    bool finiteInput(Vec3 v, const char* what);
+    bool finiteInput(float v, const char* what) { return finiteInput(Vec3(v), what); }
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -106,6 +124,7 @@ private:
     Vec3 velocity_{0};        // kept while out of the world
     Vec3 angularVelocity_{0}; // kept while out of the world
     int slot_ = -1;           // index in the physics world's body table while in the world
+    bool refusedLogged_ = false;
 };
 
 } // namespace spin

@@ -2,6 +2,11 @@
 // come and go at run time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -90,6 +95,44 @@ TEST(Rigidbody, DragScalesVelocityEachStep) {
     rb->setVelocity({0, 0, 10});
     steps(1);
     EXPECT_NEAR(rb->velocity().z, 10 * (1 - 5 * 0.02f), 1e-3f);
+}
+
+// A NaN or infinity from game arithmetic (a normalised zero vector, a division
+// by a zero time) would leave the body's pose NaN for good: it is refused.
+TEST(Rigidbody, NonFiniteInputsAreRefusedWithOneLineAndTheBodyMovesOn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> apply;
+    };
+    const Case cases[] = {
+        {"velocity", [&](Rigidbody& rb) { rb.setVelocity({nan, 0, 0}); }},
+        {"angular velocity", [&](Rigidbody& rb) { rb.setAngularVelocity({0, inf, 0}); }},
+        {"force", [&](Rigidbody& rb) { rb.addForce({0, 0, -inf}); }},
+        {"impulse", [&](Rigidbody& rb) { rb.addForce({nan, nan, nan}, ForceMode::Impulse); }},
+        {"torque", [&](Rigidbody& rb) { rb.addTorque({0, nan, 0}, ForceMode::Acceleration); }},
+        {"mass", [&](Rigidbody& rb) { rb.setMass(nan); }},
+        {"drag", [&](Rigidbody& rb) { rb.setDrag(inf); }},
+        {"angular drag", [&](Rigidbody& rb) { rb.setAngularDrag(nan); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::reset();
+        Physics::gravity = Vec3(0);
+        Rigidbody* rb = ball(object("b", {0, 0, 0}), 0.5f, 2);
+        rb->setVelocity({0, 0, 5});
+        LogCapture log;
+        c.apply(*rb);
+        c.apply(*rb);
+        steps(10);
+        EXPECT_EQ(log.count("non-finite"), 1);
+        EXPECT_NEAR(rb->position().z, 1.0f, 1e-3f);
+        EXPECT_NEAR(rb->velocity().z, 5.0f, 1e-3f);
+        EXPECT_EQ(rb->mass(), 2.0f);
+        EXPECT_EQ(rb->drag(), 0.0f);
+        EXPECT_TRUE(std::isfinite(rb->angularVelocity().y));
+    }
 }
 
 TEST(Rigidbody, FrozenAxesHold) {

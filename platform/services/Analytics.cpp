@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Statics.h"
 
 namespace spin {
 namespace {
@@ -16,7 +17,17 @@ struct AnalyticsState {
 };
 AnalyticsState& state() {
     static AnalyticsState s;
+    static const bool registered = (Statics::registerReset([] { s = AnalyticsState{}; }), true);
+    (void)registered;
     return s;
+}
+
+// Appends one line; false when any of it did not reach the file (a full disk).
+bool append(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
 }
 } // namespace
 
@@ -38,19 +49,18 @@ void Analytics::progression(ProgressionStatus status, std::string_view name) {
     auto& s = state();
     s.sent.push_back({status, std::string(name)});
     if (s.path.empty()) return;
-    std::FILE* f = std::fopen(s.path.c_str(), "a");
-    if (!f) {
-        if (!s.warned) Log::error("Analytics: cannot append to " + s.path + "; events are kept in memory only");
-        s.warned = true;
-        return;
-    }
     auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
     nlohmann::json line = {{"time_ms", now}, {"status", toString(status)}, {"name", std::string(name)}};
-    std::string text = line.dump() + "\n";
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    // A name that is not valid UTF-8 is written with U+FFFD in place of its bad bytes (dump would throw).
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (append(s.path, text)) {
+        s.warned = false;
+        return;
+    }
+    if (!s.warned) Log::error("Analytics: cannot append to " + s.path + "; events are kept in memory only");
+    s.warned = true;
 }
 
 const std::vector<ProgressionEvent>& Analytics::sent() { return state().sent; }

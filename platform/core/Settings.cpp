@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
+#include "platform/core/Statics.h"
 
 namespace spin {
 namespace {
@@ -51,6 +52,8 @@ const std::map<std::string, Field>& fields() {
 
 Settings& Settings::current() {
     static Settings s;
+    static const bool registered = (Statics::registerReset([] { s = Settings{}; }), true);
+    (void)registered;
     return s;
 }
 

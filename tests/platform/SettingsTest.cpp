@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
@@ -27,4 +28,12 @@ TEST(SettingsRecord, EnvironmentThenCommandLineOverrideDefaults) {
     Log::setQuiet(false);
     EXPECT_EQ(log.errorCount(), 2);
     EXPECT_FALSE(s.pauseOnFocusLoss);
+}
+
+TEST(SettingsRecord, EngineResetRestoresTheProcessRecordToItsDefaults) {
+    Settings::current().set("simulateNoNetwork", "on");
+    Settings::current().set("promoBaseUrl", "http://127.0.0.1:9/");
+    Engine::reset();
+    EXPECT_FALSE(Settings::current().simulateNoNetwork);
+    EXPECT_EQ(Settings::current().promoBaseUrl, Settings{}.promoBaseUrl);
 }

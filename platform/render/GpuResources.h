@@ -55,6 +55,10 @@ GLuint texture(const UiTexture& picture);
 // The font's distance atlas as a one-channel texture.
 GLuint fontAtlas(const Font& font);
 
+// A new 1x1 opaque white texture, sampled by draws that have no texture of
+// their own; the caller owns and deletes it.
+GLuint makeWhiteTexture();
+
 // Vertex layout shared by every mesh: position, normal, uv, colour.
 constexpr GLuint attribPosition = 0, attribNormal = 1, attribUv = 2, attribColor = 3;
 

@@ -58,13 +58,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
           glGetUniformLocation(p, "u_unlit"),     glGetUniformLocation(p, "u_useTexture"),
           glGetUniformLocation(p, "u_texture")};
     glGenVertexArrays(1, &emptyVao_);
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    const unsigned char px[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    white_ = gpu::makeWhiteTexture();
     return true;
 }
 

@@ -64,13 +64,7 @@ bool UiDrawer::init(GlslDialect dialect) {
     attrib(4, 4, offsetof(Vertex, outline));
     glBindVertexArray(0);
 
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    const unsigned char px[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    white_ = gpu::makeWhiteTexture();
     vertices_.reserve(4096);
     return true;
 }

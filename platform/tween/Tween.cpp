@@ -50,6 +50,14 @@ Tween Tween::refuse(const char* what) {
     return {};
 }
 
+Tween Tween::byAmount(Kind kind, const TweenTarget& obj, Vec3 amount, float duration, const char* name) {
+    std::uint32_t index;
+    Record* r = objectRecord(kind, obj, duration, index);
+    if (!r) return refuse((std::string(name) + " of a missing object").c_str());
+    r->amount = amount;
+    return {index, r->serial};
+}
+
 Tween Tween::moveTo(TweenTarget obj, Vec3 position, float duration) {
     std::uint32_t index;
     Record* r = objectRecord(Kind::Move, obj, duration, index);
@@ -59,11 +67,7 @@ Tween Tween::moveTo(TweenTarget obj, Vec3 position, float duration) {
 }
 
 Tween Tween::moveBy(TweenTarget obj, Vec3 offset, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::MoveBy, obj, duration, index);
-    if (!r) return refuse("moveBy of a missing object");
-    r->amount = offset;
-    return {index, r->serial};
+    return byAmount(Kind::MoveBy, obj, offset, duration, "moveBy");
 }
 
 Tween Tween::moveAlong(TweenTarget obj, std::span<const Vec3> points, float duration) {
@@ -110,43 +114,23 @@ Tween Tween::scaleTo(TweenTarget obj, Vec3 scale, float duration) {
 }
 
 Tween Tween::shakePosition(TweenTarget obj, Vec3 amount, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::ShakePosition, obj, duration, index);
-    if (!r) return refuse("shakePosition of a missing object");
-    r->amount = amount;
-    return {index, r->serial};
+    return byAmount(Kind::ShakePosition, obj, amount, duration, "shakePosition");
 }
 
 Tween Tween::shakeRotation(TweenTarget obj, Vec3 degrees, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::ShakeRotation, obj, duration, index);
-    if (!r) return refuse("shakeRotation of a missing object");
-    r->amount = degrees;
-    return {index, r->serial};
+    return byAmount(Kind::ShakeRotation, obj, degrees, duration, "shakeRotation");
 }
 
 Tween Tween::punchPosition(TweenTarget obj, Vec3 amount, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::PunchPosition, obj, duration, index);
-    if (!r) return refuse("punchPosition of a missing object");
-    r->amount = amount;
-    return {index, r->serial};
+    return byAmount(Kind::PunchPosition, obj, amount, duration, "punchPosition");
 }
 
 Tween Tween::punchRotation(TweenTarget obj, Vec3 degrees, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::PunchRotation, obj, duration, index);
-    if (!r) return refuse("punchRotation of a missing object");
-    r->amount = degrees;
-    return {index, r->serial};
+    return byAmount(Kind::PunchRotation, obj, degrees, duration, "punchRotation");
 }
 
 Tween Tween::punchScale(TweenTarget obj, Vec3 amount, float duration) {
-    std::uint32_t index;
-    Record* r = objectRecord(Kind::PunchScale, obj, duration, index);
-    if (!r) return refuse("punchScale of a missing object");
-    r->amount = amount;
-    return {index, r->serial};
+    return byAmount(Kind::PunchScale, obj, amount, duration, "punchScale");
 }
 
 Tween Tween::makeValue(GameObject* owner, PackedGet get, PackedSet set, Vec4 from, Vec4 to, float duration) {

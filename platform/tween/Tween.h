@@ -36,6 +36,9 @@ namespace spin {
 
 class GameObject;
 class Component;
+namespace tweening {
+enum class Kind : unsigned char; // what a tween animates (TweenPool.h)
+}
 
 // How a tween that plays more than once repeats.
 enum class Loop {
@@ -154,6 +157,9 @@ private:
     static Tween makeValue(GameObject* owner, PackedGet get, PackedSet set, Vec4 from, Vec4 to, float duration);
     // Logs one line about a tween that cannot be made and returns an empty handle.
     static Tween refuse(const char* what);
+    // A tween of the object's transform that moves, shakes or punches it by `amount`;
+    // `name` is the caller's, for the refusal line.
+    static Tween byAmount(tweening::Kind kind, const TweenTarget& obj, Vec3 amount, float duration, const char* name);
 
     template <class T>
     static Vec4 pack(const T& v);

@@ -8,12 +8,14 @@
 // database, or is empty) is renamed aside with its -wal and -shm files, untouched,
 // and a fresh file takes its place. A file that is merely locked by another process
 // is never moved: that would throw away a healthy save. Fresh files are built under
-// a temporary name and renamed into place, so the real name never holds a file
-// half-made by an interrupted start.
+// a temporary name and linked into place, so the real name never holds a file
+// half-made by an interrupted start, and two copies of the game starting at once
+// end up sharing one file.
 #include "platform/prefs/Prefs.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
@@ -186,8 +188,12 @@ std::string removeCompanions(const std::string& path) {
 }
 
 // Makes a new, empty preferences file at `path` (which must not exist); "" or why not.
+// Two copies of the game starting at once on a fresh folder both get here: each
+// builds its own temporary file and links it into place only if the name is still
+// free, so the first one wins and the other simply opens it. Renaming over it
+// instead would leave the first copy saving into a file nobody can see.
 std::string createFresh(const std::string& path, PrefsJournal journal) {
-    const std::string temp = path + ".new";
+    const std::string temp = path + ".new-" + std::to_string(::getpid());
     std::error_code ec;
     if (!fs::is_directory(parentOf(path), ec)) return "no folder " + parentOf(path);
     fs::remove(temp, ec); // left by an interrupted start
@@ -197,9 +203,14 @@ std::string createFresh(const std::string& path, PrefsJournal journal) {
     release(a.conn); // checkpoints: the table now lives in the main file
     syncPath(temp, O_RDONLY);
     // A -wal left beside a missing main file would be replayed into the new one.
-    if (std::string err = removeCompanions(path); !err.empty()) return err;
-    fs::rename(temp, path, ec);
-    if (ec) return ec.message();
+    if (!exists(path))
+        if (std::string err = removeCompanions(path); !err.empty()) return err;
+    if (::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST) {
+        fs::remove(temp, ec);
+    } else {
+        fs::rename(temp, path, ec); // a file system without hard links
+        if (ec) return ec.message();
+    }
     syncPath(parentOf(path), O_RDONLY | O_DIRECTORY);
     return {};
 }

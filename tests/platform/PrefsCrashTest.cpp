@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -46,6 +47,27 @@ struct RunResult {
     int exitStatus = -1;
     int acksThisRun = 0;
 };
+
+// Takes the writer's report line by line into the model, calling onAck after each acknowledgement.
+template <class F>
+void readReport(FILE* out, Model& model, F&& onAck) {
+    char* line = nullptr;
+    size_t capacity = 0;
+    while (getline(&line, &capacity, out) > 0) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        Step step;
+        if (text.rfind("> ", 0) == 0 && parse(text.substr(2), &step)) {
+            model.pending = step;
+        } else if (text == "ok" && model.pending) {
+            model.acked[model.pending->key] = *model.pending;
+            model.pending.reset();
+            ++model.acks;
+            onAck();
+        }
+    }
+    free(line);
+}
 
 // Starts the writer and reads its report; kills it after `killAfter` acknowledgements
 // plus a random pause (never, when negative), then reads what it said before dying.
@@ -86,23 +108,10 @@ RunResult runWriter(const std::string& file, unsigned seed, bool unsafe, int kil
     if (killAfter == 0) killSoon(); // somewhere in start-up: open, check, recovery
 
     FILE* out = fdopen(fds[0], "r");
-    char* line = nullptr;
-    size_t capacity = 0;
     model.pending.reset();
-    while (getline(&line, &capacity, out) > 0) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        Step step;
-        if (text.rfind("> ", 0) == 0 && parse(text.substr(2), &step)) {
-            model.pending = step;
-        } else if (text == "ok" && model.pending) {
-            model.acked[model.pending->key] = *model.pending;
-            model.pending.reset();
-            ++model.acks;
-            if (++result.acksThisRun == killAfter) killSoon();
-        }
-    }
-    free(line);
+    readReport(out, model, [&] {
+        if (++result.acksThisRun == killAfter) killSoon();
+    });
     fclose(out);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -264,4 +273,49 @@ TEST_F(PrefsCrash, CheckCatchesALostOrChangedAcknowledgedWrite) {
         ASSERT_EQ(problems.size(), 1u) << join(problems);
         EXPECT_NE(problems[0].find("acknowledged step lost"), std::string::npos) << problems[0];
     }
+}
+
+// Copies of the game started at the same moment on a fresh folder (a double
+// click) each find no file and make one: all of them must end up saving into
+// the same file, none into a file that another replaced, none in memory only.
+TEST_F(PrefsCrash, CopiesStartedAtOnceOnAFreshFolderAllSaveIntoOneFile) {
+    const std::string writer = std::string(SPIN_BINARY_DIR) + "/prefs_writer";
+    const int copies = 8;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < copies; ++i) {
+        const std::string report = (dir / ("report" + std::to_string(i))).string();
+        std::vector<std::string> args{writer, "--file", file, "--seed", std::to_string(i + 1), "--count", "30"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy could not save (status " << status << ")";
+    }
+    for (int i = 0; i < copies; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
+        Model model;
+        FILE* out = std::fopen((dir / ("report" + std::to_string(i))).c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        readReport(out, model, [] {});
+        std::fclose(out);
+        EXPECT_EQ(model.acks, 30);
+        // The copies share these two keys; the last write of either may be another copy's.
+        model.acked.erase("counter");
+        model.acked.erase("big");
+        std::vector<std::string> problems = verify(file, PrefsJournal::Wal, model);
+        EXPECT_TRUE(problems.empty()) << join(problems);
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+            << "left behind: " << entry.path().filename();
 }

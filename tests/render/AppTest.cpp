@@ -19,12 +19,14 @@ struct GameRun {
     std::string err;
 };
 
-// Runs the game with `args` after `envPrefix` (an `env` command line) and collects stderr.
+// Runs the game with `args` after `envPrefix` (an `env` command line) and collects
+// stderr. Its saved data goes to a folder of the test's own, never the player's.
 GameRun runGame(const std::string& envPrefix, const std::string& args) {
     const fs::path dir = fs::temp_directory_path() / ("spinrush-app-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path errFile = dir / "stderr.txt";
-    const std::string cmd = envPrefix + " " + SPIN_BINARY_DIR + "/spinrush " + args + " 2>" + errFile.string();
+    const std::string cmd = envPrefix + " " + SPIN_BINARY_DIR + "/spinrush --data-dir " + (dir / "data").string() +
+                            " " + args + " 2>" + errFile.string();
     const int status = std::system(cmd.c_str());
     GameRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -32,6 +34,8 @@ GameRun runGame(const std::string& envPrefix, const std::string& args) {
     std::stringstream ss;
     ss << in.rdbuf();
     r.err = ss.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     return r;
 }
 

@@ -3,7 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
@@ -131,8 +133,11 @@ bool Renderer::writeScreenshot(const std::string& path) const {
         Log::error("screenshot '" + path + "' not written: nothing has been rendered");
         return false;
     }
+    errno = 0; // the writer opens the file with fopen, which says why it failed
     if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
-        Log::error("screenshot '" + path + "' could not be written");
+        const int why = errno;
+        Log::error("screenshot '" + path + "' could not be written" +
+                   (why ? " (" + std::string(std::strerror(why)) + ")" : std::string()));
         return false;
     }
     return true;

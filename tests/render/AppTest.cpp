@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -86,6 +87,19 @@ TEST(App, ScreenshotAfterNFramesIsAPngOfTheWindowSize) {
     EXPECT_GT(top[2], 150);
     stbi_image_free(px);
     fs::remove(shot);
+}
+
+TEST(App, ScreenshotThatCannotBeWrittenSaysWhyAndExitsNonZero) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display: run under xvfb-run (scripts/test does)";
+    GameRun r = runGame("env", "--hidden --width 180 --height 320 --frames 2 --screenshot /nonexistent-folder/a.png");
+    EXPECT_EQ(r.exitCode, 6);
+    std::istringstream lines(r.err);
+    std::vector<std::string> errors;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("error:", 0) == 0) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << r.err;
+    EXPECT_NE(errors[0].find("/nonexistent-folder/a.png"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("No such file or directory"), std::string::npos) << errors[0];
 }
 
 TEST(App, ScreenshotIsRefusedHeadless) {

@@ -17,6 +17,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -187,29 +189,54 @@ std::string removeCompanions(const std::string& path) {
     return {};
 }
 
+// Removes the temporary files of fresh starts that ended before linking theirs
+// into place (killed, or the disk was full): those of processes no longer running.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string prefix = fs::path(path).filename().string() + ".new-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parentOf(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t digits = rest.find_first_not_of("0123456789");
+        if (digits == 0) continue;
+        const long pid = std::strtol(rest.substr(0, digits).c_str(), nullptr, 10);
+        if (pid <= 0 || pid > INT_MAX || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+    }
+}
+
 // Makes a new, empty preferences file at `path` (which must not exist); "" or why not.
 // Two copies of the game starting at once on a fresh folder both get here: each
 // builds its own temporary file and links it into place only if the name is still
 // free, so the first one wins and the other simply opens it. Renaming over it
 // instead would leave the first copy saving into a file nobody can see.
 std::string createFresh(const std::string& path, PrefsJournal journal) {
-    const std::string temp = path + ".new-" + std::to_string(::getpid());
     std::error_code ec;
     if (!fs::is_directory(parentOf(path), ec)) return "no folder " + parentOf(path);
-    fs::remove(temp, ec); // left by an interrupted start
+    removeStaleTemporaries(path);
+    const std::string temp = path + ".new-" + std::to_string(::getpid());
+    auto fail = [&](std::string why) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        removeCompanions(temp);
+        return why;
+    };
+    fs::remove(temp, ec);
     if (std::string err = removeCompanions(temp); !err.empty()) return err;
     Attempt a = connect(temp, journal, /*create=*/true, /*check=*/false);
-    if (a.outcome != Outcome::Ok) return a.reason;
+    if (a.outcome != Outcome::Ok) return fail(a.reason);
     release(a.conn); // checkpoints: the table now lives in the main file
     syncPath(temp, O_RDONLY);
     // A -wal left beside a missing main file would be replayed into the new one.
     if (!exists(path))
-        if (std::string err = removeCompanions(path); !err.empty()) return err;
+        if (std::string err = removeCompanions(path); !err.empty()) return fail(err);
     if (::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST) {
         fs::remove(temp, ec);
     } else {
         fs::rename(temp, path, ec); // a file system without hard links
-        if (ec) return ec.message();
+        if (ec) return fail(ec.message());
     }
     syncPath(parentOf(path), O_RDONLY | O_DIRECTORY);
     return {};

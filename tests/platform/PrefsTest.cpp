@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -327,6 +328,36 @@ TEST_F(PrefsFiles, FileThatCannotBeCreatedFallsBackToMemory) {
     EXPECT_EQ(Prefs::path(), "");
     EXPECT_TRUE(Prefs::setFloat("TouchpadValue", 0.5f));
     EXPECT_EQ(Prefs::getFloat("TouchpadValue"), 0.5f);
+}
+
+// A fresh start builds its file under a temporary name. One that fails leaves
+// nothing behind; one that was killed before finishing is cleared by the next.
+TEST_F(PrefsFiles, FreshStartsLeaveNoTemporaryFilesBehind) {
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.path().filename().string().find(".new") != std::string::npos;
+        return n;
+    };
+    // A folder where the -wal would be stops the start after the temporary file was made.
+    fs::create_directories(dir / "prefs.db-wal" / "inside");
+    Log::setQuiet(true);
+    EXPECT_FALSE(Prefs::open(file));
+    Log::setQuiet(false);
+    EXPECT_EQ(temporaries(), 0);
+    fs::remove_all(dir / "prefs.db-wal");
+
+    const pid_t gone = fork(); // a process id that is surely no longer running
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = file + ".new-" + std::to_string(gone);
+    for (const char* suffix : {"", "-wal", "-shm"}) writeAll(stale + suffix, "half made");
+    const std::string alive = file + ".new-" + std::to_string(getpid() == 1 ? 2 : 1); // init: always running
+    writeAll(alive, "another copy's, still starting");
+    ASSERT_TRUE(Prefs::open(file));
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_TRUE(fs::exists(alive));
 }
 
 TEST(DataFolder, ChoosesOptionThenXdgThenHome) {

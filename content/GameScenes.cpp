@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 namespace spin {
@@ -49,14 +48,7 @@ void buildFirstScene() {
 // Stands in for the player-selection screen until it exists: says so and goes
 // back to the level the player was on, in its home view.
 void buildPlayerSelectionScene() {
-    GameObject* camGo = GameObject::create("Main Camera");
-    camGo->tag = "MainCamera";
-    auto* cam = camGo->addComponent<Camera>();
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = uiart::colors::grape;
-
-    Canvas* canvas = Canvas::create("SelectionCanvas");
-    Transform* root = &canvas->transform();
+    Transform* root = kit::messageScreen("SelectionCanvas");
     kit::TextStyle title;
     title.size = 96;
     title.color = uiart::colors::lemon;

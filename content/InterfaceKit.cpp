@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
@@ -151,6 +153,15 @@ Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, cons
     label(fill("Title", &band->transform()), title, {titleSize, uiart::colors::cream, TextAnchor::MiddleCenter, 5, ribbonEdge});
     o.root->gameObject().setActive(false);
     return o;
+}
+
+Transform* messageScreen(const std::string& canvasName) {
+    GameObject* camGo = GameObject::create("Main Camera");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->addComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = uiart::colors::grape;
+    return &Canvas::create(canvasName)->transform();
 }
 
 } // namespace spin::kit

@@ -62,6 +62,11 @@ struct Overlay {
 Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, const std::string& title,
                 Color ribbon, Color ribbonEdge);
 
+// A scene of its own showing only a message screen: a camera tagged
+// "MainCamera" clearing to the game's background colour and an empty screen
+// canvas named `canvasName`, whose transform is returned.
+Transform* messageScreen(const std::string& canvasName);
+
 } // namespace kit
 
 } // namespace spin

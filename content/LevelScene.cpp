@@ -321,14 +321,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
 }
 
 void buildBrokenLevelScene(const std::string& message) {
-    GameObject* camGo = GameObject::create("Main Camera");
-    camGo->tag = "MainCamera";
-    auto* cam = camGo->addComponent<Camera>();
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = uiart::colors::grape;
-
-    Canvas* canvas = Canvas::create("BrokenLevelCanvas");
-    Transform* root = &canvas->transform();
+    Transform* root = kit::messageScreen("BrokenLevelCanvas");
     kit::TextStyle title;
     title.size = 76;
     title.color = uiart::colors::lemon;

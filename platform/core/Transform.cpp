@@ -85,16 +85,11 @@ Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4
 Vec3 Transform::inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
 Vec3 Transform::inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
 
-void Transform::rotate(Vec3 e, Space space) {
-    Quat q = math::euler(e);
-    if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
-    else
-        setRotation(q * rotation());
-}
+void Transform::rotate(Vec3 e, Space space) { rotateBy(math::euler(e), space); }
 
-void Transform::rotate(Vec3 axis, float degrees, Space space) {
-    Quat q = math::angleAxis(degrees, axis);
+void Transform::rotate(Vec3 axis, float degrees, Space space) { rotateBy(math::angleAxis(degrees, axis), space); }
+
+void Transform::rotateBy(Quat q, Space space) {
     if (space == Space::Self)
         setLocalRotation(localRotation_ * q);
     else

@@ -54,6 +54,8 @@ public:
     // Rotates by Euler angles (degrees), in local space by default.
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    // Applies q after the current rotation (Self) or before it (World).
+    void rotateBy(Quat q, Space space = Space::Self);
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     // Moves by `delta`, in local axes by default.
     void translate(Vec3 delta, Space space = Space::Self);

@@ -30,27 +30,27 @@ std::string fmt(double v) {
     return s.str();
 }
 
-// Checks one value against its spec; returns an empty string when it is fine.
-std::string checkValue(const FieldSpec& spec, const nlohmann::json& v) {
-    auto inRange = [&](double x) { return x >= spec.min && x <= spec.max; };
-    auto range = [&] { return "between " + fmt(spec.min) + " and " + fmt(spec.max); };
-    switch (spec.type) {
+// Checks one value against its rule; returns an empty string when it is fine.
+std::string checkValue(const FieldRule& rule, const nlohmann::json& v) {
+    auto inRange = [&](double x) { return x >= rule.min && x <= rule.max; };
+    auto range = [&] { return "between " + fmt(rule.min) + " and " + fmt(rule.max); };
+    switch (rule.type) {
     case FieldType::Number:
-        if (!v.is_number()) return "must be " + std::string(typeName(spec.type));
+        if (!v.is_number()) return "must be " + std::string(typeName(rule.type));
         if (!inRange(v.get<double>())) return "must be " + range() + ", not " + v.dump();
         return {};
     case FieldType::Integer:
-        if (!v.is_number_integer()) return "must be " + std::string(typeName(spec.type));
+        if (!v.is_number_integer()) return "must be " + std::string(typeName(rule.type));
         if (!inRange(static_cast<double>(v.get<long long>()))) return "must be " + range() + ", not " + v.dump();
         return {};
     case FieldType::Boolean:
-        return v.is_boolean() ? std::string() : "must be " + std::string(typeName(spec.type));
+        return v.is_boolean() ? std::string() : "must be " + std::string(typeName(rule.type));
     case FieldType::Text:
-        return v.is_string() ? std::string() : "must be " + std::string(typeName(spec.type));
+        return v.is_string() ? std::string() : "must be " + std::string(typeName(rule.type));
     case FieldType::Vector3:
-        if (!v.is_array() || v.size() != 3) return "must be " + std::string(typeName(spec.type));
+        if (!v.is_array() || v.size() != 3) return "must be " + std::string(typeName(rule.type));
         for (auto& c : v) {
-            if (!c.is_number()) return "must be " + std::string(typeName(spec.type));
+            if (!c.is_number()) return "must be " + std::string(typeName(rule.type));
             if (!inRange(c.get<double>())) return "components must be " + range() + ", not " + v.dump();
         }
         return {};
@@ -58,8 +58,8 @@ std::string checkValue(const FieldSpec& spec, const nlohmann::json& v) {
     return {};
 }
 
-const std::vector<FieldSpec>& commonFields() {
-    static const std::vector<FieldSpec> f = {
+const std::vector<FieldRule>& commonFields() {
+    static const std::vector<FieldRule> f = {
         {"position", FieldType::Vector3, true, -100000, 100000, nullptr},
         {"rotation", FieldType::Vector3, false, -360, 360, nlohmann::json::array({0, 0, 0})},
         {"name", FieldType::Text, false, 0, 0, ""},
@@ -150,27 +150,27 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
             return std::nullopt;
         }
         nlohmann::json values = nlohmann::json::object();
-        auto take = [&](const FieldSpec& spec) -> bool {
-            if (!entry.contains(spec.name)) {
-                if (spec.required) {
-                    error = where + ": missing field '" + spec.name + "'";
+        auto take = [&](const FieldRule& rule) -> bool {
+            if (!entry.contains(rule.name)) {
+                if (rule.required) {
+                    error = where + ": missing field '" + rule.name + "'";
                     return false;
                 }
-                values[spec.name] = spec.defaultValue;
+                values[rule.name] = rule.defaultValue;
                 return true;
             }
-            std::string fault = checkValue(spec, entry[spec.name]);
+            std::string fault = checkValue(rule, entry[rule.name]);
             if (!fault.empty()) {
-                error = where + ": field '" + spec.name + "' " + fault;
+                error = where + ": field '" + rule.name + "' " + fault;
                 return false;
             }
-            values[spec.name] = entry[spec.name];
+            values[rule.name] = entry[rule.name];
             return true;
         };
-        for (auto& spec : commonFields())
-            if (!take(spec)) return std::nullopt;
-        for (auto& spec : kind->fields)
-            if (!take(spec)) return std::nullopt;
+        for (auto& rule : commonFields())
+            if (!take(rule)) return std::nullopt;
+        for (auto& rule : kind->fields)
+            if (!take(rule)) return std::nullopt;
         for (auto& [key, v] : entry.items()) {
             if (key == "prefab" || values.contains(key)) continue;
             error = where + ": unknown field '" + key + "'";

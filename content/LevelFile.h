@@ -23,7 +23,7 @@ class GameObject;
 
 enum class FieldType { Number, Integer, Boolean, Text, Vector3 };
 
-struct FieldSpec {
+struct FieldRule {
     std::string name;
     FieldType type = FieldType::Number;
     bool required = false;
@@ -53,7 +53,7 @@ private:
 // scope) and the loader then puts it at the entry's position and rotation.
 struct PieceKind {
     std::string name;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldRule> fields;
     std::function<GameObject*(const PieceArgs&)> build;
 };
 

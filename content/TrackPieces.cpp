@@ -287,7 +287,7 @@ GameObject* buildDeadBlock(Vec3 size) {
 void registerTrackPieces() {
     using J = nlohmann::json;
     auto number = [](const char* n, double min, double max, double def) {
-        return FieldSpec{n, FieldType::Number, false, min, max, J(def)};
+        return FieldRule{n, FieldType::Number, false, min, max, J(def)};
     };
     PieceCatalog::add({"road", {number("length", 10, 5000, roadPieceLength)},
                        [](const PieceArgs& a) { return buildRoadPiece(a.number("length")); }});
@@ -297,14 +297,14 @@ void registerTrackPieces() {
     PieceCatalog::add({"leftBoost", {}, [](const PieceArgs&) { return buildSidePad(true); }});
     PieceCatalog::add({"rightBoost", {}, [](const PieceArgs&) { return buildSidePad(false); }});
     PieceCatalog::add({"ringGroup",
-                       {FieldSpec{"rings", FieldType::Integer, false, 1, 20, J(5)}, number("spacing", 2, 60, 12),
+                       {FieldRule{"rings", FieldType::Integer, false, 1, 20, J(5)}, number("spacing", 2, 60, 12),
                         number("height", 0, 80, 1.5)},
                        [](const PieceArgs& a) {
                            return buildRingGroup(a.integer("rings"), a.number("spacing"), a.number("height"));
                        }});
     PieceCatalog::add({"prop",
-                       {FieldSpec{"heavy", FieldType::Boolean, false, 0, 0, J(false)},
-                        FieldSpec{"scatter", FieldType::Boolean, false, 0, 0, J(true)}},
+                       {FieldRule{"heavy", FieldType::Boolean, false, 0, 0, J(false)},
+                        FieldRule{"scatter", FieldType::Boolean, false, 0, 0, J(true)}},
                        [](const PieceArgs& a) { return buildProp(a.flag("heavy"), a.flag("scatter")); }});
     PieceCatalog::add({"fellDown", {number("length", 10, 20000, 800)},
                        [](const PieceArgs& a) { return buildFellDown(a.number("length")); }});
@@ -318,7 +318,7 @@ void registerTrackPieces() {
                        [](const PieceArgs& a) { return buildFallingDead(a.number("height"), a.number("lead")); }});
     PieceCatalog::add({"glowBrick", {}, [](const PieceArgs&) { return buildGlowBrick(); }});
     PieceCatalog::add({"deadBlock",
-                       {FieldSpec{"size", FieldType::Vector3, false, 0.5, 100, J::array({6, 6, 6})}},
+                       {FieldRule{"size", FieldType::Vector3, false, 0.5, 100, J::array({6, 6, 6})}},
                        [](const PieceArgs& a) { return buildDeadBlock(a.vec3("size")); }});
 }
 

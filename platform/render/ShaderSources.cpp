@@ -64,8 +64,8 @@ void main() {
         float diffuse = max(dot(n, toLight), 0.0);
         vec3 toEye = normalize(u_cameraPos - v_world);
         vec3 h = normalize(toLight + toEye);
-        float spec = diffuse > 0.0 ? u_specular.x * pow(max(dot(n, h), 0.0), u_specular.y) : 0.0;
-        rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * spec;
+        float shine = diffuse > 0.0 ? u_specular.x * pow(max(dot(n, h), 0.0), u_specular.y) : 0.0;
+        rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * shine;
     }
     float keep = 1.0;
     if (u_fog.z > 0.5) {

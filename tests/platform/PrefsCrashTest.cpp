@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "tools/PrefsWriterSteps.h"
+#include "PrefsFolder.h"
 
 extern char** environ;
 
@@ -187,24 +188,7 @@ std::string join(const std::vector<std::string>& lines) {
     return all;
 }
 
-class PrefsCrash : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("prefs-crash-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "prefs.db").string();
-    }
-    void TearDown() override {
-        Prefs::close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    std::string file;
-};
+using PrefsCrash = test::PrefsFolder;
 } // namespace
 
 TEST_F(PrefsCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {

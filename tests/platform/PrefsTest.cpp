@@ -20,30 +20,13 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
+#include "PrefsFolder.h"
 
 using namespace spin;
 namespace fs = std::filesystem;
 
 namespace {
-// A folder of its own for each test, removed afterwards.
-class PrefsFiles : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("prefs-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "prefs.db").string();
-    }
-    void TearDown() override {
-        Prefs::close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    std::string file;
-};
+using PrefsFiles = test::PrefsFolder;
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

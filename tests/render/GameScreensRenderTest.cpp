@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "player/MovementController.h"
+#include "RenderFixture.h"
 
 using namespace spin;
 
@@ -51,21 +52,8 @@ class GameScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::reset();
-        WindowOptions wo;
-        wo.width = W;
-        wo.height = H;
-        wo.hidden = true;
-        wo.resizable = false;
-        wo.vsync = false;
-        WindowError why = WindowError::None;
-        std::string message;
-        window_ = Window::open(wo, &why, &message);
-        ASSERT_TRUE(window_) << message << " (run under xvfb-run, as scripts/test does)";
-        renderer_ = std::make_unique<Renderer>();
-        renderer_->setTargetSize(W, H);
-        renderer_->setPresentToWindow(false);
-        ASSERT_TRUE(renderer_->init());
-        Engine::addSystem(renderer_.get(), 1000);
+        const std::string failure = test::openOffscreen(W, H, window_, renderer_);
+        ASSERT_TRUE(failure.empty()) << failure;
         HarnessOptions options;
         options.screenWidth = W;
         options.screenHeight = H;
@@ -73,13 +61,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        Engine::reset();
-        if (renderer_) {
-            Engine::removeSystem(renderer_.get());
-            renderer_->shutdown();
-        }
-        renderer_.reset();
-        window_.reset();
+        test::closeOffscreen(window_, renderer_);
     }
     Pixels shot(const std::string& name) {
         renderer_->writeScreenshot(std::string(SPIN_BINARY_DIR) + "/" + name);

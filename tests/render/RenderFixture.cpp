@@ -5,34 +5,42 @@
 
 namespace spin::test {
 
-void RenderTest::SetUp() {
-    Engine::reset();
+std::string openOffscreen(int w, int h, std::unique_ptr<Window>& window, std::unique_ptr<Renderer>& renderer) {
     WindowOptions wo;
-    wo.width = width;
-    wo.height = height;
+    wo.width = w;
+    wo.height = h;
     wo.hidden = true;
     wo.resizable = false;
     wo.vsync = false;
     WindowError why = WindowError::None;
     std::string message;
-    window_ = Window::open(wo, &why, &message);
-    ASSERT_TRUE(window_) << message << " (the render tests need a display: run them under xvfb-run, as scripts/test does)";
-    renderer_ = std::make_unique<Renderer>();
-    renderer_->setTargetSize(width, height);
-    renderer_->setPresentToWindow(false);
-    ASSERT_TRUE(renderer_->init());
-    Engine::addSystem(renderer_.get(), 1000);
+    window = Window::open(wo, &why, &message);
+    if (!window) return message + " (the render tests need a display: run them under xvfb-run, as scripts/test does)";
+    renderer = std::make_unique<Renderer>();
+    renderer->setTargetSize(w, h);
+    renderer->setPresentToWindow(false);
+    if (!renderer->init()) return "the renderer did not start";
+    Engine::addSystem(renderer.get(), 1000);
+    return {};
 }
 
-void RenderTest::TearDown() {
+void closeOffscreen(std::unique_ptr<Window>& window, std::unique_ptr<Renderer>& renderer) {
     Engine::reset();
-    if (renderer_) {
-        Engine::removeSystem(renderer_.get());
-        renderer_->shutdown();
+    if (renderer) {
+        Engine::removeSystem(renderer.get());
+        renderer->shutdown();
     }
-    renderer_.reset();
-    window_.reset();
+    renderer.reset();
+    window.reset();
 }
+
+void RenderTest::SetUp() {
+    Engine::reset();
+    const std::string failure = openOffscreen(width, height, window_, renderer_);
+    ASSERT_TRUE(failure.empty()) << failure;
+}
+
+void RenderTest::TearDown() { closeOffscreen(window_, renderer_); }
 
 Camera* RenderTest::addCamera(Vec3 position, Color background) {
     GameObject* g = GameObject::create("Camera");

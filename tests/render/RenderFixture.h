@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,12 @@
 #include "platform/window/Window.h"
 
 namespace spin::test {
+
+// Opens a hidden, fixed-size window and a renderer drawing offscreen at
+// width x height, registered with the engine; returns why it failed, or "".
+std::string openOffscreen(int width, int height, std::unique_ptr<Window>& window, std::unique_ptr<Renderer>& renderer);
+// Resets the engine, then takes the renderer out of the frame loop and closes both.
+void closeOffscreen(std::unique_ptr<Window>& window, std::unique_ptr<Renderer>& renderer);
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Autopilot.h"
-#include "content/GameScenes.h"
-#include "content/Sounds.h"
+#include "testing/Autopilot.h"
+#include "content/scenes/GameScenes.h"
+#include "content/audio/Sounds.h"
 #include "core/LevelManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "content/Autopilot.h"
-#include "content/GameHarness.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"

@@ -1,11 +1,11 @@
-#include "content/Autopilot.h"
+#include "testing/Autopilot.h"
 
 #include <SDL.h>
 
 #include <cmath>
 #include <string>
 
-#include "content/LevelInterface.h"
+#include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"

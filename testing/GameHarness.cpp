@@ -1,4 +1,4 @@
-#include "content/GameHarness.h"
+#include "testing/GameHarness.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 
 namespace {
 void put32(std::FILE* f, std::uint32_t v) {

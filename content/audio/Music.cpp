@@ -14,7 +14,7 @@
 #include <map>
 #include <tuple>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "platform/audio/Synth.h"
 
 namespace spin {

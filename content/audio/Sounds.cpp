@@ -1,4 +1,4 @@
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 
 #include <future>
 #include <string>

@@ -1,4 +1,4 @@
-#include "content/InterfaceKit.h"
+#include "content/interface/InterfaceKit.h"
 
 #include <algorithm>
 #include <cmath>

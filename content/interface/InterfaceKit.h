@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "content/UiArt.h"
+#include "content/interface/UiArt.h"
 #include "platform/math/Math.h"
 #include "platform/ui/TextLayout.h"
 

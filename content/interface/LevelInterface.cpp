@@ -1,9 +1,9 @@
-#include "content/LevelInterface.h"
+#include "content/interface/LevelInterface.h"
 
 #include <cmath>
 
-#include "content/InterfaceKit.h"
-#include "content/UiArt.h"
+#include "content/interface/InterfaceKit.h"
+#include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"

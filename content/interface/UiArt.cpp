@@ -1,4 +1,4 @@
-#include "content/UiArt.h"
+#include "content/interface/UiArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/MeshObjects.h"
+#include "content/prefabs/MeshObjects.h"
 
 #include "platform/render/MeshRenderer.h"
 

@@ -1,11 +1,11 @@
-#include "content/PlayerTop.h"
+#include "content/prefabs/PlayerTop.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "content/MeshObjects.h"
-#include "content/TrackPieces.h"
+#include "content/prefabs/MeshObjects.h"
+#include "content/prefabs/TrackPieces.h"
 #include "core/AutomatedBikeMovementScript.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"

@@ -1,4 +1,4 @@
-#include "content/TopMeshes.h"
+#include "content/prefabs/TopMeshes.h"
 
 namespace spin::content {
 

@@ -1,11 +1,11 @@
-#include "content/TrackPieces.h"
+#include "content/prefabs/TrackPieces.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "content/LevelFile.h"
-#include "content/MeshObjects.h"
+#include "content/scenes/LevelFile.h"
+#include "content/prefabs/MeshObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

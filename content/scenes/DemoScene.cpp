@@ -1,9 +1,9 @@
-#include "content/DemoScene.h"
+#include "content/scenes/DemoScene.h"
 
 #include <cmath>
 
-#include "content/MeshObjects.h"
-#include "content/TopMeshes.h"
+#include "content/prefabs/MeshObjects.h"
+#include "content/prefabs/TopMeshes.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,12 +1,12 @@
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
-#include "content/InterfaceKit.h"
-#include "content/LevelScene.h"
-#include "content/TrackPieces.h"
+#include "content/interface/InterfaceKit.h"
+#include "content/scenes/LevelScene.h"
+#include "content/prefabs/TrackPieces.h"
 #include "core/LevelLoaderScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

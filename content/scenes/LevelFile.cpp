@@ -1,4 +1,4 @@
-#include "content/LevelFile.h"
+#include "content/scenes/LevelFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -6,7 +6,7 @@
 //   the "Manager" group holding the level's own pieces (inactive in the home
 //   view); the player's creation, the wiring that needs the created top, and
 //   the view switch last, so that it finds the top when it is created.
-#include "content/LevelScene.h"
+#include "content/scenes/LevelScene.h"
 
 #include <functional>
 #include <optional>
@@ -17,12 +17,12 @@
 #include "camera/CustomSmoothFollow.h"
 #include "camera/FollowTarget.h"
 #include "camera/TempFollowScript.h"
-#include "content/InterfaceKit.h"
-#include "content/LevelFile.h"
-#include "content/LevelInterface.h"
-#include "content/PlayerTop.h"
-#include "content/Sounds.h"
-#include "content/TrackPieces.h"
+#include "content/interface/InterfaceKit.h"
+#include "content/scenes/LevelFile.h"
+#include "content/interface/LevelInterface.h"
+#include "content/prefabs/PlayerTop.h"
+#include "content/audio/Sounds.h"
+#include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"

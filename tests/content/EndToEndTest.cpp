@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/Autopilot.h"
-#include "content/GameHarness.h"
-#include "content/LevelInterface.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
+#include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "content/GameHarness.h"
-#include "content/GameScenes.h"
+#include "testing/GameHarness.h"
+#include "content/scenes/GameScenes.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"

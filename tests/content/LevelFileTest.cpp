@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/LevelFile.h"
+#include "content/scenes/LevelFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "camera/CustomSmoothFollow.h"
-#include "content/GameHarness.h"
-#include "content/LevelScene.h"
+#include "testing/GameHarness.h"
+#include "content/scenes/LevelScene.h"
 #include "core/GameManager.h"
 #include "core/SceneViewManager.h"
 #include "core/SoundManager.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/GameHarness.h"
-#include "content/GameScenes.h"
-#include "content/LevelFile.h"
-#include "content/TrackPieces.h"
+#include "testing/GameHarness.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/LevelFile.h"
+#include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Sounds.h"
+#include "content/audio/Sounds.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 

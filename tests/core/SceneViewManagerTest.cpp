@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/GameHarness.h"
-#include "content/LevelInterface.h"
+#include "testing/GameHarness.h"
+#include "content/interface/LevelInterface.h"
 #include "core/AutomatedBikeMovementScript.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"

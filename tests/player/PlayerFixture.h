@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "camera/CustomSmoothFollow.h"
-#include "content/PlayerTop.h"
-#include "content/TrackPieces.h"
+#include "content/prefabs/PlayerTop.h"
+#include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/ScoreManager.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "content/Autopilot.h"
-#include "content/GameHarness.h"
-#include "content/LevelInterface.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
+#include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"

@@ -2,8 +2,8 @@
 // steering keys and Esc reach the run as a player's would.
 #include <gtest/gtest.h>
 
-#include "content/GameHarness.h"
-#include "content/LevelInterface.h"
+#include "testing/GameHarness.h"
+#include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Time.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelInterface.h"
+#include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The camera rig's director: picks how a level opens (straight, or a rotating
-// fly-in that hands over to the follow camera after 6 s), shakes the rig on
+// fly-in; after 6 s the follow camera takes over), shakes the rig on
 // landings and hits, and shows the effect of an upgrade buy. The rig carries
 // the simpler follow (TempFollowScript), this controller and the follow camera
 // (CustomSmoothFollow); the camera itself is the rig's child, and the shakes

@@ -29,7 +29,7 @@ public:
     bool sideViewOn = false;        // side view requested
     bool useLookAt = true;          // stored by the side-view request
     bool zoomIn = false;            // ease distance toward 5
-    bool changeXpos = false;        // in side view, also ease XPos toward the top's x
+    bool changeXpos = false;        // side view only: XPos also eases to the top's x
     float newFov = 0;               // field of view requested for side view
     Quat newLookRotation{0, 0, 0, 0}; // last look-at rotation
     Ref<Camera> cam;                // the camera driven
@@ -40,7 +40,7 @@ public:
     void update() override;
     void lateUpdate() override;
 
-    // Asks for a side view with its own field of view.
+    // Switches to the side view, eased to `fieldOfView`.
     void changeFOV(float fieldOfView, bool changeX, bool useLookat);
     // Follows another target, remembering the current one.
     void switchTarget(Transform* switchTo);

@@ -46,8 +46,8 @@ public:
 private:
     void streakDecay();
     void stopFollowCamera();
-    // "GameOver" + n / "LevelComplete" + n: one-shot on the background source
-    // while the effects source is busy, else on the effects source.
+    // "GameOver" + n / "LevelComplete" + n as a one-shot; a busy effects source
+    // would cut it short, so it then goes to the background source instead.
     static void playResultClip(const char* prefix, int count);
 };
 

@@ -8,7 +8,7 @@ namespace spin {
 
 class GlobalValues : public Component {
 public:
-    // True while a run is in gameplay; set and cleared by the view switches.
+    // A run is on the road; only the home/gameplay switches change it.
     static inline Static<bool> gameStarted{false};
     // Music allowed; read by the sound manager when it starts.
     static inline Static<bool> isMusic{true};

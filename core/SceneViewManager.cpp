@@ -90,22 +90,21 @@ void SceneViewManager::switchToGameplay() {
     if (UIManager* ui = UIManager::instance.get()) ui->gameScreenUI();
     enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), false);
     if (!bikeStartPoint) return;
-    // 2. the starting roads jump to the gameplay start
+    // The looping home roads jump ahead to where the race begins, and the top
+    // follows them there, keeping the sideways place it had in the home view.
     if (SartingRoadsLooper* looper = SartingRoadsLooper::instance.get())
         looper->jumpToGameplay(bikeStartPoint->position().z);
-    // 3. the top moves to the gameplay start
     if (mc) mc->moveToGameplay(bikeStartPoint->position());
-    // 4. keeping the sideways place it had in the home view
     tempBikeStPt = Vec3(tempPlayerPos.x, bikeStartPoint->position().y, bikeStartPoint->position().z);
     bikeStartPoint->setPosition(tempBikeStPt);
     if (mc && mc->startPoint) mc->startPoint->setPosition(tempBikeStPt);
     if (tempPlayer) tempPlayer->setPosition(tempBikeStPt);
-    // 5.
+    // The road loop only runs in the home view.
     enableOn<SartingRoadsLooper>(tempPlayer.get(), false);
-    // 6. the hands push the top off, then fade
+    // The hands push the top off, then fade.
     setHandSpeed(1);
     startRoutine(handsFade(2));
-    // 7.
+    // The race is on: plates, music.
     GlobalValues::gameStarted = true;
     if (mc) mc->OnNamePlate();
     SoundManager::PlayMusic("BgMusic");

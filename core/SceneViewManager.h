@@ -19,7 +19,7 @@ public:
     Ref<Transform> dummyInitialPoint; // the top's start point in the home view
     Ref<Transform> bikeStartPoint;    // the top's start point for gameplay
     Ref<GameObject> Manager;          // gameplay-only objects; inactive in the home view
-    int showMainScreen = 1;           // stored "home" read when created: 1 opens the home view
+    int showMainScreen = 1;           // 1: this scene opens in the home view (from stored "home")
     bool spinnerStartFlag = false;    // set when gameplay starts from the home view
     Ref<Transform> tempPlayer;        // the player's top (the object carrying LattuCollision)
     Vec3 tempPlayerPos{0};            // the top's last position in the home view
@@ -32,7 +32,7 @@ public:
 
     // Home -> gameplay: the home screen's Play button.
     void switchToGameplay();
-    // Gameplay -> home without reloading; bound to a button, no code calls it.
+    // Gameplay -> home in place (no reload); only a button uses it.
     void switchToHome();
 
     // The stored preference deciding the view of the next level scene.

@@ -1,6 +1,6 @@
 #pragma once
-// Creates the player's top from the template of the selected top when the
-// level scene opens and hands it the scene objects it works with.
+// When a level scene opens, builds the top the player chose and wires it to
+// the scene objects it needs (start point, steering pad, camera target ...).
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The one sound player of the game. It survives scene loads, owns three
-// sources (looping background, looping music, one-shot effects) and two pools
-// of named clips, and is called through static operations that look a clip
-// up by name. The first manager created stays; later copies remove themselves.
+// The game's single sound player, kept across scene loads. It has three
+// sources (background loop, music loop, one-shot effects) and two pools of
+// named clips; callers use its static operations with a clip name. The first manager created stays; later copies remove themselves.
 #include <memory>
 #include <string_view>
 #include <vector>

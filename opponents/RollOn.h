@@ -14,7 +14,7 @@ public:
     // A dash happened less than 0.7 s of game time ago.
     static inline Static<bool> oppRollOnFlag{false};
 
-    bool rollFlag = false; // this opponent has been dashed and is being knocked away
+    bool rollFlag = false; // dashed: on its way off the track
 
     void awake() override {
         instance = this;

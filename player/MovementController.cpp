@@ -111,10 +111,10 @@ void MovementController::onDestroy() {
 // --- Every frame --------------------------------------------------------------
 
 void MovementController::update() {
-    // 1. Extra pull after the road opened (once per frame, so it grows with the frame rate).
+    // Extra pull after the road opened (once per frame, so it grows with the frame rate).
     if (addForceFlag && playerRig) playerRig->addForce(Vec3(0, -500, 0), ForceMode::Acceleration);
 
-    // 2. Fatal hit.
+    // Fatal hit.
     if (WheelCollision::isWheelHit || LattuCollision::isLattuHit) charHit = true;
     if (charHit) {
         getHitForce();
@@ -122,10 +122,10 @@ void MovementController::update() {
         return;
     }
 
-    // 3. Progress.
+    // Progress.
     if (stepProgress()) return;
 
-    // 4. Side limits and steering.
+    // Side limits and steering.
     stepSideLimits();
 
     // 5. The hands push the top after a dash or the boss's death.
@@ -158,7 +158,8 @@ void MovementController::stepSideLimits() {
         if (GlobalValues::gameStarted) MovePlayerHorizontal();
         return;
     }
-    // At exactly +-13.5 neither branch runs (intended: it matches the original rule).
+    // Exactly on a limit the top is neither steered nor pushed back; intended,
+    // so a top resting on the edge keeps still until the next step moves it.
     if (p.x == -sideLimit || p.x == sideLimit) return;
     const float back = p.x < 0 ? -sideLimit + 0.001f : sideLimit - 0.001f;
     const float push = p.x < 0 ? 0.5f : -0.5f;
@@ -309,38 +310,38 @@ void MovementController::onTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
     Transform* parent = volume.transform().parent();
 
-    // 1, 2. Breakable props.
+    // Breakable props.
     if (volume.compareTag("prop")) breakProp(volume, 0.2f);
     if (volume.compareTag("prop2")) breakProp(volume, 2.0f);
-    // 3. The scatter volume throws the pieces of its parent.
+    // The scatter volume throws the pieces of its parent.
     if (volume.compareTag("propTrigger")) scatterProp(volume);
-    // 4. A ring: one per group; taking the same group again stops here.
+    // A ring: one per group; taking the same group again stops here.
     if (parent && parent->gameObject().compareTag("collectable"))
         if (!collectRing(volume)) return;
-    // 5. A block that drops for 3 s, then freezes.
+    // A block that drops for 3 s, then freezes.
     if (volume.compareTag("fallingDead") && parent && !parent->gameObject().getComponent<Rigidbody>()) {
         auto* rb = parent->gameObject().addComponent<Rigidbody>();
         rb->setMass(10000);
         destroy(rb, 3.0f);
     }
-    // 6. Off the track.
+    // Off the track.
     if (volume.compareTag("fellDown") && !triggerFlag) {
         triggerFlag = true;
         // One game over per run: the kill sequence may already have ended it.
         GameManager* gm = GameManager::instance.get();
         if (gm && !gm->gameOverFlag) gm->GameOver();
     }
-    // 7. Side pads.
+    // Side pads.
     if (playerRig && (volume.compareTag("leftBoost") || volume.compareTag("rightBoost"))) {
         const Vec3 v = playerRig->velocity();
         playerRig->setVelocity(Vec3(volume.compareTag("leftBoost") ? 20.0f : -20.0f, v.y, v.z - 1));
     }
-    // 8. Speed pad.
+    // Speed pad.
     if (volume.compareTag("boost") && playerRig) {
         const Vec3 v = playerRig->velocity();
         playerRig->setVelocity(Vec3(v.x, v.y, static_cast<float>(topSpeed) / 2.5f));
     }
-    // 9. Camera introduction of a boss or cannon.
+    // Camera introduction of a boss or cannon.
     if (volume.compareTag("CamTransition") && !triggerFlag) {
         triggerFlag = true;
         if (playerRig) playerRig->setVelocity(Vec3(0));

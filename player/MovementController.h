@@ -1,7 +1,7 @@
 #pragma once
 // The player's top: drives it forward along +z by physics in short drive
 // bursts, steers it sideways from the steering pad, keeps it between the
-// track's side limits, shapes its flight with a height-dependent gravity,
+// side limits of the track, pulls it down harder the higher it flies,
 // measures the distance covered and completes the level. It also reacts to
 // the track's solids and trigger volumes by their tags, runs the kill
 // sequence, and performs the short camera and view moves of the run.
@@ -37,7 +37,7 @@ public:
     // Height below which the top counts as fallen out of the world (LattuCollision).
     static constexpr float worldFloor = -150.0f;
 
-    Ref<Transform> startPoint;      // origin of the run; distance is measured from its z
+    Ref<Transform> startPoint;      // where the run began; distance counts from its z
     Ref<Touchpad> touchpad;         // steering input
     Ref<GameObject> character;      // the rider figure; hidden at death
     Ref<GameObject> dummy;          // loose copy of the rider, shown and thrown at death
@@ -53,7 +53,7 @@ public:
     int gameOver = 0;               // 1 once killed: no side limits, no steering, no flight shaping
     Quat targetRotaion{1, 0, 0, 0}; // rotation from world up to the last contact normal
     bool triggerFlag = false;       // set by "fellDown", "CamTransition", "fallingDown": no drive bursts
-    bool playerBoostJump = false;   // set 0.5 s after a jump pad; the next ground stay lands
+    bool playerBoostJump = false;   // on 0.5 s after a jump pad: the next ground stay is a landing
     int heightFlag = -1;            // height tier of the rotation easing
     bool isGrounded = false;        // touching a surface tagged "ground"
     bool isLevelComplete = false;   // completed by distance or by the boss fight

@@ -1,6 +1,6 @@
 #pragma once
-// On the top's tip (a trigger volume): entering or staying in anything tagged
-// "dead" raises the fatal-hit flag.
+// The top's tip is a trigger: touching anything tagged "dead" with it, on
+// entry or while inside, raises the fatal-hit flag.
 #include "platform/core/Component.h"
 #include "platform/core/Statics.h"
 

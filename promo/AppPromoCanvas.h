@@ -13,7 +13,7 @@ class AppPromoCanvas : public Component {
 public:
     // The persistent canvas; nothing creates one until the promotion feature exists.
     static inline Ref<AppPromoCanvas> instance;
-    // Set once the player has pressed Play on the home screen.
+    // True after the first Play on the home screen.
     static inline Static<bool> MenuButtonsClicked{false};
 
     Ref<Transform> gameLostTransform;

@@ -1,6 +1,6 @@
 #pragma once
 // An endless slow pulse of an object's scale that draws the eye to a control.
-// Callers that add it at run time set dur and wobbleAmount right after adding it.
+// Code that adds one at run time sets dur and wobbleAmount straight after.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 

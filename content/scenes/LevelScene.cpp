@@ -1,4 +1,4 @@
-// A level scene holds the home view and the race at once. The builder lays
+// One scene serves both the home view and the race. The builder lays
 // out, in this order (awake runs in the same order once the scene is built):
 //   lighting and sky; the persistent statistics and sound holders; the run's
 //   managers; the camera rig; the follow target; the interface; the start

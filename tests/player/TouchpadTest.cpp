@@ -62,7 +62,7 @@ TEST_F(TouchpadTest, ADragGivesItsPixelsTimesTheSensitivityForOneFrame) {
     Input::injectPointerMove(start + Vec2(4, 0));
     frame();
     EXPECT_FLOAT_EQ(pad->HorizontalValue(), -24) << "per-event movement, not a position";
-    // Lifting in the middle of a drag gives 0 at once.
+    // Releasing the finger mid-drag drops the value to 0 straight away.
     Input::injectPointerMove(start + Vec2(30, 0));
     Input::injectPointerUp(start + Vec2(30, 0));
     frame();

@@ -36,7 +36,7 @@ public:
     void start() override;
     void onDestroy() override;
 
-    // Reloads the current scene if no run is in progress; bound to a button.
+    // A button's restart: reloads this scene, unless a run is under way.
     void Restart();
     // Re-reads the selected top; bound to a button.
     void ChangePlayerLook();

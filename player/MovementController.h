@@ -53,7 +53,7 @@ public:
     int gameOver = 0;               // 1 once killed: no side limits, no steering, no flight shaping
     Quat targetRotaion{1, 0, 0, 0}; // rotation from world up to the last contact normal
     bool triggerFlag = false;       // set by "fellDown", "CamTransition", "fallingDown": no drive bursts
-    bool playerBoostJump = false;   // on 0.5 s after a jump pad: the next ground stay is a landing
+    bool playerBoostJump = false;   // armed 0.5 s after a pad launch; touching ground then counts as landing
     int heightFlag = -1;            // height tier of the rotation easing
     bool isGrounded = false;        // touching a surface tagged "ground"
     bool isLevelComplete = false;   // completed by distance or by the boss fight

@@ -17,6 +17,7 @@
 #include "testing/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/audio/Sounds.h"
+#include "content/interface/UiArt.h"
 #include "core/LevelManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -120,6 +121,8 @@ int runWindowed(const Options& opt) {
         Log::error(message);
         return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
     }
+    const TextureHandle icon = uiart::appIcon(64);
+    window->setIcon(icon->rgba.data(), icon->width, icon->height);
     window->onEvent = [](const SDL_Event& e) { Input::handleEvent(e); };
     Input::install();
     Input::openDevices();

@@ -210,4 +210,39 @@ SpriteHandle icon(Icon which, int size) {
     });
 }
 
+TextureHandle appIcon(int size) {
+    size = std::max(size, 8);
+    auto tex = std::make_shared<UiTexture>();
+    tex->name = "appIcon" + std::to_string(size);
+    tex->width = tex->height = size;
+    tex->rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    const float px = 2.0f / static_cast<float>(size); // one pixel in the unit square's coordinates
+    // Layers from the back: tile, motion arcs, the top's cone, rim band, stem.
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Vec2 p((static_cast<float>(x) + 0.5f) * px - 1, 1 - (static_cast<float>(y) + 0.5f) * px);
+            const auto cover = [&](float d) { return math::clamp01(0.5f - d / px); };
+            const float tile = cover(sdRoundBox(p, {0.96f, 0.96f}, 0.3f));
+            Vec4 c = glm::mix(Vec4(colors::sky.r, colors::sky.g, colors::sky.b, 1),
+                              Vec4(colors::grape.r, colors::grape.g, colors::grape.b, 1), math::clamp01((1 - p.y) / 2));
+            c.w = tile;
+            const auto over = [&](Color col, float a) {
+                const Vec3 rgb = glm::mix(Vec3(c), Vec3(col.r, col.g, col.b), a);
+                c = Vec4(rgb, std::max(c.w, a));
+            };
+            over(colors::cream, 0.55f * cover(sdArc(p - Vec2(0, 0.02f), 1.2f, 0.72f, 0.04f)));
+            const Vec2 q = p - Vec2(0, -0.05f);
+            over(colors::berry, cover(sdTriangle(q, {-0.55f, 0.12f}, {0.55f, 0.12f}, {0, -0.72f}) - 0.06f));
+            over(colors::tangerine, cover(sdRoundBox(q - Vec2(0, 0.2f), {0.52f, 0.2f}, 0.18f)));
+            over(colors::lemon, cover(sdRoundBox(q - Vec2(0, 0.12f), {0.62f, 0.06f}, 0.05f)));
+            over(colors::cream, cover(sdRoundBox(q - Vec2(0, 0.55f), {0.07f, 0.2f}, 0.06f)));
+            std::uint8_t* out = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                            static_cast<std::size_t>(x)) * 4];
+            for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::lround(255 * math::clamp01(c[i])));
+        }
+    }
+    tex->version = 1;
+    return tex;
+}
+
 } // namespace spin::uiart

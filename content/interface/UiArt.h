@@ -21,6 +21,10 @@ SpriteHandle disc(int size);
 // A white icon on a transparent square of `size` pixels.
 SpriteHandle icon(Icon which, int size = 128);
 
+// The game's icon in colour: a spinning top on a rounded sky tile, `size`
+// pixels square (the window icon and the desktop icons are made from it).
+TextureHandle appIcon(int size);
+
 // The game's palette.
 namespace colors {
 inline constexpr Color sky = Color::rgb255(64, 196, 255);

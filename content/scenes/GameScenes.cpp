@@ -27,7 +27,17 @@ bool isLevelFileName(const std::string& name) {
 
 } // namespace
 
-std::string defaultLevelsDir() { return std::string(SPIN_SOURCE_DIR) + "/levels"; }
+// An installed game keeps its levels beside its binary's prefix
+// (bin/spinrush -> share/spinrush/levels); a build tree uses the source tree's.
+std::string defaultLevelsDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "spinrush" / "levels";
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return std::string(SPIN_SOURCE_DIR) + "/levels";
+}
 
 std::vector<std::string> levelFiles(const std::string& levelsDir) {
     std::vector<std::string> out;

@@ -124,6 +124,14 @@ void Window::refreshSizes() {
     if (drawableH_ < 1) drawableH_ = 1;
 }
 
+void Window::setIcon(const std::uint8_t* rgba, int w, int h) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return; // a missing icon is only cosmetic
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::error(std::string("cannot switch full screen: ") + SDL_GetError());

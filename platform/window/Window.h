@@ -6,6 +6,7 @@
 // two units: the window size in screen points (what SDL's mouse events use)
 // and the drawable size in pixels (what GL draws into and what Screen
 // reports; larger on high-DPI screens). Input converts pointer positions.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ public:
     // Refresh rate of the window's display in Hz (60 when unknown).
     int refreshRate() const;
 
+    // The picture the desktop shows for the window: w x h RGBA pixels, rows from the top.
+    void setIcon(const std::uint8_t* rgba, int w, int h);
     // Borderless full screen at the desktop resolution, or back to the window.
     void setFullscreen(bool on);
     // Resizes the window (screen points).

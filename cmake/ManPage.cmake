@@ -1,0 +1,31 @@
+# Makes the game's man page from its --help text:
+#   cmake -DGAME=path/to/spinrush -DOUT=spinrush.6 -P ManPage.cmake
+execute_process(COMMAND "${GAME}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${GAME} --help failed")
+endif()
+string(TIMESTAMP today "%Y-%m-%d" UTC)
+# roff reads a leading dot or quote as a request, and backslashes as escapes.
+string(REPLACE "\\" "\\e" help "${help}")
+string(REGEX REPLACE "\n[ ]*([.'])" "\n\\\\&\\1" help "${help}")
+string(REGEX REPLACE "^Spin Rush: [^\n]*\n" "" help "${help}")
+string(REGEX REPLACE "Usage: [^\n]*\n" "" help "${help}")
+file(WRITE "${OUT}" ".TH SPINRUSH 6 \"${today}\" \"Spin Rush\" \"Games\"
+.SH NAME
+spinrush \\- a spinning-top racing game
+.SH SYNOPSIS
+.B spinrush
+[\\fIOPTIONS\\fR]
+.SH DESCRIPTION
+A spinning top runs down a straight track. Steer it with the mouse (hold the
+left button on the lower screen and drag), a finger, the arrow keys or A and
+D, or a gamepad's left stick; Esc pauses, F11 toggles full screen. Saved
+progress lives in \\fI$XDG_DATA_HOME/spinrush\\fR unless \\fB\\-\\-data\\-dir\\fR names
+another folder.
+.SH OPTIONS
+.nf
+${help}.fi
+.SH EXIT STATUS
+0 when the game ended normally; 2 for a bad command line; 3 when there is no
+display; 4 when the driver has no OpenGL 3.3.
+")

@@ -23,6 +23,7 @@ void GameManager::awake() {
     instance = this;
     energyReset = false;
     gameOverFlag = false;
+    levelCompleteFlag = false;
 }
 
 void GameManager::start() {
@@ -67,6 +68,9 @@ void GameManager::collected() {
 }
 
 void GameManager::GameOver() {
+    // A won run stays won: a top that rolls off the road's end, or anything
+    // else that would kill it behind the result screen, records no loss.
+    if (levelCompleteFlag) return;
     const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 0;
     Analytics::progression(ProgressionStatus::Fail, "Failed_Level" + std::to_string(level));
     gameOverFlag = true;
@@ -86,6 +90,7 @@ Routine GameManager::DelayGameOver(float delay) {
 }
 
 void GameManager::LevelComplete() {
+    levelCompleteFlag = true;
     stopFollowCamera();
     if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
     Prefs::setInt("runningScore", ScoreManager::getScore());

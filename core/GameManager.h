@@ -23,6 +23,7 @@ public:
     int hitsToIncrementMul = 2;   // collects needed for one multiplier step
     bool energyReset = false;     // set by every collect; the energy bar refills and clears it
     bool gameOverFlag = false;    // true from GameOver() until the scene is left
+    bool levelCompleteFlag = false; // true from LevelComplete(): the run is won and can no longer be lost
 
     // Seconds of the collect streak; a gap this long drops the multiplier to 1.
     static constexpr float streakSeconds = 5.0f;

@@ -58,6 +58,21 @@ TEST(EndToEnd, LevelSteeredByScriptReachesLevelComplete) {
     EXPECT_EQ(GameStatistics::Die_X_Times.value(), 0);
 }
 
+TEST(EndToEnd, NothingEndsACompletedRunAsLostWhileTheResultScreenWaits) {
+    GameHarness game;
+    game.startGame();
+    game.runSeconds(1);
+    Autopilot::install(AutopilotMode::Finish);
+    ASSERT_TRUE(game.runUntil([] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120));
+    game.runSeconds(60);
+    EXPECT_TRUE(UIManager::instance->levelCompleteScreen->activeInHierarchy());
+    EXPECT_FALSE(UIManager::instance->gameOverScreen->activeInHierarchy());
+    EXPECT_FALSE(GameManager::instance->gameOverFlag);
+    EXPECT_FALSE(sent(ProgressionStatus::Fail, "Failed_Level1"));
+    EXPECT_EQ(GameStatistics::Die_X_Times.value(), 0);
+    EXPECT_EQ(Prefs::getInt("Die_X_Times", 0), 0);
+}
+
 TEST(EndToEnd, LevelSteeredIntoADeadlyBlockEndsInGameOver) {
     GameHarness game;
     startRun(game);

@@ -30,15 +30,7 @@ void LevelManager::awake() {
 
 void LevelManager::start() {
     CurrentLevel = SceneManager::activeSceneIndex() - 1;
-    LevelBarScript* bar = LevelBarScript::instance;
-    if (!bar) return;
-    bar->CurrentLevel(playingLevelNum);
-    bar->SetNextLevel(nextLevelNum);
-    // Both numbers keep the same width: a leading zero on both only while
-    // neither has two digits.
-    if (playingLevelNum > 9 || nextLevelNum > 9) return;
-    bar->SetPrefixForLevelNumbers(playingLevelNum, bar->currentLevelNum);
-    bar->SetPrefixForLevelNumbers(nextLevelNum, bar->nexttLevelNum);
+    setUI();
 }
 
 void LevelManager::update() {
@@ -64,10 +56,18 @@ void LevelManager::advanceToNextLevel() {
     if (AppPromoCanvas::instance) AppPromoCanvas::instance->ShowAd(AppPromoCanvas::instance->gameMainScreenTransform);
 }
 
+// The labels read the same whether the scene opened in the home view (Play
+// calls this again) or straight into a run.
 void LevelManager::setUI() {
-    if (!LevelBarScript::instance) return;
-    LevelBarScript::instance->CurrentLevel(playingLevelNum);
-    LevelBarScript::instance->SetNextLevel(nextLevelNum);
+    LevelBarScript* bar = LevelBarScript::instance;
+    if (!bar) return;
+    bar->CurrentLevel(playingLevelNum);
+    bar->SetNextLevel(nextLevelNum);
+    // Both numbers keep the same width: a leading zero on both only while
+    // neither has two digits.
+    if (playingLevelNum > 9 || nextLevelNum > 9) return;
+    bar->SetPrefixForLevelNumbers(playingLevelNum, bar->currentLevelNum);
+    bar->SetPrefixForLevelNumbers(nextLevelNum, bar->nexttLevelNum);
 }
 
 void LevelManager::onApplicationQuit() {

@@ -15,15 +15,15 @@ std::string rightLabel() { return LevelBarScript::instance->nexttLevelNum->text;
 TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
     struct Case {
         int scene, loopCount, playing, next;
-        const char *leftBefore, *rightBefore, *leftAfter, *rightAfter;
+        const char *left, *right;
     };
     const Case cases[] = {
-        {3, 0, 3, 4, "03", "04", "3", "4"},
-        {9, 0, 9, 10, "9", "10", "9", "10"},
-        {1, 0, 1, 2, "01", "02", "1", "2"},
-        {10, 0, 10, 11, "10", "11", "10", "11"},
-        {1, 1, 11, 12, "11", "12", "11", "12"},
-        {3, 2, 23, 24, "23", "24", "23", "24"},
+        {3, 0, 3, 4, "03", "04"},
+        {9, 0, 9, 10, "9", "10"},
+        {1, 0, 1, 2, "01", "02"},
+        {10, 0, 10, 11, "10", "11"},
+        {1, 1, 11, 12, "11", "12"},
+        {3, 2, 23, 24, "23", "24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", loop " + std::to_string(c.loopCount));
@@ -36,12 +36,12 @@ TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
         EXPECT_EQ(level->playingLevelNum, c.playing);
         EXPECT_EQ(level->nextLevelNum, c.next);
         EXPECT_EQ(level->CurrentLevel, c.scene);
-        EXPECT_EQ(leftLabel(), c.leftBefore);
-        EXPECT_EQ(rightLabel(), c.rightBefore);
-        // The switch to gameplay writes the numbers plainly.
+        EXPECT_EQ(leftLabel(), c.left);
+        EXPECT_EQ(rightLabel(), c.right);
+        // Play from the home view writes them again, the same way.
         level->setUI();
-        EXPECT_EQ(leftLabel(), c.leftAfter);
-        EXPECT_EQ(rightLabel(), c.rightAfter);
+        EXPECT_EQ(leftLabel(), c.left);
+        EXPECT_EQ(rightLabel(), c.right);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,36 @@ struct Options {
     std::string autoplay;
     std::string levelsDir;
 };
+
+// A command-line check for a whole number in [lo, hi], with a message that
+// names the range in plain words (CLI11's own prints doubles to 300 digits).
+CLI::Validator wholeNumber(long long lo, long long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+            const bool digits = !text.empty() && text.size() <= 19 &&
+                                std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; }) &&
+                                text != "-";
+            if (!digits) return "needs a whole number from " + range + ", not \"" + text.substr(0, 40) + "\"";
+            const long long v = std::stoll(text);
+            if (v < lo || v > hi) return "needs a whole number from " + range + ", not " + text;
+            return {};
+        },
+        "", "whole number");
+}
+
+// A command-line check that a folder exists.
+CLI::Validator existingFolder() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::error_code ec;
+            if (text.empty() || !std::filesystem::is_directory(text, ec))
+                return "no such folder: \"" + text.substr(0, 200) + "\"";
+            return {};
+        },
+        "", "folder");
+}
 
 // Exit codes a launcher or script can tell apart.
 constexpr int exitUsage = 2;
@@ -177,15 +208,15 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("spinrush ") + SPIN_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window, sound device or GL");
-    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(wholeNumber(0, INT32_MAX));
     cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
-    auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator");
+    auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator")->check(wholeNumber(0, UINT32_MAX));
     cli.add_option("--level", opt.level, "Start at level scene N instead of the first scene")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1, INT32_MAX));
     cli.add_option("--set", opt.settings, "Override a setting: key=value (repeatable)");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as a PNG (with --frames)");
-    cli.add_option("--width", opt.width, "Window width in screen points")->check(CLI::Range(64, 16384));
-    cli.add_option("--height", opt.height, "Window height in screen points")->check(CLI::Range(64, 16384));
+    cli.add_option("--width", opt.width, "Window width in screen points")->check(wholeNumber(64, 16384));
+    cli.add_option("--height", opt.height, "Window height in screen points")->check(wholeNumber(64, 16384));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in borderless full screen (F11 toggles)");
     cli.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--hidden", opt.hidden, "Keep the window hidden (screenshots, measurements)");
@@ -193,8 +224,21 @@ int main(int argc, char** argv) {
                  "Step windowed frames by 1/60 s whatever they took, so that --frames N shows the same moment");
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
-    cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)");
-    CLI11_PARSE(cli, argc, argv);
+    cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)")
+        ->check(existingFolder());
+    // Every refusal is one line and exit code 2; help and version print as usual.
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        Log::error(std::string(e.what()) + " (see --help)");
+        return exitUsage;
+    }
     opt.seedSet = seedOpt->count() > 0;
 
     if (!opt.screenshot.empty() && opt.headless) {

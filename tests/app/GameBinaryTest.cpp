@@ -81,7 +81,9 @@ TEST_F(GameBinary, LevelOptionStartsAtThatLevel) {
 }
 
 TEST_F(GameBinary, BadOptionsAreRefusedWithOneLine) {
-    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways"}) {
+    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways",
+                             "--level 0", "--level abc", "--frames -1", "--seed -5", "--width 1e400",
+                             "--height 99999999999999999999", "--no-such-option", "--levels-dir /no/such/folder"}) {
         const Outcome r = run(std::string("--headless --frames 2 --data-dir ") + data() + " " + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;

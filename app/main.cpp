@@ -174,13 +174,8 @@ int runWindowed(const Options& opt) {
     int frame = 0;
     int status = 0;
     while (window->pumpEvents()) {
-        const bool paused = Settings::current().pauseOnFocusLoss && !window->focused();
+        // The game pauses its own run when the focus goes (see the pause key).
         Application::isFocused = window->focused();
-        if (paused) {
-            window->waitEvents(100);
-            pacer.restart();
-            continue;
-        }
         const float measured = pacer.beginFrame();
         const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());

@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "ui/UIFadeOut.h"
 #include "ui/UIManager.h"
@@ -33,16 +35,29 @@ using kit::TextStyle;
 constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, centre{0.5f, 0.5f}, topLeft{0, 1}, topRight{1, 1};
 
 // Esc, the Back key or a gamepad's Start pauses a run and resumes it again.
+// Losing the window's focus mid-run pauses it too (a setting, on by default),
+// so a player who clicks away does not come back to a crashed top.
 class PauseKey : public Component {
 public:
     void update() override {
         UIManager* ui = UIManager::instance.get();
-        if (!ui || !Input::pauseRequested()) return;
+        if (!ui) return;
+        const bool focusLost = wasFocused_ && !Application::isFocused;
+        wasFocused_ = Application::isFocused;
+        const bool running = GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf();
+        if (focusLost && running && Settings::current().pauseOnFocusLoss) {
+            ui->pauseGame();
+            return;
+        }
+        if (!Input::pauseRequested()) return;
         if (ui->pauseScreen && ui->pauseScreen->activeSelf())
             ui->continueAfterPause();
-        else if (GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf())
+        else if (running)
             ui->pauseGame();
     }
+
+private:
+    bool wasFocused_ = true;
 };
 
 void onUi(void (UIManager::*action)()) {

@@ -24,7 +24,7 @@ struct Settings {
     std::string promoBaseUrl = "http://127.0.0.1:8765/";
     std::string promoPictureBaseUrl = "http://127.0.0.1:8765/pictures/";
     // Window behaviour.
-    bool pauseOnFocusLoss = false;
+    bool pauseOnFocusLoss = true; // a run pauses when the window loses focus
 
     // The process-wide record.
     static Settings& current();

@@ -16,9 +16,11 @@
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
+#include "platform/window/Application.h"
 #include "player/MovementController.h"
 #include "roster/GameStatistics.h"
 #include "ui/UIManager.h"
@@ -71,6 +73,24 @@ TEST(EndToEnd, NothingEndsACompletedRunAsLostWhileTheResultScreenWaits) {
     EXPECT_FALSE(sent(ProgressionStatus::Fail, "Failed_Level1"));
     EXPECT_EQ(GameStatistics::Die_X_Times.value(), 0);
     EXPECT_EQ(Prefs::getInt("Die_X_Times", 0), 0);
+}
+
+TEST(EndToEnd, LosingTheWindowsFocusMidRunPausesItUnlessTheSettingIsOff) {
+    for (const bool setting : {true, false}) {
+        SCOPED_TRACE(setting ? "pause on focus loss" : "setting off");
+        GameHarness game;
+        Settings::current().pauseOnFocusLoss = setting;
+        startRun(game);
+        game.runSeconds(1);
+        Application::isFocused = false;
+        game.step(2);
+        EXPECT_EQ(UIManager::instance->pauseScreen->activeSelf(), setting);
+        EXPECT_EQ(Time::timeScale, setting ? 0.0f : 1.0f);
+        // Coming back leaves the pause screen up until the player resumes.
+        Application::isFocused = true;
+        game.step(2);
+        EXPECT_EQ(UIManager::instance->pauseScreen->activeSelf(), setting);
+    }
 }
 
 TEST(EndToEnd, LevelSteeredIntoADeadlyBlockEndsInGameOver) {

@@ -27,7 +27,7 @@ TEST(SettingsRecord, EnvironmentThenCommandLineOverrideDefaults) {
     EXPECT_FALSE(s.set("pauseOnFocusLoss", "maybe"));
     Log::setQuiet(false);
     EXPECT_EQ(log.errorCount(), 2);
-    EXPECT_FALSE(s.pauseOnFocusLoss);
+    EXPECT_TRUE(s.pauseOnFocusLoss) << "a refused value leaves the default";
 }
 
 TEST(SettingsRecord, EngineResetRestoresTheProcessRecordToItsDefaults) {

@@ -54,6 +54,7 @@ struct Options {
     bool fixedFrameTime = false;
     std::string autoplay;
     std::string levelsDir;
+    bool verbose = false;
 };
 
 // A command-line check for a whole number in [lo, hi], with a message that
@@ -109,6 +110,7 @@ bool setUp(const Options& opt) {
     }
     const std::string folder = DataFolder::open(opt.dataDir);
     if (!folder.empty()) {
+        Log::setFile((std::filesystem::path(folder) / "spinrush.log").string());
         Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
         Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
     }
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
                  "Step windowed frames by 1/60 s whatever they took, so that --frames N shows the same moment");
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
+    cli.add_flag("--verbose", opt.verbose, "Print every log line (normally only warnings and errors; all go to spinrush.log in the data folder)");
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)")
         ->check(existingFolder());
     // Every refusal is one line and exit code 2; help and version print as usual.
@@ -236,6 +239,7 @@ int main(int argc, char** argv) {
     }
     opt.seedSet = seedOpt->count() > 0;
 
+    if (!opt.verbose) Log::setTerminalLevel(LogLevel::Warning);
     if (!opt.screenshot.empty() && opt.headless) {
         Log::error("--screenshot needs a window: it cannot be used with --headless");
         return exitUsage;
@@ -250,5 +254,6 @@ int main(int argc, char** argv) {
     Audio::close();
     Analytics::setFile("");
     Prefs::close();
+    Log::setFile("");
     return status;
 }

@@ -14,7 +14,7 @@ for f in bin/spinrush share/applications/net.spinrush.SpinRush.desktop \
 done
 appstreamcli validate --no-net "$prefix/usr/share/metainfo/net.spinrush.SpinRush.metainfo.xml"
 cd "$prefix"
-out="$(SDL_AUDIODRIVER=dummy "$prefix/usr/bin/spinrush" --headless --frames 30 --data-dir "$prefix/data" 2>&1)"
+out="$(SDL_AUDIODRIVER=dummy "$prefix/usr/bin/spinrush" --verbose --headless --frames 30 --data-dir "$prefix/data" 2>&1)"
 echo "$out" | grep -q "GA Level Start : 1" || { echo "installed game did not open level 1:"; echo "$out"; exit 1; }
 # The levels it reads are the installed ones, wherever the source tree is.
 rm "$prefix"/usr/share/spinrush/levels/level*.json

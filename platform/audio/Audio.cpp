@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
@@ -72,12 +73,16 @@ void openSilent(const std::string& why) {
     s.output = AudioOutput::Silent;
     s.consumed = s.realFrames();
     Engine::addSystem(&s);
-    Log::info("audio: " + why + "; sounds play silently in real time");
+    // Headless and test runs are silent on purpose; a missing device is worth a warning.
+    const std::string line = "audio: " + why + "; sounds play silently in real time";
+    if (why.rfind("no sound", 0) == 0) Log::warning(line);
+    else Log::info(line);
 }
 
 // Tries the SDL device; false (with the reason) if none is usable.
 bool openDevice(std::string& why) {
     AudioSystem& s = sys();
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no sound driver (") + SDL_GetError() + ")";
         return false;

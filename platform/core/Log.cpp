@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
 
 namespace spin {
 namespace {
@@ -10,18 +13,62 @@ std::vector<LogCapture*>& captures() {
     return list;
 }
 bool quiet = false;
+LogLevel terminalLevel = LogLevel::Info;
+std::FILE* file = nullptr;
+std::mutex lock;
+
+const char* prefixOf(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
 
 void write(LogLevel level, std::string_view text) {
+    const std::lock_guard<std::mutex> guard(lock);
     for (LogCapture* capture : captures()) capture->add({level, std::string(text)});
-    if (quiet) return;
-    const char* prefix = level == LogLevel::Error ? "error: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    const int n = static_cast<int>(text.size());
+    if (file) {
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+        std::fprintf(file, "%s %s%.*s\n", stamp, prefixOf(level), n, text.data());
+        std::fflush(file);
+    }
+    if (quiet || level < terminalLevel) return;
+    std::fprintf(stderr, "%s%.*s\n", prefixOf(level), n, text.data());
 }
 } // namespace
 
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 void Log::setQuiet(bool q) { quiet = q; }
+
+void Log::setTerminalLevel(LogLevel level) {
+    const std::lock_guard<std::mutex> guard(lock);
+    terminalLevel = level;
+}
+
+bool Log::setFile(const std::string& path, long rotateBytes) {
+    namespace fs = std::filesystem;
+    std::FILE* opened = nullptr;
+    if (!path.empty()) {
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size > static_cast<std::uintmax_t>(rotateBytes)) fs::rename(path, path + ".1", ec);
+        opened = std::fopen(path.c_str(), "a");
+        if (!opened) std::fprintf(stderr, "warning: the log file %s cannot be written; logging to the terminal only\n", path.c_str());
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    if (file) std::fclose(file);
+    file = opened;
+    return path.empty() || opened;
+}
 
 LogCapture::LogCapture() { captures().push_back(this); }
 LogCapture::~LogCapture() {

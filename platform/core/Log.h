@@ -1,6 +1,9 @@
 #pragma once
-// Plain text log lines to stderr. Tests read what was written through a
-// capture instead of scraping the process's output.
+// Plain text log lines: to stderr, and to a log file once the game names one.
+// The game binary keeps normal lines off the terminal (only warnings and
+// errors show) unless asked to be verbose; the file gets every line. Tests
+// read what was written through a capture instead of scraping the output.
+// Any thread may log.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,7 +11,7 @@
 
 namespace spin {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -19,8 +22,16 @@ class Log {
 public:
     // Writes one normal line.
     static void info(std::string_view text);
+    // Writes one line about something a player may want to know went wrong.
+    static void warning(std::string_view text);
     // Writes one error line.
     static void error(std::string_view text);
+    // Also appends every line, with its time, to `path`; a file already past
+    // `rotateBytes` is first moved to `path` + ".1" (replacing an older one).
+    // Empty closes the file. False (with a line on stderr) when it cannot be opened.
+    static bool setFile(const std::string& path, long rotateBytes = 1 << 20);
+    // Lines below `level` stay off the terminal; the file and captures get them all.
+    static void setTerminalLevel(LogLevel level);
     // Silences stderr output (tests that expect errors); the capture still fills.
     static void setQuiet(bool quiet);
 };

@@ -73,6 +73,19 @@ TEST_F(GameBinary, HeadlessStartKeepsSavedDataAndAnalyticsInTheDataFolder) {
     spin::Prefs::close();
 }
 
+TEST_F(GameBinary, NormalLinesGoToTheLogFileAndOnlyProblemsToTheTerminal) {
+    const Outcome quiet = run("--headless --frames 30 --data-dir " + data());
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "a healthy start says nothing on the terminal";
+    std::ifstream in(fs::path(data()) / "spinrush.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("GA Level Start : 1"), std::string::npos) << log.str();
+
+    const Outcome verbose = run("--headless --frames 30 --verbose --data-dir " + data());
+    EXPECT_NE(verbose.err.find("GA Level Start : 1"), std::string::npos) << verbose.err;
+}
+
 TEST_F(GameBinary, LevelOptionStartsAtThatLevel) {
     const Outcome r = run("--headless --frames 10 --level 2 --data-dir " + data());
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -38,7 +38,7 @@ kit::Overlay cardPanel(const char* name, Transform* parent, Color ribbon, Color 
                          const std::function<void()>& onClose) {
     kit::Overlay o = kit::overlay(name, parent, {900, 1240}, title, ribbon, edge);
     Transform* p = &o.panel->transform();
-    RectTransform* tag = kit::place("AdTag", p, {0, 1}, {40, -40}, {110, 64});
+    RectTransform* tag = kit::place("AdTag", p, {0, 1}, {40, -110}, {110, 64});
     kit::picture(tag, uiart::roundedRect(110, 64, 20), c::night);
     kit::label(kit::fill("Text", &tag->transform()), "AD", {40, c::cream, TextAnchor::MiddleCenter, 0});
     kit::button(HouseAdCards::CLOSE, p, {1, 1}, {30, 30}, {130, 130}, {c::berry, c::berryDark, uiart::Icon::Play, false, "X", 80},

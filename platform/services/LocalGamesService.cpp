@@ -240,7 +240,7 @@ void LocalGamesService::tick(float realSeconds) {
 
 bool LocalGamesService::openStore() {
     const std::string path = storePath();
-    if (db_ && path == dbPath_) return true;
+    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     dbPath_ = path;

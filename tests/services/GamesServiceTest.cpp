@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "content/interface/GamesScreens.h"
+#include "content/interface/LevelInterface.h"
 #include "core/ScoreManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -146,6 +148,33 @@ TEST(GamesService, ScoresAndCrownsSurviveARestart) {
         EXPECT_EQ(LocalGCManager::instance->m_Leaderboard.scores[0].value, 900);
         EXPECT_EQ(exactLines(game.log(), "Got 1 achievement instances"), UIManager::CROWN_COUNT) << "one answer per crown";
         EXPECT_TRUE(game.log().contains("\t" + Settings::current().achievementPrefix + "3 100 true "));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GamesService, AnUnusableScoreFileFailsTheReportsWithOneLineAndPlayGoesOn) {
+    const std::string dir = testing::TempDir() + "/spinrush-games-broken";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/games.db") << std::string(4096, 'x'); // not a database
+    HarnessOptions options;
+    options.dataDir = dir;
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.loadLevel(1));
+        game.runSeconds(1);
+        ASSERT_TRUE(LocalGCManager::IsAuthenticated);
+        LocalGCManager::instance->ReportScore(50, LocalGCManager::LEADERBOARD_ID);
+        game.step(2);
+        LocalGCManager::instance->ReportScore(60, LocalGCManager::LEADERBOARD_ID);
+        game.step(2);
+        EXPECT_EQ(game.log().count("Failed to report score"), 2);
+        EXPECT_EQ(game.log().count("games.db"), 1) << "the file's trouble is said once";
+        EXPECT_TRUE(game.click(buttons::PLAY));
     }
     std::filesystem::remove_all(dir);
 }

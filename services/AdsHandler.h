@@ -1,7 +1,7 @@
 #pragma once
-// The one component that talks to the ads service. It loads a banner, an
-// interstitial and the rewarded video, asks again every few seconds for
-// whichever is not ready, shows them when the JCBridge hub asks, and turns the
+// The game's only client of the ads service: keeps a banner, an interstitial
+// and the rewarded video loaded, asking again every few seconds for whichever
+// is not ready, shows them when the JCBridge hub asks, and turns the
 // rewarded video's callbacks into JCBridge::rewardVideoStatus. It survives
 // scene loads; a second copy made by a later scene removes itself.
 #include <cstdint>

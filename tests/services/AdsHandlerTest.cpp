@@ -171,7 +171,7 @@ TEST_F(AdsTest, AnInterstitialAskedBeforeAnyWasCreatedReportsClosedAtOnce) {
 }
 
 TEST_F(AdsTest, AdsSwitchedOffLeaveOnlyTheRewardedOffer) {
-    Settings::current().adsOff = true;
+    ASSERT_TRUE(Settings::current().set("adsOff", "true")); // as --set adsOff=true does
     makeHandler();
     run(6);
     EXPECT_EQ(ads->bannersCreated(), 0);

@@ -59,8 +59,12 @@ public:
     void loadAd(const AdRequest&) override {
         if (!destroyed_) loader_.begin();
     }
-    bool isLoaded() const override { return !destroyed_ && loader_.state == LoadState::Loaded; }
+    // An ad on screen still counts as loaded, so that a retry meanwhile keeps it.
+    bool isLoaded() const override {
+        return !destroyed_ && (loader_.state == LoadState::Loaded || loader_.state == LoadState::Showing);
+    }
     void show() override {
+        if (loader_.state == LoadState::Showing) return; // already on screen
         const auto keep = shared_from_this();
         LocalAdsService* s = LocalAdsService::active();
         if (destroyed_ || !isLoaded() || !s) {

@@ -93,7 +93,11 @@ TEST_F(AdsTest, TheBannerLoadsAtTheBottomAndTheInterstitialShowsAndCloses) {
 
     JCBridge::LaunchAdInterstitial();
     EXPECT_TRUE(shown(HouseAdCards::INTERSTITIAL));
+    run(11); // two retries pass while it is up
+    JCBridge::LaunchAdInterstitial();
+    EXPECT_TRUE(shown(HouseAdCards::INTERSTITIAL)) << "the card waits for its close button";
     EXPECT_EQ(interstitialsClosed, 0);
+    EXPECT_EQ(ads->interstitialsCreated(), 1);
     pressClose();
     EXPECT_FALSE(shown(HouseAdCards::INTERSTITIAL));
     EXPECT_EQ(interstitialsClosed, 1);

@@ -124,7 +124,7 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
     later(0, [this, score, leaderboardId, done] {
         bool ok = signedIn_ && openStore();
         if (ok) {
-            Statement st(db_, "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)");
+            Statement st(db_.get(), "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)");
             ok = static_cast<bool>(st);
             if (ok) {
                 st.bind(1, leaderboardId);
@@ -133,7 +133,7 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
                 st.bind(4, nowUtc());
                 ok = sqlite3_step(st.get()) == SQLITE_DONE;
             }
-            if (!ok) Log::error(std::string("games.db: cannot store the score: ") + sqlite3_errmsg(db_));
+            if (!ok) Log::error(std::string("games.db: cannot store the score: ") + sqlite3_errmsg(db_.get()));
         }
         if (done) done(ok);
     });
@@ -151,7 +151,7 @@ void LocalGamesService::reportProgress(const std::string& id, double percent, st
         bool ok = signedIn_ && openStore();
         if (ok) {
             // Progress never goes back: a smaller report keeps the stored percentage.
-            Statement st(db_,
+            Statement st(db_.get(),
                          "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
                          "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
                          "reported = excluded.reported");
@@ -162,7 +162,7 @@ void LocalGamesService::reportProgress(const std::string& id, double percent, st
                 st.bind(3, nowUtc());
                 ok = sqlite3_step(st.get()) == SQLITE_DONE;
             }
-            if (!ok) Log::error(std::string("games.db: cannot store the achievement: ") + sqlite3_errmsg(db_));
+            if (!ok) Log::error(std::string("games.db: cannot store the achievement: ") + sqlite3_errmsg(db_.get()));
         }
         if (done) done(ok);
     });
@@ -186,7 +186,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
     Leaderboard board;
     board.id = leaderboardId;
     if (!openStore()) return board;
-    Statement st(db_, "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
+    Statement st(db_.get(), "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
                       "ORDER BY value DESC, reported ASC LIMIT ?2");
     if (!st) return board;
     st.bind(1, leaderboardId);
@@ -205,7 +205,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
 std::vector<GameAchievement> LocalGamesService::storedAchievements() {
     std::vector<GameAchievement> out;
     if (!openStore()) return out;
-    Statement st(db_, "SELECT id, percent, reported FROM achievements ORDER BY id");
+    Statement st(db_.get(), "SELECT id, percent, reported FROM achievements ORDER BY id");
     if (!st) return out;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         GameAchievement a;
@@ -241,39 +241,40 @@ void LocalGamesService::tick(float realSeconds) {
 bool LocalGamesService::openStore() {
     const std::string path = storePath();
     if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    db_.reset();
     dbPath_ = path;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        Log::error("games.db: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-        sqlite3_close(db_);
-        db_ = nullptr;
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(opened); // a failed open still hands back a handle to close
+    if (rc != SQLITE_OK) {
+        Log::error("games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory"));
+        db_.reset();
         return false;
     }
-    sqlite3_busy_timeout(db_, 200);
+    sqlite3_busy_timeout(db_.get(), 200);
     const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                          "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, value INTEGER NOT NULL,"
                          " player TEXT NOT NULL, reported TEXT NOT NULL);"
                          "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, percent REAL NOT NULL,"
                          " reported TEXT NOT NULL);";
     char* err = nullptr;
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db_.get(), schema, nullptr, nullptr, &err) != SQLITE_OK) {
         Log::error("games.db: " + path + " is not usable: " + (err ? err : "unknown error"));
         sqlite3_free(err);
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.reset();
         return false;
     }
     return true;
 }
+
+void LocalGamesService::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
 
 void LocalGamesService::reset() {
     signedIn_ = signingIn_ = false;
     signInWaiters_.clear();
     pending_.clear();
     showScreen = nullptr;
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    db_.reset();
     dbPath_.clear();
 }
 

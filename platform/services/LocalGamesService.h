@@ -6,6 +6,7 @@
 // takes a short simulated moment, like a platform's would. The leaderboard
 // and achievements screens are drawn by the game through `showScreen`.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,10 @@ private:
     std::vector<std::function<void(bool)>> signInWaiters_;
     std::vector<Pending> pending_;
     std::vector<Pending> due_;
-    sqlite3* db_ = nullptr; // owned; closed by reset() and the destructor
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, CloseDb> db_; // closed by reset() and the destructor
     std::string dbPath_;
 };
 

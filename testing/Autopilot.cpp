@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/interface/HouseAdCards.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -96,6 +97,7 @@ void Autopilot::homeStep() {
     if (!enabledInHome || !SceneViewManager::instance) return;
     homeTime_ += Time::unscaledDeltaTime;
     if (homeTime_ < playDelay) return;
+    if (clickNamed(HouseAdCards::CLOSE)) return; // an ad card over the home view is closed first, as a player would
     if (clickNamed(buttons::PLAY)) ++playClicks_;
     homeTime_ = -1e9f; // once per home view
 }

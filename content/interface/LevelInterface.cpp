@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/interface/GamesScreens.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
@@ -161,6 +162,7 @@ HomeParts buildHome(Transform* root) {
     handOutline->effectColor = c::ink;
     handOutline->effectDistance = {5, -5};
     parts.hand = &hand->transform();
+    buildServiceButtons(t);
 
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {

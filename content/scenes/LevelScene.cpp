@@ -21,6 +21,7 @@
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
+#include "content/prefabs/ServiceHolders.h"
 #include "content/audio/Sounds.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
@@ -89,6 +90,7 @@ void buildPersistentHolders() {
     auto* sm = sound->addComponent<SoundManager>();
     sm->musics = Sounds::musics();
     sm->sounds = Sounds::sounds();
+    buildServiceHolders();
 }
 
 GameObject* buildManagers(const LevelLayout& layout) {

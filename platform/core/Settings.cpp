@@ -45,6 +45,8 @@ const std::map<std::string, Field>& fields() {
         {"promoBaseUrl", text(&Settings::promoBaseUrl)},
         {"promoPictureBaseUrl", text(&Settings::promoPictureBaseUrl)},
         {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
+        {"adsOff", flag(&Settings::adsOff)},
+        {"gamesSignIn", flag(&Settings::gamesSignIn)},
     };
     return f;
 }

@@ -20,9 +20,14 @@ struct Settings {
     std::string leaderboardId = "spinrush_best_score";
     std::string achievementPrefix = "spinrush_crown_";
     // Store pages and the promotion server.
-    std::string rateUrl = "https://example.com/spinrush";
+    std::string rateUrl = "https://play.google.com/store/apps/details?id=com.spinrush.game";
     std::string promoBaseUrl = "http://127.0.0.1:8765/";
     std::string promoPictureBaseUrl = "http://127.0.0.1:8765/pictures/";
+    // Desktop choices for ads and the games service: adsOff drops the banner
+    // and interstitials (rewarded offers stay, as the player's own choice);
+    // gamesSignIn false keeps the player signed out, so every report is refused.
+    bool adsOff = false;
+    bool gamesSignIn = true;
     // Window behaviour.
     bool pauseOnFocusLoss = true; // a run pauses when the window loses focus
 

@@ -1,0 +1,28 @@
+#include "services/RateUs_Invoke.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Button.h"
+
+namespace spin {
+
+void RateUs_Invoke::awake() {
+    Button* button = gameObject().getComponent<Button>();
+    if (!button) return;
+    click_ = button->onClick.subscribe([this] { OpenRateUsURL(); });
+    bound_ = true;
+}
+
+void RateUs_Invoke::onDestroy() {
+    if (!bound_) return;
+    if (Button* button = gameObject().getComponent<Button>()) button->onClick.unsubscribe(click_);
+    bound_ = false;
+}
+
+void RateUs_Invoke::OpenRateUsURL() {
+    UrlOpener::open(rateus_url);
+    Log::info("OpenRateUsURL Invoked");
+}
+
+} // namespace spin

@@ -1,0 +1,182 @@
+// Sign-in, best scores and crowns on the local games service, in real level
+// scenes with a real data folder: what is refused, what is reported, what is
+// kept across a restart, and what the leaderboard button does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/interface/GamesScreens.h"
+#include "content/interface/LevelInterface.h"
+#include "core/ScoreManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Settings.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/LocalGamesService.h"
+#include "services/Achievement.h"
+#include "services/LocalGCManager.h"
+#include "testing/GameHarness.h"
+#include "ui/UIManager.h"
+
+using namespace spin;
+
+namespace {
+
+int exactLines(const LogCapture& log, std::string_view text) {
+    int n = 0;
+    for (const LogLine& l : log.lines()) n += l.text == text;
+    return n;
+}
+
+LocalGamesService& local() {
+    LocalGamesService* s = LocalGamesService::active();
+    EXPECT_NE(s, nullptr);
+    return *s;
+}
+
+const char* const refused = "Failed: User not authenticated!";
+
+TEST(GamesService, SignedOutEveryReportIsRefusedAndNothingIsKeptForLater) {
+    Settings::current().gamesSignIn = false;
+    GameHarness game;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1);
+    LocalGCManager::instance->ReportScore(120, LocalGCManager::LEADERBOARD_ID);
+    Achievement::instance->ReportProgress(Achievement::instance->acheivementsID[0], 100);
+    EXPECT_EQ(game.log().count(refused), 2);
+
+    // Signing in later finds nothing waiting.
+    Settings::current().gamesSignIn = true;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1);
+    EXPECT_TRUE(LocalGCManager::IsAuthenticated);
+    EXPECT_TRUE(Achievement::IsAuthenticated);
+    EXPECT_EQ(game.log().count("Reported score successfully"), 0);
+    EXPECT_TRUE(local().storedScores(LocalGCManager::LEADERBOARD_ID).scores.empty());
+    EXPECT_TRUE(local().storedAchievements().empty());
+}
+
+TEST(GamesService, ABestScoreBeforeSignInCompletesIsNeverReported) {
+    GameHarness game;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.step(1); // sign-in has been asked for and is under way
+    ScoreManager::instance->setBestScore(300);
+    EXPECT_EQ(game.log().count(refused), 1);
+    game.runSeconds(1);
+    EXPECT_EQ(exactLines(game.log(), "Authentication successful"), 1);
+    EXPECT_EQ(exactLines(game.log(), "Achievement Authentication successful"), 1);
+    EXPECT_TRUE(game.log().contains("LeaderboardId : " + Settings::current().leaderboardId));
+    EXPECT_EQ(game.log().count("Reported score successfully"), 0);
+    EXPECT_TRUE(local().storedScores(Settings::current().leaderboardId).scores.empty());
+
+    ScoreManager::instance->setBestScore(400);
+    game.step(2);
+    EXPECT_EQ(game.log().count("Reported score successfully"), 1);
+    const Leaderboard board = local().storedScores(Settings::current().leaderboardId);
+    ASSERT_EQ(board.scores.size(), 1u);
+    EXPECT_EQ(board.scores[0].value, 400);
+}
+
+TEST(GamesService, WinningACrownReportsFullProgressOnceSignedIn) {
+    GameHarness game;
+    // The scene and loop that number the level 6, a boss level.
+    const int scene = (6 - 1) % game.levelCount() + 1;
+    Prefs::setInt("loopCount", (6 - scene) / game.levelCount());
+    ASSERT_TRUE(game.loadLevel(scene));
+    game.runSeconds(1);
+    ASSERT_TRUE(Achievement::IsAuthenticated);
+    UIManager::instance->LevelCompleteUI();
+    game.step(2);
+    EXPECT_EQ(game.log().count("Reported score successfully"), 1);
+    const std::vector<GameAchievement> stored = local().storedAchievements();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, Settings::current().achievementPrefix + "1");
+    EXPECT_DOUBLE_EQ(stored[0].percentCompleted, 100);
+    EXPECT_TRUE(stored[0].completed);
+
+}
+
+TEST(GamesService, TheLeaderboardButtonLogsAndOpensTheBoardOnlyWhenSignedIn) {
+    for (const bool signIn : {false, true}) {
+        SCOPED_TRACE(signIn ? "signed in" : "signed out");
+        Settings::current().gamesSignIn = signIn;
+        GameHarness game;
+        ASSERT_TRUE(game.loadLevel(1));
+        game.runSeconds(1);
+        if (signIn) {
+            LocalGCManager::instance->ReportScore(250, LocalGCManager::LEADERBOARD_ID);
+            game.step(2);
+        }
+        ASSERT_TRUE(game.click(gamesScreens::LEADERBOARD_BUTTON));
+        EXPECT_EQ(exactLines(game.log(), "Show"), 1);
+        EXPECT_EQ(game.find(gamesScreens::SCREEN) != nullptr, signIn);
+        if (!signIn) continue;
+        GameObject* row = game.find("Row0");
+        ASSERT_NE(row, nullptr);
+        Transform* right = row->transform().find("Right");
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->gameObject().getComponent<Text>()->text, "$250") << "the board lists the reported score";
+        ASSERT_TRUE(game.click(gamesScreens::CLOSE));
+        game.step(1);
+        EXPECT_EQ(game.find(gamesScreens::SCREEN), nullptr);
+    }
+}
+
+TEST(GamesService, ScoresAndCrownsSurviveARestart) {
+    const std::string dir = testing::TempDir() + "/spinrush-games-restart";
+    std::filesystem::remove_all(dir);
+    HarnessOptions options;
+    options.dataDir = dir;
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.loadLevel(1));
+        game.runSeconds(1);
+        LocalGCManager::instance->ReportScore(900, LocalGCManager::LEADERBOARD_ID);
+        Achievement::instance->ReportProgress(Achievement::instance->acheivementsID[2], 100);
+        game.step(2);
+        EXPECT_EQ(game.log().count("Reported score successfully"), 2);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/games.db"));
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.loadLevel(1));
+        game.runSeconds(1);
+        EXPECT_EQ(exactLines(game.log(), "Received 1 scores"), 1);
+        ASSERT_EQ(LocalGCManager::instance->m_Leaderboard.scores.size(), 1u);
+        EXPECT_EQ(LocalGCManager::instance->m_Leaderboard.scores[0].value, 900);
+        EXPECT_EQ(exactLines(game.log(), "Got 1 achievement instances"), UIManager::CROWN_COUNT) << "one answer per crown";
+        EXPECT_TRUE(game.log().contains("\t" + Settings::current().achievementPrefix + "3 100 true "));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GamesService, AnUnusableScoreFileFailsTheReportsWithOneLineAndPlayGoesOn) {
+    const std::string dir = testing::TempDir() + "/spinrush-games-broken";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/games.db") << std::string(4096, 'x'); // not a database
+    HarnessOptions options;
+    options.dataDir = dir;
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.loadLevel(1));
+        game.runSeconds(1);
+        ASSERT_TRUE(LocalGCManager::IsAuthenticated);
+        LocalGCManager::instance->ReportScore(50, LocalGCManager::LEADERBOARD_ID);
+        game.step(2);
+        LocalGCManager::instance->ReportScore(60, LocalGCManager::LEADERBOARD_ID);
+        game.step(2);
+        EXPECT_EQ(game.log().count("Failed to report score"), 2);
+        EXPECT_EQ(game.log().count("games.db"), 1) << "the file's trouble is said once";
+        EXPECT_TRUE(game.click(buttons::PLAY));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -17,7 +17,6 @@
 #include "testing/Autopilot.h"
 #include "content/scenes/GameScenes.h"
 #include "content/audio/Sounds.h"
-#include "core/LevelManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -160,7 +159,7 @@ int runWindowed(const Options& opt) {
     }
 
     // shutdown
-    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     Engine::reset();
     Engine::removeSystem(&renderer);
     renderer.shutdown();
@@ -203,7 +202,7 @@ int main(int argc, char** argv) {
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
     // shutdown
-    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     Engine::reset();
     Audio::close();
     Analytics::setFile("");

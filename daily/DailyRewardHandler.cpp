@@ -65,13 +65,29 @@ void DailyRewardHandler::start() {
         rewardText->text.clear();
         rewardText->gameObject().setActive(false);
     }
-    if (PlayerPresfManager::consecutiveDay <= totalRewardDays) buildTiles();
+    buildTiles();
     if (rewardText) totalCoinsPos = rewardText->transform().localPosition();
 }
 
+void DailyRewardHandler::clearTiles() {
+    for (const Ref<GameObject>& tile : tiles_)
+        if (tile) {
+            tile->transform().setParent(nullptr); // out of the grid at once; gone at the end of the frame
+            destroy(tile.get());
+        }
+    tiles_.clear();
+    claimTodayReward.reset();
+    claimTomorrowReward.reset();
+    dailyReward.reset();
+    builtForDay_ = 0;
+}
+
 void DailyRewardHandler::buildTiles() {
-    if (!reward || !bg) return;
     const int today = PlayerPresfManager::consecutiveDay;
+    if (builtForDay_ == today) return;
+    clearTiles();
+    if (today > totalRewardDays || !reward || !bg) return;
+    builtForDay_ = today;
     for (int d = 1; d <= totalRewardDays; ++d) {
         const int value = rewardValues[static_cast<std::size_t>(d - 1) % rewardValues.size()];
         GameObject* tile = instantiate(reward, &bg->transform(), false);
@@ -81,6 +97,7 @@ void DailyRewardHandler::buildTiles() {
             return;
         }
         dailyReward = r;
+        tiles_.emplace_back(tile);
         if (r->text_day) r->text_day->text = "Day\n" + std::to_string(d);
         if (r->text_reward) r->text_reward->text = "+" + std::to_string(value);
         tile->transform().setLocalPosition(Vec3(0));
@@ -124,6 +141,9 @@ void DailyRewardHandler::LaunchDailyReward() {
     const int received = PlayerPresfManager::receivedRewardDayNum;
     if (day <= totalRewardDays && day != received) {
         Log::info("Reward");
+        // The streak may have moved on since the tiles were built (the day
+        // check runs a second after the scene opens).
+        buildTiles();
         SetActiveDailyReward(true);
         return;
     }

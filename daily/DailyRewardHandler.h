@@ -4,6 +4,7 @@
 // money, remembers the day in "receivedRewardDayNum", flies a "+n" text to
 // the coin total and closes the panel.
 #include <array>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -54,9 +55,13 @@ public:
 
 private:
     void buildTiles();
+    void clearTiles();
     void flyCoins();
     Routine closeAfterClaim();
     Transform* panel() const;
+
+    int builtForDay_ = 0;                // the streak day the tiles show; 0: none built
+    std::vector<Ref<GameObject>> tiles_;
 };
 
 } // namespace spin

@@ -11,9 +11,19 @@
 
 namespace spin {
 
+namespace {
+// The streak values are read from their stored keys, so that the panel and
+// the check hold whether or not the roster has loaded them in this process.
+void loadStreak() {
+    PlayerPresfManager::consecutiveDay = PlayerPresfManager::Prefs_ConsecutiveDay();
+    PlayerPresfManager::receivedRewardDayNum = PlayerPresfManager::Prefs_ReceivedRewardDayNum();
+}
+} // namespace
+
 void TimeManager::awake() {
     if (instance && instance.get() != this) return;
     instance = this;
+    loadStreak();
     launchNotificationSceneName = SceneManager::activeSceneName();
     sceneLoadedListener_ =
         SceneManager::sceneLoaded.subscribe([this](const std::string&, int) { startRoutine(checkAfterLoad()); });
@@ -40,17 +50,17 @@ void TimeManager::startStreakToday() {
 // is a run of `consecutiveDay` days starting at prev, so today extends it when
 // it is day consecutiveDay + 1, and any later day restarts it.
 void TimeManager::checkConsecutiveDay() {
-    // The streak values are read from their stored keys, so that the check
-    // holds whether or not the roster has loaded them in this process.
-    PlayerPresfManager::consecutiveDay = PlayerPresfManager::Prefs_ConsecutiveDay();
-    PlayerPresfManager::receivedRewardDayNum = PlayerPresfManager::Prefs_ReceivedRewardDayNum();
+    loadStreak();
 
     currentDateTime = WallClock::now();
     str_Current_dateTime = currentDateTime.toText();
     strPrevDateTime = Prefs::getString(PREVIOUS_DATE_TIME_KEY);
     std::optional<DateTime> prev = DateTime::parse(strPrevDateTime);
-    if (!strPrevDateTime.empty() && !prev)
+    if (!strPrevDateTime.empty() && !prev) {
         Log::info("TimeManager: stored \"PreviousDateTime\" \"" + strPrevDateTime + "\" is not a date; the streak starts again");
+        PlayerPresfManager::consecutiveDay = 1;
+        PlayerPresfManager::Prefs_ConsecutiveDay(1);
+    }
     if (!prev) {
         startStreakToday();
         OnconsecutiveDay.raise(PlayerPresfManager::consecutiveDay);

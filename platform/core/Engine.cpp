@@ -176,7 +176,7 @@ void Engine::quit() {
         return true;
     });
     for (const Ref<Component>& c : quitting)
-        if (c && !c->isDestroying()) c->onApplicationQuit();
+        if (c && !c->isDestroying() && !c->gameObject().isDestroying()) c->onApplicationQuit();
 }
 
 void Engine::reset() {

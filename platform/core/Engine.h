@@ -43,7 +43,7 @@ public:
     // Headless runner: frames of `dt` until `seconds` of game time passed (or maxFrames ran).
     static void runGameSeconds(float seconds, float dt = 1.0f / 60.0f, int maxFrames = 1000000);
 
-    // The application quits: every awoken component on an active object gets
+    // The application quits: every awoken component (enabled or not) on an active object gets
     // onApplicationQuit, in hierarchy order, before the caller tears down.
     static void quit();
 

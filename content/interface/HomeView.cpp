@@ -155,24 +155,24 @@ void buildUpgradeCards(Transform* t, FirstScreenManager& h) {
 // --- Offline pop-up ---------------------------------------------------------------
 
 void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
-    kit::Overlay o = kit::overlay("OfflinePopUp", t, {880, 1120}, "WELCOME BACK!", c::grape, Color::rgb255(60, 34, 130));
+    kit::Overlay o = kit::overlay("OfflinePopUp", t, {880, 1180}, "WELCOME BACK!", c::grape, Color::rgb255(60, 34, 130));
     Transform* p = &o.panel->transform();
     auto* layout = o.root->gameObject().addComponent<OfflinePopUpButtons>();
 
-    kit::label("Caption", p, centre, {0, 300}, {780, 80}, "While you were away you earned",
+    kit::label("Caption", p, centre, {0, 400}, {780, 80}, "While you were away you earned",
                {42, c::ink, TextAnchor::MiddleCenter, 0});
 
     RectTransform* box = kit::place("BackGround", p, centre, {0, -45}, {760, 400});
     kit::picture(box, uiart::roundedRect(760, 400, 48), Color::rgb255(92, 60, 190, 40));
     layout->backGround = box;
     Transform* b = &box->transform();
-    kit::picture(kit::place("Coin", b, top, {0, -40}, {120, 120}), uiart::icon(uiart::Icon::Coin, 160), c::lemon);
-    h.offlineEarningText = kit::label("Amount", b, centre, {0, -20}, {700, 150}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    kit::label("Rate", b, bottom, {0, 26}, {700, 56}, "10 coins for every minute", {34, c::grape, TextAnchor::MiddleCenter, 0});
+    kit::picture(kit::place("Coin", p, centre, {0, 250}, {150, 150}), uiart::icon(uiart::Icon::Coin, 160), c::lemon);
+    h.offlineEarningText = kit::label("Amount", b, centre, {0, 30}, {700, 170}, "$0", {140, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    kit::label("Rate", b, bottom, {0, 40}, {700, 56}, "10 coins for every minute", {34, c::grape, TextAnchor::MiddleCenter, 0});
 
     // Watch a video for twice the amount; or take it as it is.
     ButtonLook videoLook{c::tangerine, c::tangerineDark, uiart::Icon::Video, false, "", 60};
-    Button* twice = kit::button(homeButtons::OFFLINE_DOUBLE, p, centre, {0, -345}, {640, 150}, videoLook,
+    Button* twice = kit::button(homeButtons::OFFLINE_DOUBLE, p, centre, {0, -335}, {640, 150}, videoLook,
                                 home(&FirstScreenManager::collectDoubleOfflineEarnings));
     Transform* tt = &twice->transform();
     kit::picture(kit::place("Icon", tt, centre, {-230, 2}, {84, 84}), uiart::icon(uiart::Icon::Video), c::cream);
@@ -182,7 +182,7 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
     layout->collect2x = &RectTransform::of(twice->gameObject());
 
     ButtonLook collectLook{c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 58};
-    Button* collect = kit::button(homeButtons::OFFLINE_COLLECT, p, bottom, {0, 40}, {460, 130}, collectLook,
+    Button* collect = kit::button(homeButtons::OFFLINE_COLLECT, p, bottom, {0, 36}, {460, 120}, collectLook,
                                   home(&FirstScreenManager::collectOfflineEarnings));
     layout->collectButton = &RectTransform::of(collect->gameObject());
     h.offlinePopUp = &o.root->gameObject();
@@ -255,24 +255,24 @@ GameObject* makeDailyRewardTile() {
     rt->gameObject().addComponent<CanvasGroup>();
     auto* tile = rt->gameObject().addComponent<DailyReward>();
     Transform* t = &rt->transform();
-    tile->text_day = kit::label("Day", t, top, {0, -8}, {190, 80}, "Day\n1", {32, c::grape, TextAnchor::MiddleCenter, 0});
+    tile->text_day = kit::label("Day", t, top, {0, -4}, {190, 70}, "Day\n1", {30, c::grape, TextAnchor::MiddleCenter, 0});
     tile->text_day->lineSpacing = 0.85f;
-    RectTransform* star = kit::place("Star", t, centre, {0, 18}, {84, 84});
+    RectTransform* star = kit::place("Star", t, centre, {0, 12}, {70, 70});
     kit::picture(star, uiart::icon(uiart::Icon::Coin, 128), c::lemon);
     tile->star = star;
-    tile->text_reward = kit::label("Reward", t, centre, {0, -36}, {190, 50}, "+10", {40, c::ink, TextAnchor::MiddleCenter, 0});
+    tile->text_reward = kit::label("Reward", t, centre, {0, -44}, {190, 44}, "+10", {38, c::ink, TextAnchor::MiddleCenter, 0});
 
     // The tick over the coin; its child is the tile's label along the bottom.
-    RectTransform* done = kit::place("Done", t, centre, {46, 44}, {70, 70});
+    RectTransform* done = kit::place("Done", t, centre, {40, 38}, {60, 60});
     auto* tick = done->gameObject().addComponent<RawImage>();
     tick->texture = uiart::icon(uiart::Icon::Star, 128)->texture;
     tick->color = c::mint;
     tick->raycastTarget = false;
     tile->done = tick;
-    kit::label("Label", &done->transform(), centre, {-46, -137}, {190, 40}, "", {28, c::mintDark, TextAnchor::MiddleCenter, 0});
+    kit::label("Label", &done->transform(), centre, {-40, -133}, {190, 40}, "", {28, c::mintDark, TextAnchor::MiddleCenter, 0});
 
     ButtonLook claimLook{c::mint, c::mintDark, uiart::Icon::Coin, false, "CLAIM", 34};
-    Button* claim = kit::button(homeButtons::DAILY_CLAIM, t, bottom, {0, 10}, {170, 56}, claimLook, nullptr);
+    Button* claim = kit::button(homeButtons::DAILY_CLAIM, t, bottom, {0, 8}, {170, 52}, claimLook, nullptr);
     tile->claim = &RectTransform::of(claim->gameObject());
     return &rt->gameObject();
 }

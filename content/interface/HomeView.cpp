@@ -1,6 +1,6 @@
 // The home view's layout, in the canvas's 1080 x 1920 reference units:
-//   top bar: the roster button (left) and the balance pill (right), with the
-//   help hint under the pill; the title and name field of the level
+//   top bar: the roster button (left), the help hint and the balance pill
+//   (right); the title and name field of the level
 //   interface below them; the top weaving in the middle; Play; and under
 //   Play a row of three upgrade cards. The offline pop-up and the daily
 //   panel are overlays built last, so that they draw over everything.
@@ -74,8 +74,9 @@ void buildTopBar(Transform* t, FirstScreenManager& h) {
     h.totalEarnings = kit::label(kit::place("TotalEarnings", &pill->transform(), {1, 0.5f}, {-24, 2}, {260, 110}), "$0",
                                  {58, c::cream, TextAnchor::MiddleRight, 0});
 
-    RectTransform* hint = kit::place("UpgradeHint", t, topRight, {-30, -158}, {420, 46});
-    kit::label(hint, "Coins buy upgrades below!", {34, c::cream, TextAnchor::MiddleRight, 3, c::ink});
+    // The help hint sits between the two, over the title.
+    RectTransform* hint = kit::place("UpgradeHint", t, top, {-25, -40}, {300, 110});
+    kit::label(hint, "Spend coins on\nupgrades below!", {32, c::cream, TextAnchor::MiddleCenter, 3, c::ink})->wrap = false;
     h.slider = &hint->gameObject();
 }
 

@@ -26,7 +26,6 @@ constexpr const char* BUY_EARNING = "BuyEarningButton";
 constexpr const char* ROSTER = "RosterButton";
 constexpr const char* OFFLINE_COLLECT = "OfflineCollectButton";
 constexpr const char* OFFLINE_DOUBLE = "OfflineDoubleButton";
-constexpr const char* OFFLINE_CLOSE = "OfflineCloseButton";
 constexpr const char* DAILY_CLAIM = "ClaimButton";
 } // namespace homeButtons
 

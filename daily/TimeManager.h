@@ -1,8 +1,9 @@
 #pragma once
-// Keeps the streak of consecutive days on which the game is played. The
-// date the streak began is stored; each load of the scene the tracker was
-// made in compares today with it and extends the streak by a day, leaves it,
-// or restarts it at day 1. Every change is announced through OnconsecutiveDay.
+// Counts the days in a row the game has been opened. The streak's first day
+// is stored; a second after each load of the scene this tracker was built
+// in, today's calendar date is set against it: the next day grows the
+// streak, a skipped day starts a new one, and OnconsecutiveDay tells
+// listeners the new length.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -6,7 +6,11 @@
 //   panel are overlays built last, so that they draw over everything.
 #include "content/interface/HomeView.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,7 +28,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
@@ -47,8 +50,14 @@ std::function<void()> home(void (FirstScreenManager::*action)()) {
 }
 
 // A copy of a white sprite with its colour baked in, so that the image's own
-// colour can tint it (white shows it as drawn, grey dims it).
+// colour can tint it (white shows it as drawn, grey dims it). Copies are
+// kept for the process, like the white pictures they come from, so a scene
+// load makes and uploads none.
 SpriteHandle tinted(const SpriteHandle& white, Color color) {
+    static std::map<std::pair<const Sprite*, std::uint32_t>, SpriteHandle> made;
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const std::pair<const Sprite*, std::uint32_t> key{white.get(), byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
+    if (auto it = made.find(key); it != made.end()) return it->second;
     auto tex = std::make_shared<UiTexture>(*white->texture);
     tex->rendererId = 0;
     tex->rendererData.reset();
@@ -59,6 +68,7 @@ SpriteHandle tinted(const SpriteHandle& white, Color color) {
     }
     auto sprite = std::make_shared<Sprite>(*white);
     sprite->texture = tex;
+    made.emplace(key, sprite);
     return sprite;
 }
 

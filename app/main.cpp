@@ -19,7 +19,6 @@
 #include "content/scenes/GameScenes.h"
 #include "content/audio/Sounds.h"
 #include "content/interface/UiArt.h"
-#include "core/LevelManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -191,7 +190,7 @@ int runWindowed(const Options& opt) {
     }
 
     // shutdown
-    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     Engine::reset();
     Engine::removeSystem(&renderer);
     renderer.shutdown();
@@ -249,7 +248,7 @@ int main(int argc, char** argv) {
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
     // shutdown
-    if (LevelManager::instance) LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     Engine::reset();
     Audio::close();
     Analytics::setFile("");

@@ -40,7 +40,7 @@ public:
     // Writes playingLevelNum and nextLevelNum into the level bar without leading zeros.
     void setUI();
     // The application quits: a completed run's score is finalized once more.
-    void onApplicationQuit();
+    void onApplicationQuit() override;
 };
 
 } // namespace spin

@@ -1,14 +1,303 @@
 #include "home/FirstScreenManager.h"
 
+#include <charconv>
+#include <cstdio>
 #include <string>
 
+#include "camera/CamController.h"
+#include "core/LevelManager.h"
+#include "core/SceneViewManager.h"
+#include "core/ScoreManager.h"
+#include "core/SoundManager.h"
+#include "home/OffTimeCalculator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
+#include "promo/AppPromoCanvas.h"
+#include "services/JCBridge.h"
+#include "ui/UIManager.h"
 
 namespace spin {
+namespace {
 
-void FirstScreenManager::UpdateTotalMoney() {
-    if (totalEarnings) totalEarnings->text = "$" + std::to_string(Prefs::getInt("money", 0));
+constexpr int playerSelectionSceneIndex = 1;
+constexpr const char* moneyKey = "money";
+const Color greyedOut{0.55f, 0.55f, 0.55f, 1};
+
+// The balance lives in the score keeper; without one (a bare home view) the
+// stored value is used directly, so that nothing is bought for free or lost.
+int balance() {
+    if (ScoreManager* score = ScoreManager::instance.get()) return score->TotalEarnings();
+    return Prefs::getInt(moneyKey, 0);
 }
+
+void changeBalance(int amount) {
+    if (ScoreManager* score = ScoreManager::instance.get()) {
+        if (amount >= 0)
+            score->creditEarnings(amount);
+        else
+            score->debitEarnings(-amount);
+        return;
+    }
+    Prefs::setInt(moneyKey, Prefs::getInt(moneyKey, 0) + amount);
+    if (FirstScreenManager* home = FirstScreenManager::instance.get()) home->UpdateTotalMoney();
+}
+
+void setText(const Ref<Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+std::string money(long long amount) { return "$" + std::to_string(amount); }
+
+// A float in its shortest plain form: 120, 140.5, 1000000.
+std::string general(float value) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+bool isWaitingStatus(JCBridge::RewardVideoStatus s) {
+    return s == JCBridge::RewardVideoStatus::giveReward || s == JCBridge::RewardVideoStatus::dontGiveReward;
+}
+
+} // namespace
+
+std::string FirstScreenManager::speedText(float value) { return general(value) + " mph"; }
+
+std::string FirstScreenManager::boostText(float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(value));
+    return std::string(buf) + " Gs";
+}
+
+std::string FirstScreenManager::earningText(float value) { return "$" + general(value) + "/hr"; }
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void FirstScreenManager::awake() {
+    instance = this;
+    topSpeed = boostPower = earningAmount = UpgradeItem{};
+}
+
+void FirstScreenManager::start() {
+    if (slider) slider->setActive(false);
+    startRoutine(showHelpLater());
+    loadUpgrades();
+    Prefs::setInt("runningScore", 0);
+    UpdateTotalMoney();
+    UpdateTopSpeed();
+    UpdateBoostPower();
+    UpdateEarnings();
+    menuScreenActive(0);
+    showOfflineEarnings();
+    writePlayerName();
+    if (LevelManager* level = LevelManager::instance.get())
+        if (level->playingLevelNum % 6 == 0 && playerPosText) playerPosText->text = "2nd";
+}
+
+Routine FirstScreenManager::showHelpLater() {
+    co_await waitSeconds(3);
+    if (slider) slider->setActive(true);
+}
+
+// The outcome of a rewarded video asked for by the pop-up is taken here,
+// before the result screens' own poll can see it.
+void FirstScreenManager::update() {
+    if (awaitingVideo_ && isWaitingStatus(JCBridge::rewardVideoStatus.get())) OnRewarded();
+}
+
+// After every update: the buy buttons follow the balance.
+void FirstScreenManager::lateUpdate() {
+    const int money = balance();
+    refreshBuyButton(0, buySpeedButton.get(), topSpeed.cost, money);
+    refreshBuyButton(1, buyBoostButton.get(), boostPower.cost, money);
+    refreshBuyButton(2, buyEarningIncrementButton.get(), earningAmount.cost, money);
+}
+
+void FirstScreenManager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void FirstScreenManager::refreshBuyButton(int panel, GameObject* button, int cost, int money) {
+    if (panel >= static_cast<int>(menuScreens.size())) return;
+    Image* screen = menuScreens[static_cast<std::size_t>(panel)].get();
+    if (!screen || !screen->gameObject().activeSelf() || !button) return;
+    const bool affordable = money >= cost;
+    if (Image* image = button->getComponent<Image>()) image->color = affordable ? Color::white() : greyedOut;
+    if (Button* b = button->getComponent<Button>()) b->interactable = affordable;
+}
+
+// --- Upgrades --------------------------------------------------------------------
+
+void FirstScreenManager::loadUpgrades() {
+    // Values are stored as whole numbers; they are read back as such so that a
+    // bought level keeps its value across starts.
+    auto value = [](const char* key, int fallback) { return static_cast<float>(Prefs::getInt(key, fallback)); };
+    topSpeed.level = Prefs::getInt("topSpeedLevel", 1);
+    topSpeed.currentValue = value("topSpeedCurrentValue", 120);
+    topSpeed.cost = Prefs::getInt("topSpeedCost", topSpeedCost);
+    topSpeed.incrementValue = Prefs::getInt("topSpeedIncrement", topSpeedIncrement);
+
+    boostPower.level = Prefs::getInt("boostPowerLevel", 1);
+    boostPower.currentValue = value("boostPowerCurrentValue", 6);
+    boostPower.cost = Prefs::getInt("boostPowerCost", boostPowerCost);
+    boostPower.incrementValue = boostPowerIncrement;
+
+    earningAmount.level = Prefs::getInt("earningAmountLevel", 1);
+    earningAmount.currentValue = value("earningAmountCurrentValue", 600);
+    earningAmount.cost = Prefs::getInt("earningAmountCost", earningIncrementCost);
+    earningAmount.incrementValue = Prefs::getInt("earningAmountIncrement", earningAmountIncrement);
+}
+
+void FirstScreenManager::UpdateTotalMoney() { setText(totalEarnings, money(Prefs::getInt(moneyKey, 0))); }
+
+void FirstScreenManager::UpdateTopSpeed() {
+    setText(topSpeedLevel, std::to_string(topSpeed.level));
+    setText(topSpeedValue, speedText(topSpeed.currentValue));
+    setText(SpeedCost, money(topSpeed.cost));
+}
+
+void FirstScreenManager::UpdateBoostPower() {
+    setText(boostPowerLevel, std::to_string(boostPower.level));
+    setText(boostPowerValue, boostText(boostPower.currentValue));
+    setText(boostCost, money(boostPower.cost));
+}
+
+void FirstScreenManager::UpdateEarnings() {
+    setText(earningIncrementLevel, std::to_string(earningAmount.level));
+    setText(earningIncrementValue, earningText(earningAmount.currentValue));
+    setText(incrementCost, money(earningAmount.cost));
+}
+
+void FirstScreenManager::menuScreenActive(int screenNumber) {
+    for (std::size_t i = 0; i < menuScreens.size(); ++i) {
+        Image* screen = menuScreens[i].get();
+        if (!screen) continue;
+        screen->gameObject().setActive(true);
+        Transform* parent = screen->transform().parent();
+        Image* frame = parent ? parent->gameObject().getComponent<Image>() : nullptr;
+        if (frame && i < activeMenuButtons.size()) frame->sprite = activeMenuButtons[i];
+    }
+}
+
+FirstScreenManager::UpgradeItem FirstScreenManager::BuyUpgrade(UpgradeItem product) {
+    changeBalance(-product.cost);
+    product.level += 1;
+    product.currentValue += static_cast<float>(product.incrementValue);
+    product.cost += 100 * product.level;
+    return product;
+}
+
+void FirstScreenManager::storeUpgrade(const char* prefix, const UpgradeItem& item) {
+    const std::string p = prefix;
+    Prefs::setInt(p + "Level", item.level);
+    Prefs::setInt(p + "CurrentValue", static_cast<int>(item.currentValue));
+    Prefs::setInt(p + "Cost", item.cost);
+    Prefs::setInt(p + "Unlocked", item.unlockPercentage);
+}
+
+void FirstScreenManager::buySpeed() {
+    topSpeed = BuyUpgrade(topSpeed);
+    storeUpgrade("topSpeed", topSpeed);
+    UpdateTopSpeed();
+    if (CamController* cam = CamController::instance.get()) cam->finishEffect();
+    SoundManager::PlayEffect("OnCashCollect");
+}
+
+void FirstScreenManager::buyBoost() {
+    boostPower = BuyUpgrade(boostPower);
+    storeUpgrade("boostPower", boostPower);
+    UpdateBoostPower();
+    SoundManager::PlayEffect("OnCashCollect");
+}
+
+void FirstScreenManager::buyEarningIncrement() {
+    earningAmount = BuyUpgrade(earningAmount);
+    storeUpgrade("earningAmount", earningAmount);
+    UpdateEarnings();
+    if (CamController* cam = CamController::instance.get()) cam->finishEffect();
+    SoundManager::PlayEffect("OnCashCollect");
+}
+
+// --- Name, Play, selection -----------------------------------------------------
+
+namespace {
+std::string nameInField() {
+    UIManager* ui = UIManager::instance.get();
+    const std::string name = ui && ui->playerNameField ? ui->playerNameField->text() : std::string();
+    return name.empty() ? "You" : name;
+}
+} // namespace
+
+void FirstScreenManager::writePlayerName() {
+    Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
+    playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
+    if (playerNameText) playerNameText->text = playerName;
+}
+
+void FirstScreenManager::onPlayClicked() {
+    Prefs::setInt("help", 1);
+    if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
+    Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
+    AppPromoCanvas::MenuButtonsClicked = true;
+    if (AppPromoCanvas* promo = AppPromoCanvas::instance.get()) promo->HideAd();
+}
+
+void FirstScreenManager::playerSelectClicked() {
+    SoundManager::PlayEffect("button");
+    SceneManager::loadScene(playerSelectionSceneIndex);
+}
+
+void FirstScreenManager::helpClicked() { Log::info("Help Button Clicked"); }
+
+// --- Offline earnings ----------------------------------------------------------
+
+void FirstScreenManager::showOfflineEarnings() {
+    OffTimeCalculator* off = OffTimeCalculator::instance.get();
+    if (!off || off->isTimeCorrect != 1 || off->offlineMinutes < minOfflineMinutes) return;
+    earnedAmt = off->offlineMinutes * offlineRatePerMinute;
+    setText(offlineEarningText, money(earnedAmt));
+    setText(doubleOfflineEarningText, money(2LL * earnedAmt));
+    if (offlinePopUp) offlinePopUp->setActive(true);
+}
+
+void FirstScreenManager::closeOfflinePopUp() {
+    earnedAmt = 0;
+    if (OffTimeCalculator* off = OffTimeCalculator::instance.get()) off->offlineMinutes = 0;
+    awaitingVideo_ = false;
+    if (offlinePopUp) offlinePopUp->setActive(false);
+}
+
+void FirstScreenManager::collectOfflineEarnings() {
+    changeBalance(earnedAmt);
+    closeOfflinePopUp();
+    SoundManager::PlayEffect("button");
+}
+
+void FirstScreenManager::collectDoubleOfflineEarnings() {
+    awaitingVideo_ = true;
+    JCBridge::LaunchRewardVideoAd();
+}
+
+void FirstScreenManager::OnRewarded() {
+    const bool watched = JCBridge::rewardVideoStatus.get() == JCBridge::RewardVideoStatus::giveReward;
+    // Taken here, so the result screens do not pay a double of their own for it.
+    JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::none;
+    if (!watched) {
+        rejectOfflineEarnings();
+        return;
+    }
+    changeBalance(2 * earnedAmt);
+    closeOfflinePopUp();
+}
+
+void FirstScreenManager::rejectOfflineEarnings() { closeOfflinePopUp(); }
 
 } // namespace spin

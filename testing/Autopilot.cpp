@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/interface/HouseAdCards.h"
+#include "content/interface/HomeView.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -98,6 +99,12 @@ void Autopilot::homeStep() {
     homeTime_ += Time::unscaledDeltaTime;
     if (homeTime_ < playDelay) return;
     if (clickNamed(HouseAdCards::CLOSE)) return; // an ad card over the home view is closed first, as a player would
+    // The day's reward and the offline earnings are taken as a player would;
+    // Play comes once their panel has closed (about 2 s after a claim).
+    if (clickNamed(homeButtons::DAILY_CLAIM) || clickNamed(homeButtons::OFFLINE_COLLECT)) {
+        homeTime_ = playDelay - 2.5f;
+        return;
+    }
     if (clickNamed(buttons::PLAY)) ++playClicks_;
     homeTime_ = -1e9f; // once per home view
 }

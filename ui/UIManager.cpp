@@ -246,6 +246,8 @@ void UIManager::styleMultiplierText() {
 
 void UIManager::pollRewardedDouble() {
     if (JCBridge::rewardVideoStatus.get() != JCBridge::RewardVideoStatus::giveReward) return;
+    // A video watched from the home view pays the home view's offer, not a run's.
+    if (mainScreenCanvas && mainScreenCanvas->activeSelf()) return;
     JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::none;
     if (collecting) return;
     collecting = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/interface/GamesScreens.h"
+#include "content/interface/HomeView.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
@@ -388,6 +389,7 @@ LevelInterface buildLevelInterface(Transform* sceneCamera) {
     buildPause(screens, *ui);
     buildGameOver(screens, *ui);
     buildLevelComplete(screens, *ui);
+    buildHomeView(home.canvas->transform(), home.play);
 
     ui->mainScreenCanvas = home.canvas;
     ui->gamePlayCanvas = hud.canvas;

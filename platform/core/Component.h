@@ -41,6 +41,8 @@ public:
     virtual void lateUpdate() { skip_ |= SkipLate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The application is about to quit (Engine::quit), before anything is destroyed.
+    virtual void onApplicationQuit() {}
 
     // Physics callbacks (see platform/physics). `other` is the collider of the other side.
     virtual void onCollisionEnter(const Collision& c) {}

@@ -167,6 +167,18 @@ void Engine::runGameSeconds(float seconds, float dt, int maxFrames) {
     for (int i = 0; i < maxFrames && loop().gameTime < end - 1e-6; ++i) frame(dt);
 }
 
+void Engine::quit() {
+    // A snapshot of handles: a component may destroy things while it quits.
+    std::vector<Ref<Component>> quitting;
+    World::visitAll(false, [&](GameObject& g) {
+        for (const auto& c : g.components())
+            if (c->awoken_ && !c->isDestroying()) quitting.emplace_back(c.get());
+        return true;
+    });
+    for (const Ref<Component>& c : quitting)
+        if (c && !c->isDestroying() && !c->gameObject().isDestroying()) c->onApplicationQuit();
+}
+
 void Engine::reset() {
     World::destroyAll();
     RoutineScheduler::clear();

@@ -43,6 +43,10 @@ public:
     // Headless runner: frames of `dt` until `seconds` of game time passed (or maxFrames ran).
     static void runGameSeconds(float seconds, float dt = 1.0f / 60.0f, int maxFrames = 1000000);
 
+    // The application quits: every awoken component (enabled or not) on an active object gets
+    // onApplicationQuit, in hierarchy order, before the caller tears down.
+    static void quit();
+
     // Destroys every object, ends routines, resets time and every registered
     // static: a fresh process state for the next test.
     static void reset();

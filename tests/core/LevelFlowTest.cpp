@@ -150,10 +150,10 @@ TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
     auto* top = GameObject::create("Top")->addComponent<MovementController>();
     ScoreManager* score = ScoreManager::instance;
     score->totalScore = 40;
-    LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     EXPECT_EQ(score->finalScore, 0) << "a run still going is not finalized";
     top->isLevelComplete = true;
-    LevelManager::instance->onApplicationQuit();
+    Engine::quit();
     EXPECT_EQ(score->finalScore, 40);
     EXPECT_EQ(Prefs::getInt("bestScore"), 40);
 }

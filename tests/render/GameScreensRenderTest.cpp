@@ -12,6 +12,7 @@
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "player/MovementController.h"
@@ -75,6 +76,7 @@ protected:
 } // namespace
 
 TEST_F(GameScreens, HomeViewShowsTheTopOnTheRoadUnderThePlayButton) {
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward taken: no panel over the view
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(1.5f);
     ASSERT_FALSE(GlobalValues::gameStarted);

@@ -1,0 +1,316 @@
+// The home view of a real level scene: upgrade cards, the offline-earnings
+// pop-up with its rewarded double, the display name and the buttons, played
+// through the harness's pointer path with the wall clock set by the test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/interface/HomeView.h"
+#include "content/interface/LevelInterface.h"
+#include "core/GlobalValues.h"
+#include "core/LevelManager.h"
+#include "core/ScoreManager.h"
+#include "home/FirstScreenManager.h"
+#include "home/OffTimeCalculator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/WallClock.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
+#include "promo/AppPromoCanvas.h"
+#include "services/JCBridge.h"
+#include "testing/GameHarness.h"
+#include "ui/UIManager.h"
+
+using namespace spin;
+
+namespace {
+
+const DateTime today(2026, 3, 10, 10, 0, 0);
+
+void storeQuitTime(const DateTime& t) {
+    const int v[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+    for (int i = 0; i < 6; ++i) Prefs::setInt(OffTimeCalculator::keys[i], v[i]);
+}
+
+class HomeScreen : public testing::Test {
+protected:
+    void SetUp() override { fresh(); }
+
+    // A fresh process with an empty data folder, the clock at `today`, and
+    // today's daily reward taken so that its panel stays out of the way.
+    void fresh() {
+        game_.reset();
+        game_ = std::make_unique<GameHarness>();
+        WallClock::setFixed(today);
+        Prefs::setInt("receivedRewardDayNum", 1);
+    }
+    GameHarness& game() { return *game_; }
+
+    // Starts the game as the binary does and runs the home view's first frames.
+    void start() {
+        ASSERT_TRUE(game().startGame());
+        game().step(2);
+        ASSERT_NE(home(), nullptr);
+    }
+    FirstScreenManager* home() { return FirstScreenManager::instance.get(); }
+    std::string text(const Ref<Text>& t) { return t ? t->text : "<none>"; }
+    void setMoney(int amount) {
+        ScoreManager* score = ScoreManager::instance.get();
+        score->creditEarnings(amount - score->TotalEarnings());
+        game().step(); // the buy buttons follow the balance after the frame's updates
+    }
+    int money() { return Prefs::getInt("money", 0); }
+    bool popUpShown() { return home()->offlinePopUp && home()->offlinePopUp->activeInHierarchy(); }
+
+    std::unique_ptr<GameHarness> game_;
+};
+
+TEST_F(HomeScreen, FirstStartShowsEveryUpgradeAtLevelOneForTenAndNoPopUp) {
+    start();
+    FirstScreenManager* h = home();
+    EXPECT_EQ(text(h->topSpeedLevel), "1");
+    EXPECT_EQ(text(h->topSpeedValue), "120 mph");
+    EXPECT_EQ(text(h->boostPowerLevel), "1");
+    EXPECT_EQ(text(h->boostPowerValue), "6.0 Gs");
+    EXPECT_EQ(text(h->earningIncrementLevel), "1");
+    EXPECT_EQ(text(h->earningIncrementValue), "$600/hr");
+    for (const Ref<Text>* cost : {&h->SpeedCost, &h->boostCost, &h->incrementCost}) EXPECT_EQ(text(*cost), "$10");
+    EXPECT_EQ(text(h->totalEarnings), "$0");
+    EXPECT_FALSE(popUpShown());
+    EXPECT_EQ(Prefs::getInt("runningScore", -1), 0);
+    // The help hint waits three seconds.
+    EXPECT_FALSE(h->slider->activeSelf());
+    game().runSeconds(3.1f);
+    EXPECT_TRUE(h->slider->activeSelf());
+}
+
+TEST_F(HomeScreen, BuyingTopSpeedWithExactlyItsPriceLeavesNothingAndShowsLevelTwo) {
+    start();
+    setMoney(10);
+    ASSERT_TRUE(game().hasButton(homeButtons::BUY_SPEED));
+    ASSERT_TRUE(game().click(homeButtons::BUY_SPEED));
+    FirstScreenManager* h = home();
+    EXPECT_EQ(money(), 0);
+    EXPECT_EQ(text(h->totalEarnings), "$0");
+    EXPECT_EQ(text(h->topSpeedLevel), "2");
+    EXPECT_EQ(text(h->topSpeedValue), "140 mph");
+    EXPECT_EQ(text(h->SpeedCost), "$210");
+    EXPECT_EQ(Prefs::getInt("topSpeedLevel", 0), 2);
+    EXPECT_EQ(Prefs::getInt("topSpeedCurrentValue", 0), 140);
+    EXPECT_EQ(Prefs::getInt("topSpeedCost", 0), 210);
+    EXPECT_TRUE(Prefs::hasKey("topSpeedUnlocked"));
+    EXPECT_FALSE(game().hasButton(homeButtons::BUY_SPEED)) << "$0 does not buy the next level";
+    // The others are untouched.
+    EXPECT_EQ(text(h->boostPowerLevel), "1");
+    EXPECT_EQ(text(h->earningIncrementValue), "$600/hr");
+
+    // The bought level and its value come back with the next home view.
+    Prefs::setInt("home", 1);
+    ASSERT_TRUE(game().loadLevel(1));
+    game().step(2);
+    EXPECT_EQ(text(home()->topSpeedLevel), "2");
+    EXPECT_EQ(text(home()->topSpeedValue), "140 mph");
+    EXPECT_EQ(text(home()->SpeedCost), "$210");
+}
+
+TEST_F(HomeScreen, PricesAndValuesClimbLevelByLevel) {
+    start();
+    setMoney(100000);
+    const std::vector<int> prices{10, 210, 510, 910, 1410, 2010};
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        EXPECT_EQ(text(home()->boostCost), "$" + std::to_string(prices[i])) << "level " << i + 1;
+        EXPECT_EQ(text(home()->incrementCost), "$" + std::to_string(prices[i])) << "level " << i + 1;
+        home()->buyBoost();
+        home()->buyEarningIncrement();
+    }
+    EXPECT_EQ(money(), 100000 - 2 * (10 + 210 + 510 + 910 + 1410 + 2010));
+    EXPECT_EQ(text(home()->boostPowerLevel), "7");
+    EXPECT_EQ(text(home()->boostPowerValue), "66.0 Gs");
+    EXPECT_EQ(text(home()->earningIncrementValue), "$900/hr");
+}
+
+TEST_F(HomeScreen, ABalanceBelowThePriceGreysTheButtonAndEqualAllowsBuying) {
+    start();
+    struct Case {
+        int balance;
+        bool buyable;
+    };
+    for (const Case c : {Case{0, false}, Case{9, false}, Case{10, true}, Case{11, true}}) {
+        setMoney(c.balance);
+        for (GameObject* button : {home()->buySpeedButton.get(), home()->buyBoostButton.get(),
+                                   home()->buyEarningIncrementButton.get()}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getComponent<Button>()->interactable, c.buyable) << c.balance << " " << button->name;
+            const Color tint = button->getComponent<Image>()->color;
+            EXPECT_EQ(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f, c.buyable) << c.balance << " " << button->name;
+        }
+    }
+    setMoney(9);
+    game().click(homeButtons::BUY_EARNING);
+    EXPECT_EQ(money(), 9) << "a grey button does not buy";
+    EXPECT_EQ(text(home()->earningIncrementLevel), "1");
+}
+
+TEST_F(HomeScreen, OfflinePopUpNeedsThreeMinutesAndPaysTenAMinute) {
+    struct Case {
+        DateTime quit;
+        bool shown;
+        const char* amount;
+        const char* twice;
+    };
+    const Case cases[] = {
+        {DateTime(2026, 3, 10, 9, 58, 0), false, "", ""},
+        {DateTime(2026, 3, 10, 9, 57, 0), true, "$30", "$60"},
+        {DateTime(2026, 3, 8, 10, 0, 0), true, "$28800", "$57600"},
+        {DateTime(2026, 2, 10, 10, 0, 0), true, "$403200", "$806400"}, // a month away
+        {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""}, // the clock was set back
+    };
+    for (const Case& c : cases) {
+        fresh();
+        storeQuitTime(c.quit);
+        ASSERT_TRUE(game().startGame());
+        game().step(2);
+        FirstScreenManager* h = home();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->offlinePopUp->activeInHierarchy(), c.shown) << c.quit.toText();
+        if (!c.shown) continue;
+        EXPECT_EQ(text(h->offlineEarningText), c.amount) << c.quit.toText();
+        EXPECT_EQ(text(h->doubleOfflineEarningText), c.twice) << c.quit.toText();
+    }
+}
+
+TEST_F(HomeScreen, OfflineEarningsAcrossAMonthBoundaryCountTheRealTimeAway) {
+    WallClock::setFixed(DateTime(2026, 2, 1, 1, 0, 0));
+    storeQuitTime(DateTime(2026, 1, 31, 23, 0, 0));
+    start();
+    EXPECT_EQ(OffTimeCalculator::instance->offlineMinutes, 120);
+    ASSERT_TRUE(popUpShown());
+    EXPECT_EQ(text(home()->offlineEarningText), "$1200");
+}
+
+TEST_F(HomeScreen, CollectPaysOnceAndThePopUpDoesNotReturnInTheSameProcess) {
+    storeQuitTime(DateTime(2026, 3, 10, 9, 55, 0));
+    start();
+    ASSERT_TRUE(popUpShown());
+    ASSERT_TRUE(game().click(homeButtons::OFFLINE_COLLECT));
+    EXPECT_EQ(money(), 50);
+    EXPECT_FALSE(popUpShown());
+    EXPECT_EQ(home()->earnedAmt, 0);
+    EXPECT_EQ(OffTimeCalculator::instance->offlineMinutes, 0);
+    EXPECT_FALSE(game().click(homeButtons::OFFLINE_COLLECT));
+    EXPECT_EQ(money(), 50);
+
+    Prefs::setInt("home", 1);
+    ASSERT_TRUE(game().loadLevel(1));
+    game().step(2);
+    EXPECT_FALSE(popUpShown());
+    EXPECT_EQ(money(), 50);
+}
+
+TEST_F(HomeScreen, RewardedDoublePaysTwiceOnlyWhenTheVideoWasWatched) {
+    struct Case {
+        JCBridge::RewardVideoStatus outcome;
+        int paid;
+    };
+    for (const Case c : {Case{JCBridge::RewardVideoStatus::giveReward, 60}, Case{JCBridge::RewardVideoStatus::dontGiveReward, 0}}) {
+        fresh();
+        storeQuitTime(DateTime(2026, 3, 10, 9, 57, 0));
+        int asked = 0;
+        const auto id = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++asked; });
+        ASSERT_TRUE(game().startGame());
+        game().step(2);
+        ASSERT_TRUE(popUpShown());
+        ASSERT_TRUE(game().click(homeButtons::OFFLINE_DOUBLE));
+        EXPECT_EQ(asked, 1);
+        game().step(10); // no video has reported yet: the pop-up waits
+        EXPECT_TRUE(popUpShown());
+        JCBridge::rewardVideoStatus = c.outcome; // the video closes
+        game().step(2);
+        EXPECT_EQ(money(), c.paid);
+        EXPECT_FALSE(popUpShown());
+        EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none);
+        EXPECT_EQ(game().sceneName(), "Level1");
+        EXPECT_FALSE(SceneManager::loadPending()) << "the result screens' double did not take it";
+        game().step(5);
+        EXPECT_EQ(money(), c.paid) << "paid once";
+        JCBridge::OnLaunchRewardVideoAd.unsubscribe(id);
+    }
+}
+
+TEST_F(HomeScreen, NoStoredQuitTimeOrAnUnreadableOneShowsNoPopUp) {
+    start();
+    EXPECT_EQ(OffTimeCalculator::instance->isTimeCorrect, 0);
+    EXPECT_FALSE(popUpShown());
+
+    fresh();
+    storeQuitTime(DateTime(2026, 13, 40, 10, 0, 0));
+    ASSERT_TRUE(game().startGame());
+    game().step(2);
+    EXPECT_EQ(OffTimeCalculator::instance->isTimeCorrect, 0);
+    EXPECT_FALSE(home()->offlinePopUp->activeInHierarchy());
+    EXPECT_TRUE(game().log().contains("is not a date"));
+}
+
+TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
+    ASSERT_TRUE(game().startGame());
+    // The plates come with the player's top; here stand-ins take the texts.
+    GameObject* plates = GameObject::create("Plates");
+    home()->playerNameText = plates->addComponent<TextMesh>();
+    game().step(2);
+    EXPECT_EQ(Prefs::getString("PlayerName"), "You");
+    EXPECT_EQ(home()->playerName, "You");
+    EXPECT_EQ(home()->playerNameText->text, "You");
+
+    UIManager::instance->playerNameField->setText("Mia");
+    ASSERT_TRUE(game().click(buttons::PLAY));
+    EXPECT_TRUE(GlobalValues::gameStarted);
+    EXPECT_EQ(Prefs::getString("PlayerName"), "Mia");
+    EXPECT_EQ(Prefs::getInt("help", 0), 1);
+    EXPECT_TRUE(AppPromoCanvas::MenuButtonsClicked.get());
+}
+
+TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
+    ASSERT_GE(game().levelCount(), 2);
+    // A loop count and level scene whose displayed number is a multiple of 6.
+    const int levels = game().levelCount();
+    int loop = 0, scene = 0;
+    for (int l = 0; l < 6 && scene == 0; ++l)
+        for (int s = 1; s <= levels; ++s)
+            if ((l * levels + s) % 6 == 0) {
+                loop = l;
+                scene = s;
+                break;
+            }
+    ASSERT_GT(scene, 0);
+    Prefs::setInt("loopCount", loop);
+    Prefs::setInt("home", 1);
+    ASSERT_TRUE(game().loadLevel(scene));
+    home()->playerPosText = GameObject::create("Plates")->addComponent<TextMesh>();
+    game().step(2);
+    ASSERT_EQ(LevelManager::instance->playingLevelNum % 6, 0);
+    EXPECT_EQ(home()->playerPosText->text, "2nd");
+
+    Prefs::setInt("loopCount", 0);
+    Prefs::setInt("home", 1);
+    ASSERT_TRUE(game().loadLevel(1));
+    home()->playerPosText = GameObject::create("Plates")->addComponent<TextMesh>();
+    game().step(2);
+    EXPECT_EQ(home()->playerPosText->text, "");
+}
+
+TEST_F(HomeScreen, TheRosterButtonOpensTheSelectionScene) {
+    start();
+    ASSERT_TRUE(game().click(homeButtons::ROSTER));
+    game().step();
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+}
+
+} // namespace

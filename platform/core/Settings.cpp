@@ -45,6 +45,7 @@ const std::map<std::string, Field>& fields() {
         {"promoBaseUrl", text(&Settings::promoBaseUrl)},
         {"promoPictureBaseUrl", text(&Settings::promoPictureBaseUrl)},
         {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
+        {"hammerSwingOnSpace", flag(&Settings::hammerSwingOnSpace)},
     };
     return f;
 }

@@ -25,6 +25,8 @@ struct Settings {
     std::string promoPictureBaseUrl = "http://127.0.0.1:8765/pictures/";
     // Window behaviour.
     bool pauseOnFocusLoss = false;
+    // Developer: Space swings every enabled hammer once more (off: players would by accident).
+    bool hammerSwingOnSpace = false;
 
     // The process-wide record.
     static Settings& current();

@@ -105,17 +105,17 @@ GameObject* buildSpawnedObstacle(const PieceArgs& a) {
     s->spawnObjectsTemplate = [] {
         // The copy gets its deadly tag and its box from the script.
         GameObject* barrier = GameObject::create("Barrier");
-        barrier->addComponent<MeshRenderer>(Meshes::box(Vec3(9, 5, 2)), plain(palette::dangerDark));
+        barrier->addComponent<MeshRenderer>(Meshes::box(Vec3(9, 5, 4)), plain(palette::dangerDark));
         auto stripe = glow(palette::danger, palette::danger, 1.0f);
         for (int i = -1; i <= 1; ++i)
-            shape("Stripe", Meshes::box(Vec3(1.4f, 5.1f, 2.1f)), stripe, &barrier->transform(), Vec3(3.0f * i, 0, 0));
+            shape("Stripe", Meshes::box(Vec3(1.4f, 5.1f, 4.1f)), stripe, &barrier->transform(), Vec3(3.0f * i, 0, 0));
         return barrier;
     };
     s->ZSpacing = a.vec3("ZSpacing");
     s->DropEffect = a.flag("DropEffect");
     s->RotateObjFlag = a.flag("RotateObjFlag");
     s->rotationY = a.number("rotationY");
-    zone(piece, s->ZSpacing * Vec3(1, 0, 1) + Vec3(0, 2.5f, 0), Vec3(9, 5, 4));
+    zone(piece, s->ZSpacing * Vec3(1, 0, 1) + Vec3(0, 2.5f, 0), Vec3(9, 5, 6));
     return piece;
 }
 
@@ -375,8 +375,8 @@ void registerEventPieces() {
                         number("cardLength", 2, 20, 9)},
                        buildCardFan});
     PieceCatalog::add({"turningPanels",
-                       {lead(120), number("RotationSpeed", 0, 60, 2),
-                        FieldRule{"angles", FieldType::Vector3, false, -180, 180, J::array({-30, -45, -30})}},
+                       {lead(160), number("RotationSpeed", 0, 60, 2),
+                        FieldRule{"angles", FieldType::Vector3, false, -180, 180, J::array({-60, -75, -60})}},
                        buildTurningPanels});
     PieceCatalog::add({"leapingLand", {number("sideX", -1000, 1000, -40)}, buildLeapingLand});
     PieceCatalog::add({"lampRow", {integer("lamps", 1, 50, 5)}, buildLampRow});

@@ -5,7 +5,9 @@
 #include "TrackFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "track/CoinPickup.h"
 #include "track/ColorRefGroundBricks.h"
+#include "track/TerrainObjectPool.h"
 #include "track/SetSpawner.h"
 #include "track/collectableSpawner.h"
 
@@ -85,4 +87,29 @@ TEST(ColorRefGroundBricks, LatestIsTheInstanceUntilDestroyed) {
     destroy(g);
     Engine::runFrames(1, frame);
     EXPECT_FALSE(ColorRefGroundBricks::instance);
+}
+
+TEST(CoinPickup, AnythingTouchingItTakesItOutOfThePool) {
+    GameObject* coins[2];
+    auto* pool = GameObject::create("Terrain")->addComponent<TerrainObjectPool>();
+    for (int i = 0; i < 2; ++i) {
+        coins[i] = volume("Untagged", {static_cast<float>(i) * 50, 0, 0});
+        coins[i]->addComponent<CoinPickup>();
+        pool->objects.emplace_back(coins[i]);
+    }
+    GameObject* ball = visitor("Untagged");
+    settle();
+    enter(ball, coins[1]);
+    ASSERT_EQ(pool->objects.size(), 1u);
+    EXPECT_EQ(pool->objects[0].get(), coins[0]);
+}
+
+TEST(CoinPickup, WithoutAPoolNothingHappens) {
+    GameObject* coin = volume("Untagged");
+    coin->addComponent<CoinPickup>();
+    GameObject* ball = visitor();
+    settle();
+    enter(ball, coin);
+    EXPECT_TRUE(coin->activeSelf());
+    EXPECT_FALSE(coin->isDestroying());
 }

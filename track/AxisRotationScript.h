@@ -1,6 +1,6 @@
 #pragma once
-// A prop spinner: turns its object about one of its local axes at a steady
-// rate until the run is over.
+// A prop spinner: a steady spin about the object's own x, y or z, which
+// stops with the run.
 #include "platform/core/Component.h"
 
 namespace spin {

@@ -1,6 +1,6 @@
 #pragma once
-// A cannon handle that turns without end about its local z axis once a
-// "180RC" volume enables it (scenes place it disabled).
+// Spins a cannon's handle on its own z for ever, from the moment a "180RC"
+// volume enables it (scenes place it disabled).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -8,9 +8,10 @@
 namespace spin {
 
 void HammerEffect::start() {
-    if (rotateLeft) rotateAngleLeft = 88;
-    if (rotateRight) rotateAngleRight = -88;
-    if (rotateForward) rotateAngleForward = -82;
+    // Down angles of the three swings; a swing whose flag is clear keeps its value.
+    rotateAngleLeft = rotateLeft ? 88.0f : rotateAngleLeft;
+    rotateAngleRight = rotateRight ? -88.0f : rotateAngleRight;
+    rotateAngleForward = rotateForward ? -82.0f : rotateAngleForward;
     buildSwings();
     if (rotateLeft) startRoutine(HammerDownLeft());
     if (rotateRight) startRoutine(HammerDownRight());

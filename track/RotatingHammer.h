@@ -1,5 +1,5 @@
 #pragma once
-// A hammer handle that turns without end about its local x axis.
+// Spins a hammer's handle on its own x for ever, from the level's start.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A gauge that keeps turning about its own x axis from the level's start.
+// Spins a gauge on its own x from the level's start.
 #include "platform/core/Component.h"
 
 namespace spin {

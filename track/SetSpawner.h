@@ -1,5 +1,5 @@
 #pragma once
-// Lays a number of road pieces end to end at the start of a level, each
+// Before the first frame, lays road pieces one after another along z, each
 // copied from a template picked at random.
 #include <vector>
 

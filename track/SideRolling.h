@@ -1,5 +1,5 @@
 #pragma once
-// A body that rolls back and forth across the track from the level's start.
+// Rolls its body from side to side over the road, turning back at each end.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 

@@ -13,7 +13,13 @@ class Animation;
 class GameObject;
 class Transform;
 
-enum class SelectFeature : int { playAnimation = 0, HideTarget = 1, onlyParticle = 2, addPhysics = 3 };
+// What an event does (the numbers are those level files use).
+enum class SelectFeature : int {
+    playAnimation = 0,
+    HideTarget,
+    onlyParticle,
+    addPhysics,
+};
 
 struct HideObject {
     float hide_delay = 0; // seconds before the target is hidden

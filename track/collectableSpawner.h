@@ -1,5 +1,5 @@
 #pragma once
-// Puts a score circle at each of its spawn points before the first frame.
+// Before the first frame, copies the score circle onto every spawn point.
 #include <vector>
 
 #include "platform/core/Component.h"

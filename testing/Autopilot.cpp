@@ -8,6 +8,7 @@
 #include "content/interface/HouseAdCards.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/LevelInterface.h"
+#include "content/prefabs/HazardZone.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
@@ -135,6 +136,13 @@ void Autopilot::runStep() {
 void Autopilot::refreshHazards(float topZ) {
     hazards_.clear();
     World::visitAll(false, [&](GameObject& g) {
+        // Steering clear, a moving hazard counts with all the space it can
+        // strike, not only where its deadly parts are this frame.
+        if (auto* zone = g.getComponent<HazardZone>(); zone && mode != AutopilotMode::Crash && zone->isActiveAndEnabled()) {
+            Vec3 lo, hi;
+            zone->worldBox(lo, hi);
+            if (hi.z >= topZ - 2 && lo.z <= topZ + lookAhead) hazards_.push_back({lo.x, hi.x, lo.z, hi.z});
+        }
         if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return true;
         for (const auto& component : g.components()) {
             auto* c = dynamic_cast<Collider*>(component.get());

@@ -6,7 +6,8 @@
 // nearest deadly object), and on a result screen it can collect and go on.
 //
 // It lives on one object kept across scene loads. Each frame it reads the
-// top's place and, every few frames, the deadly colliders ahead; it
+// top's place and, every few frames, the deadly colliders ahead (and, when
+// steering clear, the whole zone each moving hazard can strike); it
 // allocates nothing once its lists have grown.
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// The two glow colours of the glowing bricks the top runs over. Completed by
-// its own feature later (the road loop and collectables).
+// The two glow colours of the glowing bricks the top runs over: one while
+// touched, one 1.3 s later. Every level scene holds one.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
@@ -15,7 +15,8 @@ public:
     Color brickColor{1.0f, 0.92156863f, 0.015686275f, 1.0f}; // yellow, while touched
     Color brickResetColor{0.0f, 1.0f, 1.0f, 1.0f};           // cyan, 1.3 s later
 
-    void awake() override { instance = this; }
+    void awake() override;
+    void onDestroy() override;
 };
 
 } // namespace spin

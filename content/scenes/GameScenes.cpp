@@ -6,6 +6,7 @@
 
 #include "content/interface/InterfaceKit.h"
 #include "content/scenes/LevelScene.h"
+#include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/LevelLoaderScript.h"
 #include "platform/core/GameObject.h"
@@ -91,6 +92,7 @@ GameObject* buildLoadingScreen() {
 
 int registerGameScenes(const std::string& levelsDir) {
     registerTrackPieces();
+    registerHazardPieces();
     LoadingScreenLoader::screenPrefab = buildLoadingScreen;
     std::vector<std::pair<std::string, SceneBuilder>> scenes;
     scenes.emplace_back("FirstScene", buildFirstScene);

@@ -44,6 +44,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "roster/GameStatistics.h"
+#include "track/ColorRefGroundBricks.h"
 
 namespace spin {
 namespace {
@@ -99,6 +100,7 @@ GameObject* buildManagers(const LevelLayout& layout) {
     m->addComponent<GameManager>()->levelDistance = layout.distance;
     m->addComponent<LevelManager>();
     m->addComponent<ScoreManager>();
+    m->addComponent<ColorRefGroundBricks>();
     return m;
 }
 

@@ -47,6 +47,7 @@ const std::map<std::string, Field>& fields() {
         {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
         {"adsOff", flag(&Settings::adsOff)},
         {"gamesSignIn", flag(&Settings::gamesSignIn)},
+        {"hammerSwingOnSpace", flag(&Settings::hammerSwingOnSpace)},
     };
     return f;
 }

@@ -30,6 +30,8 @@ struct Settings {
     bool gamesSignIn = true;
     // Window behaviour.
     bool pauseOnFocusLoss = true; // a run pauses when the window loses focus
+    // Developer: Space swings every enabled hammer once more (off: players would by accident).
+    bool hammerSwingOnSpace = false;
 
     // The process-wide record.
     static Settings& current();

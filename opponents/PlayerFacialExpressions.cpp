@@ -28,6 +28,7 @@ void PlayerFacialExpressions::start() {
     if (!collisionLook_expressionObj.empty() && collisionLook_expressionObj[0]) collisionLook_expressionObj[0]->setActive(true);
     if (playerDeadFacialExp) playerDeadFacialExp->setActive(false);
     visitedRandNos.clear();
+    if (!playerFacialUIs.empty()) playerFacialIndex = playerFacialUIs[0];
     visitedRandNos.reserve(collisionLook_expressionObj.size());
 }
 

@@ -23,6 +23,9 @@ void EnergyLevel::awake() {
 }
 
 void EnergyLevel::start() {
+    // The bar is built with its top, before the scene's camera is known.
+    if (!mainCamera)
+        if (GameObject* cam = GameObject::findWithTag("MainCamera")) mainCamera = &cam->transform();
     scaleTimerX = 1;
     if (scalePointTimer) scalePointTimer->setLocalScale(Vec3(1));
     energyTimeOut = false;

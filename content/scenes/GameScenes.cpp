@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/interface/InterfaceKit.h"
+#include "content/prefabs/OpponentTop.h"
 #include "content/scenes/LevelScene.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/LevelLoaderScript.h"
@@ -81,6 +82,7 @@ GameObject* buildLoadingScreen() {
 
 int registerGameScenes(const std::string& levelsDir) {
     registerTrackPieces();
+    registerOpponentPieces();
     LoadingScreenLoader::screenPrefab = buildLoadingScreen;
     std::vector<std::pair<std::string, SceneBuilder>> scenes;
     scenes.emplace_back("FirstScene", buildFirstScene);

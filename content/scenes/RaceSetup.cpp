@@ -30,9 +30,10 @@ MaterialHandle shareLaneGlow(Transform& pieces) {
     return lane;
 }
 
-GameObject* multiplierEffect(int multiplier, Transform* camera) {
-    GameObject* g = GameObject::create("MultiplierEffect" + std::to_string(multiplier), camera);
-    g->transform().setLocalPosition(Vec3(0, -2.2f, 9));
+// Under the camera's rig, a little ahead of and below the camera.
+GameObject* multiplierEffect(int multiplier, Transform* rig) {
+    GameObject* g = GameObject::create("MultiplierEffect" + std::to_string(multiplier), rig);
+    g->transform().setLocalPosition(Vec3(0, 3, 8));
     auto* ps = g->addComponent<ParticleSystem>();
     ps->rateOverTime = 10.0f * static_cast<float>(multiplier);
     ps->startSpeed = {2, 5};
@@ -69,9 +70,10 @@ void buildRace(Transform& levelPieces, Transform* sceneCamera) {
     glow->fromMat = shareLaneGlow(levelPieces);
     glow->toMat = glow->fromMat;
 
-    if (!sceneCamera) return;
+    Transform* rig = sceneCamera ? sceneCamera->parent() : nullptr;
+    if (!rig) return;
     auto* effects = race->addComponent<MultiplierEffectsController>();
-    for (int m = 2; m <= 7; ++m) effects->effects.emplace_back(multiplierEffect(m, sceneCamera));
+    for (int m = 2; m <= 7; ++m) effects->effects.emplace_back(multiplierEffect(m, rig));
 }
 
 } // namespace spin

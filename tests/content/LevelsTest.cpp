@@ -10,6 +10,7 @@
 #include "testing/GameHarness.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/LevelFile.h"
+#include "content/prefabs/OpponentTop.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -67,6 +68,7 @@ float playLevel(GameHarness& game, int level, const std::vector<Waypoint>& plan)
 
 TEST(Levels, EveryShippedLevelLoadsWithItsPiecesAndRoadUnderTheRun) {
     registerTrackPieces();
+    registerOpponentPieces();
     const std::vector<std::string> files = levelFiles(defaultLevelsDir());
     ASSERT_GE(files.size(), 2u);
     for (const std::string& file : files) {

@@ -14,10 +14,10 @@ namespace spin {
 namespace {
 namespace c = uiart::colors;
 
-// The rows are laid out at half size and the whole board drawn twice as
+// The rows are laid out small and the whole board drawn one and a half times as
 // big: the cross line's size rule (88 x screen width / 480 by 3) is made
 // for rows of this scale.
-constexpr float rowScale = 2;
+constexpr float rowScale = 1.5f;
 constexpr Vec2 rowSize{230, 52};
 constexpr Vec2 barSize{150, 40};
 

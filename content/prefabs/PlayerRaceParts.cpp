@@ -13,8 +13,8 @@
 namespace spin {
 namespace {
 
-constexpr float barWidth = 3.2f;
-constexpr float barHeight = 0.32f;
+constexpr float barWidth = 2.6f;
+constexpr float barHeight = 0.26f;
 
 MaterialHandle flat(Color c, const char* name) {
     auto m = std::make_shared<Material>(c, name);

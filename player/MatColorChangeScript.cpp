@@ -10,11 +10,12 @@ void MatColorChangeScript::start() {
 void MatColorChangeScript::update() {
     if (!jumpFlag) return;
     jumpFlag = false;
-    startRoutine(flash());
+    // A later pad takes over the flash, so the road stays yellow until the
+    // reset of the last pad instead of turning cyan at the first one's.
+    stopRoutine(flash_);
+    flash_ = startRoutine(flash());
 }
 
-// Each pad schedules its own reset: a second pad within 1.7 s keeps the
-// road yellow until the second reset.
 Routine MatColorChangeScript::flash() {
     co_await waitSeconds(0.1);
     if (roadMat) roadMat->setColor(Material::glowColorProperty, flashColor());

@@ -26,6 +26,7 @@ public:
 
 private:
     Routine flash();
+    RoutineHandle flash_;
 };
 
 } // namespace spin

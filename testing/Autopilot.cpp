@@ -135,14 +135,15 @@ void Autopilot::refreshHazards(float topZ) {
     ring_.reset();
     float nearestOpponent = 1e9f, nearestRing = 1e9f;
     World::visitAll(false, [&](GameObject& g) {
-        if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
-            Transform* root = g.transform().parent();
-            const float z = root->position().z;
-            if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
-                nearestOpponent = z;
-                opponent_ = root;
+        if (g.compareTag("Opponent"))
+            if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
+                Transform* root = g.transform().parent();
+                const float z = root->position().z;
+                if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
+                    nearestOpponent = z;
+                    opponent_ = root;
+                }
             }
-        }
         if (g.compareTag("collectable")) {
             const float z = g.transform().position().z;
             if (z > topZ + 8 && z < topZ + lookAhead && z < nearestRing) {

@@ -145,21 +145,24 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
     mov->GoRight = s.goRight;
     mov->EndTimeXPos = s.swerveTime;
 
-    const Vec3 wide(volumeWidth, 14, volumeDepth);
+    // Volumes stand just clear of the road: overlapping its box would cost a
+    // box-box test every physics step for nothing.
+    const Vec3 wide(volumeWidth, 12, volumeDepth);
+    const Vec3 wideCentre(0, 6.5f, 0);
     GameObject* start = child("StartVolume", "StartMovement", rt, -s.startDistance);
-    volume(start, wide, Vec3(0, 5, 0));
+    volume(start, wide, wideCentre);
     auto* starter = start->addComponent<MovementIfTriggered>();
     starter->oppMovScript = mov;
     starter->offTime = s.offTime;
 
     GameObject* removal = child("RemovalVolume", "DieTime", rt, s.removalDistance);
-    volume(removal, wide, Vec3(0, 5, 0));
+    volume(removal, wide, wideCentre);
     auto* remover = removal->addComponent<MovementIfTriggered>();
     remover->oppMovScript = mov;
     remover->offTime = s.offTime;
 
     GameObject* far = child("FarVolume", "OppFarCollider", rt, -s.farDistance);
-    volume(far, wide, Vec3(0, 5, 0));
+    volume(far, wide, wideCentre);
 
     GameObject* bodyObj = child("Body", nullptr, rt, 0);
     buildBody(&bodyObj->transform(), look);
@@ -168,17 +171,17 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
     flicker->setEnabled(false);
 
     GameObject* near = child("NearVolume", "OppNearCollider", rt, -s.nearDistance);
-    volume(near, wide, Vec3(0, 5, 0));
+    volume(near, wide, wideCentre);
     near->addComponent<OppHorizontalMovement>()->oppMovScript = mov;
 
     GameObject* dash = child("DashVolume", "Opponent", rt, 0);
-    volume(dash, Vec3(topWidth + 1.6f, topHeight + 1, volumeDepth), Vec3(0, topHeight * 0.5f, 0));
+    volume(dash, Vec3(topWidth + 1.6f, topHeight, volumeDepth), Vec3(0, topHeight * 0.5f + 0.5f, 0));
     auto* roll = dash->addComponent<RollOn>();
     roll->sparkParticle = &buildSparks(&dash->transform())->transform();
     dash->addComponent<OppMoveDownLerp>();
 
     GameObject* worried = child("WorriedVolume", nullptr, rt, -s.farDistance - volumeDepth);
-    volume(worried, wide, Vec3(0, 5, 0));
+    volume(worried, wide, wideCentre);
     worried->addComponent<TriggerScript>();
 
     buildPlates(rt, look);

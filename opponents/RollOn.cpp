@@ -52,7 +52,8 @@ void RollOn::dash(float playerX) {
     UINameFlag = true;
     const int n = Random::range(1, 3);
     SoundManager::PlayEffect(n == 1 ? "HitOpp1" : "HitOpp2");
-    startRoutine(resetAfterDash());
+    stopRoutine(reset_);
+    reset_ = startRoutine(resetAfterDash());
     if (oppMov) oppMov->setEnabled(false);
     const float rootX = transform().parent() ? transform().parent()->position().x : transform().position().x;
     CamController* cam = CamController::instance.get();
@@ -68,8 +69,18 @@ void RollOn::dash(float playerX) {
 
 Routine RollOn::resetAfterDash() {
     co_await waitSeconds(flagSeconds);
+    endDash();
+}
+
+void RollOn::endDash() {
     oppRollOnFlag = false;
     if (TriggerScript::instance) TriggerScript::instance->resetTimeScaleFlag = true;
+}
+
+void RollOn::onDisable() {
+    if (!reset_) return;
+    stopRoutine(reset_);
+    endDash();
 }
 
 void RollOn::update() {

@@ -45,6 +45,9 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    // An opponent taken off the track within 0.7 s of its dash would stop the
+    // reset routine with it: the reset happens then instead.
+    void onDisable() override;
     void onDestroy() override;
 
     // The dash itself, for an entering top at `playerX`.
@@ -52,6 +55,8 @@ public:
 
 private:
     Routine resetAfterDash();
+    void endDash();
+    RoutineHandle reset_;
 };
 
 } // namespace spin

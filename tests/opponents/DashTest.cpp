@@ -87,6 +87,20 @@ TEST_F(RaceTest, AKnockedOpponentGoesTheFirstFrameItPassesAHundred) {
     EXPECT_GT(o->transform().position().x, 100);
 }
 
+TEST_F(RaceTest, AnOpponentRemovedRightAfterItsDashStillEndsTheDash) {
+    buildSpine();
+    GameObject* o = opponent(Vec3(0, 0, 60));
+    buildRace({o});
+    spawnPlayer(-1, 0);
+    steps(2);
+    glide(-1, 60);
+    ASSERT_TRUE(RollOn::oppRollOnFlag);
+    LevelManager::isLevelComplete = true;
+    steps();
+    ASSERT_FALSE(o->activeSelf());
+    EXPECT_FALSE(RollOn::oppRollOnFlag) << "not left raised for the rest of the scene";
+}
+
 // The slow-motion opponent's far volume, on level 1 and on level 2.
 class SlowMotionTest : public RaceTest {
 protected:

@@ -87,8 +87,8 @@ TextMesh* plateText(const char* name, const char* tag, Transform* parent, Vec3 a
 void buildPlates(Transform* root, const OpponentLook& look) {
     GameObject* plates = GameObject::create("Plates", root);
     plates->transform().setLocalPosition(Vec3(0, topHeight + 2.4f, 0));
-    plateText("Name", "OppName", &plates->transform(), Vec3(0.4f, 0.55f, 0), 0.11f, Color::white());
-    plateText("Position", "OppPositionNo", &plates->transform(), Vec3(0.4f, -0.35f, 0), 0.1f, look.rimGlow);
+    plateText("Name", "OppName", &plates->transform(), Vec3(0.4f, 0.6f, 0), 0.16f, Color::white());
+    plateText("Position", "OppPositionNo", &plates->transform(), Vec3(0.4f, -0.5f, 0), 0.13f, look.rimGlow);
     GameObject* face = content::meshObject("Face", Meshes::quad(1.3f, 1.3f), faceart::opponentPool().materials[0],
                                            &plates->transform(), Vec3(-1.9f, 0.1f, 0));
     face->tag = "OppFacialExpr";

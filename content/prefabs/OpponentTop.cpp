@@ -23,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/TextMesh.h"
+#include "player/GlowColorLerp.h"
 #include "player/LattuFlickeringEffect.h"
 
 namespace spin {
@@ -104,7 +105,8 @@ GameObject* buildHitBadge(Transform* root) {
     auto plate = std::make_shared<Material>(Color(1.0f, 0.25f, 0.35f, 1), "HitBadge");
     plate->unlit = true;
     plate->glowColor = Color(1.0f, 0.3f, 0.4f, 0.8f);
-    content::meshObject("Plate", Meshes::quad(2.2f, 2.0f), plate, &sign->transform());
+    GameObject* face = content::meshObject("Plate", Meshes::quad(2.2f, 2.0f), plate, &sign->transform());
+    face->addComponent<GlowColorLerp>(); // the badge's glow pulses to yellow and back
     GameObject* label = GameObject::create("Label", &sign->transform());
     label->transform().setLocalPosition(Vec3(0, 0, -0.05f));
     auto* text = label->addComponent<TextMesh>();

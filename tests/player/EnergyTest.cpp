@@ -6,6 +6,8 @@
 #include "platform/render/Bloom.h"
 #include "player/BloomLerp.h"
 #include "player/EnergyLevel.h"
+#include "player/GlowColorLerp.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/LattuPlayerDeathEffect.h"
 #include "player/MatColorChangeScript.h"
 #include "player/MultiplierEffectsController.h"
@@ -133,6 +135,25 @@ TEST_F(RaceTest, ABloomPulseRisesFallsAndSwitchesItselfOff) {
     pulse->setEnabled(true);
     steps(3);
     EXPECT_GT(bloom->bloomIntensity, 0.5f) << "runs again when enabled again";
+}
+
+TEST_F(RaceTest, AGlowPulseEasesMostOfTheWayToItsTargetAndBack) {
+    auto mat = std::make_shared<Material>();
+    mat->glowColor = Color(0, 0, 1, 1);
+    GameObject* g = GameObject::create("Glowing");
+    g->addComponent<MeshRenderer>(Meshes::quad(), mat);
+    auto* pulse = g->addComponent<GlowColorLerp>();
+    const float frame = 1.0f / 60.0f;
+    Engine::runFrames(1, frame);
+    Engine::runFrames(47, frame); // the rest of the first 0.8 s
+    // 48 per-frame steps of 4 %: 1 - 0.96^48, about 86 % of the way to yellow.
+    const float toward = 1 - std::pow(0.96f, 48.0f);
+    EXPECT_NEAR(mat->glowColor.r, toward, 0.03f);
+    EXPECT_NEAR(mat->glowColor.b, 1 - toward, 0.03f);
+    Engine::runFrames(48, frame);
+    EXPECT_LT(mat->glowColor.r, 0.25f) << "back toward where it began";
+    EXPECT_GT(mat->glowColor.b, 0.75f);
+    EXPECT_EQ(pulse->actualCurrentColor, Color(0, 0, 1, 1));
 }
 
 TEST_F(RaceTest, EachMultiplierShowsOnlyItsOwnEffect) {

@@ -20,7 +20,7 @@ class PlayerFacialExpressions : public Component {
 public:
     // Set when created, so the race set-up finds it in its first-frame step.
     static inline Ref<PlayerFacialExpressions> instance;
-    // Picture of the player's current face, for the rank board.
+    // The face picture the board shows in the player's row.
     static inline Static<SpriteHandle> playerFacialIndex{};
 
     Ref<Transform> Player;

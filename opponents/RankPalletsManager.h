@@ -1,10 +1,10 @@
 #pragma once
 // The five-row rank board on the race screen: position, name and face of
-// the top two and of the player's neighbourhood. It refreshes at most five
-// times per real second, only at time scale 1 (so it stands still in slow
-// motion and pause), animates the rows whose names change, marks the
-// player's row with an orange number badge and crosses out the opponents
-// the player has beaten and, at a game over, the player.
+// the two leaders and of the rows round the player. It is redrawn no more
+// than every 0.2 s of real time, and only at time scale 1, so slow motion and
+// pause freeze it. Rows whose names change squash and grow back, the
+// player's number is orange, and beaten opponents (and, when the run is
+// lost, the player) are struck through.
 #include <array>
 #include <string>
 #include <vector>

@@ -26,7 +26,7 @@ public:
     // A dash happened less than 0.7 s of game time ago; cleared whenever a RollOn is created.
     static inline Static<bool> oppRollOnFlag{false};
 
-    bool rollFlag = false;       // this opponent has been dashed and is being knocked away
+    bool rollFlag = false;       // dashed: flying off the track
     bool dirLeftFlag = false;    // knocked toward -x (the player came from its right)
     bool dirRightFlag = false;   // knocked toward +x
     Vec3 sideDirectionRight{1, 0, 0};

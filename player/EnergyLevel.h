@@ -2,7 +2,7 @@
 // The energy bar over the player's top, a rule of the game as well as a
 // display: grounded running drains it (a full bar lasts energyTimer
 // seconds), every collect refills it, every dash into an opponent halves it,
-// and below a tenth the run ends with the top's death wobble.
+// and once under 0.1 it ends the run, the top wobbling to its death.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -22,7 +22,7 @@ public:
     Ref<Transform> mainCamera;          // the bar turns to face it every frame
     Ref<Transform> scalePointTimer;     // the fill; its x scale shows the energy
     Ref<Transform> LattuDeathEffectObj; // carries the top's LattuPlayerDeathEffect
-    float energyTimer = 10;             // seconds of grounded running that empty a full bar
+    float energyTimer = 10;             // a full bar lasts this long on the ground
     float energyReduction = 2;          // divisor at each dash
     float scaleTimerX = 1;              // the energy, 1 = full
     bool energyReductionFlag = false;   // a reduction happened less than 1 s ago

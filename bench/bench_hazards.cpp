@@ -17,6 +17,8 @@
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "player/EnergyLevel.h"
 #include "player/MovementController.h"
 #include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
@@ -37,6 +39,8 @@ void startRun(GameHarness& game) {
     game.loadLevel(1);
     Autopilot::install(AutopilotMode::Finish);
     game.step(2);
+    // The gallery holds no rings: its runs measure the hazards, not the energy bar.
+    if (auto* energy = GameObject::findObjectOfType<EnergyLevel>()) energy->energyTimer = 1e9f;
 }
 
 bool runOn() {

@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "opponents/RollOn.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -79,6 +80,8 @@ void Autopilot::update() {
         seenScene_ = views;
         homeTime_ = resultTime_ = 0;
         hazards_.clear();
+        opponent_.reset();
+        ring_.reset();
         refreshCountdown_ = 0;
     }
     MovementController* top = MovementController::instance.get();
@@ -127,7 +130,10 @@ void Autopilot::runStep() {
         refreshHazards(p.z);
         refreshCountdown_ = refreshFrames;
     }
-    wantedX_ = mode == AutopilotMode::Crash ? crashLane(p.x, p.z) : chooseLane(p.x, p.z);
+    float dashX = 0;
+    if (mode == AutopilotMode::Crash) wantedX_ = crashLane(p.x, p.z);
+    else if (opponentLane(p.z, dashX) || ringLane(p.z, dashX)) wantedX_ = dashX;
+    else wantedX_ = chooseLane(p.x, p.z);
     if (p.x < wantedX_ - deadBand) holdSteering(1);
     else if (p.x > wantedX_ + deadBand) holdSteering(-1);
     else holdSteering(0);
@@ -135,6 +141,9 @@ void Autopilot::runStep() {
 
 void Autopilot::refreshHazards(float topZ) {
     hazards_.clear();
+    opponent_.reset();
+    ring_.reset();
+    float nearestOpponent = 1e9f, nearestRing = 1e9f;
     World::visitAll(false, [&](GameObject& g) {
         // Steering clear, a moving hazard counts with all the space it can
         // strike, not only where its deadly parts are this frame.
@@ -142,6 +151,22 @@ void Autopilot::refreshHazards(float topZ) {
             Vec3 lo, hi;
             zone->worldBox(lo, hi);
             if (hi.z >= topZ - 2 && lo.z <= topZ + lookAhead) hazards_.push_back({lo.x, hi.x, lo.z, hi.z});
+        }
+        if (g.compareTag("Opponent"))
+            if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
+                Transform* root = g.transform().parent();
+                const float z = root->position().z;
+                if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
+                    nearestOpponent = z;
+                    opponent_ = root;
+                }
+            }
+        if (g.compareTag("collectable")) {
+            const float z = g.transform().position().z;
+            if (z > topZ + 8 && z < topZ + lookAhead && z < nearestRing) {
+                nearestRing = z;
+                ring_ = &g.transform();
+            }
         }
         if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return true;
         for (const auto& component : g.components()) {
@@ -174,6 +199,28 @@ float Autopilot::chooseLane(float topX, float topZ) const {
         }
     }
     return best;
+}
+
+bool Autopilot::laneClear(float x, float fromZ, float toZ) const {
+    for (const Hazard& h : hazards_)
+        if (h.minZ < toZ && h.maxZ > fromZ && x > h.minX - clearance && x < h.maxX + clearance) return false;
+    return true;
+}
+
+bool Autopilot::opponentLane(float topZ, float& x) const {
+    if (!opponent_ || !opponent_->gameObject().activeInHierarchy()) return false;
+    const Vec3 o = opponent_->position();
+    if (o.z < topZ - 1) return false;
+    x = math::clamp(o.x, -laneLimit, laneLimit);
+    return laneClear(x, topZ - 2, o.z + 4);
+}
+
+// Rings only while nothing deadly is near: a clear lane matters more.
+bool Autopilot::ringLane(float topZ, float& x) const {
+    if (!ring_ || !ring_->gameObject().activeInHierarchy()) return false;
+    const Vec3 r = ring_->position();
+    x = math::clamp(r.x, -laneLimit, laneLimit);
+    return laneClear(x, topZ - 2, r.z + 60);
 }
 
 float Autopilot::crashLane(float topX, float topZ) const {

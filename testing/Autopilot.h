@@ -18,6 +18,7 @@
 namespace spin {
 
 class Collider;
+class Transform;
 
 enum class AutopilotMode {
     Finish,        // steer clear of deadly objects to the end of the level
@@ -57,6 +58,10 @@ private:
     void resultStep();
     void refreshHazards(float topZ);
     float chooseLane(float topX, float topZ) const;
+    // The x of the nearest opponent ahead worth dashing, when its lane is clear.
+    bool opponentLane(float topZ, float& x) const;
+    bool ringLane(float topZ, float& x) const;
+    bool laneClear(float x, float fromZ, float toZ) const;
     float crashLane(float topX, float topZ) const;
     void holdSteering(int direction);
     bool clickNamed(std::string_view name);
@@ -65,6 +70,8 @@ private:
         float minX, maxX, minZ, maxZ;
     };
     std::vector<Hazard> hazards_;
+    Ref<Transform> opponent_; // the nearest opponent ahead not yet dashed
+    Ref<Transform> ring_;     // the nearest ring ahead: the energy bar lives on them
     int steering_ = 0;     // -1 left held, 1 right held, 0 none
     float homeTime_ = 0;   // seconds the current home view has been shown
     float resultTime_ = 0; // seconds the current result screen has been shown

@@ -5,6 +5,7 @@
 #include "content/interface/GamesScreens.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/RankBoard.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
@@ -272,6 +273,7 @@ HudParts buildHud(Transform* root, UIManager& ui) {
     damageFill->type = ImageType::Filled;
     ui.BossDamageBarObj = &damage->gameObject();
     ui.RankPalletsObj = &kit::place("RankPallets", hud, {1, 0.5f}, {-30, 200}, {320, 520})->gameObject();
+    buildRankBoard(*ui.RankPalletsObj);
     return parts;
 }
 

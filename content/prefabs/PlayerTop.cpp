@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/prefabs/MeshObjects.h"
+#include "content/prefabs/PlayerRaceParts.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/AutomatedBikeMovementScript.h"
 #include "platform/anim/Animation.h"
@@ -294,6 +295,7 @@ GameObject* buildPlayerTop(const PlayerLook& look) {
     particles->transform().setParent(rt, false);
     GameObject* plate = buildNamePlate("YOU", look.rider);
     plate->transform().setParent(rt, false);
+    addPlayerRaceParts(*root, *plate, spinner->transform());
 
     auto* mc = root->addComponent<MovementController>();
     mc->character = character;

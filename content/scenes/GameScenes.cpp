@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/interface/InterfaceKit.h"
+#include "content/prefabs/OpponentTop.h"
 #include "content/scenes/LevelScene.h"
 #include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/TrackPieces.h"
@@ -93,6 +94,7 @@ GameObject* buildLoadingScreen() {
 int registerGameScenes(const std::string& levelsDir) {
     registerTrackPieces();
     registerHazardPieces();
+    registerOpponentPieces();
     LoadingScreenLoader::screenPrefab = buildLoadingScreen;
     std::vector<std::pair<std::string, SceneBuilder>> scenes;
     scenes.emplace_back("FirstScene", buildFirstScene);

@@ -22,6 +22,7 @@
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
 #include "content/prefabs/ServiceHolders.h"
+#include "content/scenes/RaceSetup.h"
 #include "content/audio/Sounds.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
@@ -293,6 +294,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
 
     GameObject* manager = GameObject::create("Manager");
     placePieces(layout, &manager->transform());
+    buildRace(manager->transform(), &rig.camera->transform());
     parts.manager = manager;
     parts.layoutLoaded = true;
 

@@ -15,6 +15,8 @@
 #include "core/SceneViewManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "player/EnergyLevel.h"
 #include "player/MovementController.h"
 #include "roster/GameStatistics.h"
 #include "testing/Autopilot.h"
@@ -38,6 +40,10 @@ void startRun(GameHarness& game, AutopilotMode mode) {
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);
+    // The gallery holds no rings: its runs test the hazards, not the energy bar.
+    auto* energy = GameObject::findObjectOfType<EnergyLevel>();
+    ASSERT_TRUE(energy);
+    energy->energyTimer = 1e9f;
     Autopilot::install(mode);
 }
 

@@ -11,6 +11,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/LevelFile.h"
 #include "content/prefabs/HazardPieces.h"
+#include "content/prefabs/OpponentTop.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -69,6 +70,7 @@ float playLevel(GameHarness& game, int level, const std::vector<Waypoint>& plan)
 TEST(Levels, EveryShippedLevelLoadsWithItsPiecesAndRoadUnderTheRun) {
     registerTrackPieces();
     registerHazardPieces();
+    registerOpponentPieces();
     const std::vector<std::string> files = levelFiles(defaultLevelsDir());
     ASSERT_GE(files.size(), 2u);
     for (const std::string& file : files) {

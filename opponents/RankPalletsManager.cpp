@@ -1,0 +1,221 @@
+#include "opponents/RankPalletsManager.h"
+
+#include "core/GameManager.h"
+#include "opponents/CheckPositionManager.h"
+#include "opponents/MissedOppDashEffect.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+
+namespace spin {
+namespace {
+Image* imageOnParent(const Ref<Text>& label) {
+    if (!label) return nullptr;
+    Transform* parent = label->transform().parent();
+    return parent ? parent->gameObject().getComponent<Image>() : nullptr;
+}
+
+bool gameOver() { return GameManager::instance && GameManager::instance->gameOverFlag; }
+bool missed() { return MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag; }
+} // namespace
+
+void RankPalletsManager::start() {
+    wmult = static_cast<float>(Screen::width()) / 480.0f;
+    redLineFlag = false;
+    for (int k = 0; k < rows; ++k) rowName_[static_cast<std::size_t>(k)] = nameLabels[static_cast<std::size_t>(k)] ? nameLabels[static_cast<std::size_t>(k)]->text : std::string();
+}
+
+void RankPalletsManager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void RankPalletsManager::place(int i, const std::string& n, const SpriteHandle& f) {
+    if (i < 0) return;
+    const auto at = static_cast<std::size_t>(i);
+    if (at < namesAsPerPositions.size()) namesAsPerPositions[at] = n;
+    if (at < expressionsAsPerPositions.size()) expressionsAsPerPositions[at] = f;
+}
+
+void RankPalletsManager::update() {
+    if (panel) {
+        const bool racing = CheckPositionManager::oppLength > 0;
+        if (panel->activeSelf() != racing) panel->setActive(racing);
+    }
+    const double now = Time::realtimeSinceStartup();
+    if (now <= lastInterval + refreshSeconds) return;
+    lastInterval = now;
+    if (Time::timeScale == 1.0f) refresh();
+}
+
+const std::string& RankPalletsManager::name(int i) const {
+    static const std::string none;
+    return i >= 0 && i < static_cast<int>(namesAsPerPositions.size()) ? namesAsPerPositions[static_cast<std::size_t>(i)] : none;
+}
+
+SpriteHandle RankPalletsManager::face(int i) const {
+    return i >= 0 && i < static_cast<int>(expressionsAsPerPositions.size()) ? expressionsAsPerPositions[static_cast<std::size_t>(i)]
+                                                                            : SpriteHandle();
+}
+
+bool RankPalletsManager::differs(int k, int i) const { return rowName_[static_cast<std::size_t>(k)] != name(i); }
+
+Image* RankPalletsManager::barOf(int k) const { return imageOnParent(nameLabels[static_cast<std::size_t>(k)]); }
+Image* RankPalletsManager::badgeOf(int k) const { return imageOnParent(positionLabels[static_cast<std::size_t>(k)]); }
+
+void RankPalletsManager::show(int i, int k) {
+    rowName_[static_cast<std::size_t>(k)] = name(i);
+    startRoutine(setNameLabel(k, name(i), face(i)));
+}
+
+void RankPalletsManager::setAtOnce(int i, int k) {
+    const auto row = static_cast<std::size_t>(k);
+    rowName_[row] = name(i);
+    if (nameLabels[row]) nameLabels[row]->text = name(i);
+    if (expressionLabels[row]) expressionLabels[row]->sprite = face(i);
+}
+
+void RankPalletsManager::cross(int k) {
+    const auto row = static_cast<std::size_t>(k);
+    if (crossed_[row]) return;
+    crossed_[row] = true;
+    startRoutine(CreateGreyImage(k));
+}
+
+void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
+    const int values[rows] = {a, b, c, d, e};
+    for (int k = 0; k < rows; ++k)
+        if (Text* t = positionLabels[static_cast<std::size_t>(k)].get()) {
+            std::string v = std::to_string(values[k]);
+            if (t->text != v) t->text = std::move(v);
+        }
+}
+
+void RankPalletsManager::refresh() {
+    const int R = CheckPositionManager::playerRank;
+    const int L = CheckPositionManager::oppLength;
+    const bool over = gameOver();
+    if (R >= L) {
+        setPositions(1, 2, L - 1, L, L + 1);
+        setAtOnce(0, 0);
+        setAtOnce(1, 1);
+        // Row 2 is set at once only when it keeps that name; otherwise the
+        // animation below brings it to its own name (no flicker every refresh).
+        if (name(2) == name(L - 2)) setAtOnce(2, 2);
+        if (differs(2, L - 2)) show(L - 2, 2);
+        if (differs(3, L - 1)) show(L - 1, 3);
+        if (differs(4, L)) {
+            show(L, 4);
+            if (R == L) cross(4);
+        }
+        if (over && R == L) cross(3);
+        if (over && R == L + 1 && !redLineFlag) {
+            redLineFlag = true;
+            cross(4);
+        }
+    } else if (R < 5) {
+        setPositions(1, 2, 3, 4, 5);
+        if (differs(0, 0)) {
+            show(0, 0);
+            if (R == 1 && over) {
+                cross(0);
+                cross(4);
+            }
+        }
+        for (int k = 1; k <= 3; ++k) {
+            if (differs(k, k)) {
+                show(k, k);
+                if (R == k || (over && !redLineFlag)) {
+                    redLineFlag = true;
+                    cross(k);
+                    cross(4);
+                }
+            }
+            if (k >= 2 && over && R == k && !missed()) cross(k - 1);
+        }
+        if (differs(4, 4)) {
+            show(4, 4);
+            if (R == 4 && over && !redLineFlag) {
+                redLineFlag = true;
+                cross(3);
+                cross(4);
+            }
+        }
+        if (over && R == 4 && !missed()) {
+            cross(3);
+            cross(4);
+        }
+    } else {
+        setPositions(1, 2, R - 1, R, R + 1);
+        if (differs(2, R - 2)) show(R - 2, 2);
+        if (differs(3, R - 1)) {
+            ResetImageBackground(3);
+            show(R - 1, 3);
+        }
+        if (differs(4, R)) {
+            ResetImageBackground(4);
+            show(R, 4);
+            show(R - 1, 3);
+            cross(4);
+        }
+        if (over && R >= 4 && !missed()) cross(3);
+    }
+}
+
+Routine RankPalletsManager::setNameLabel(int k, std::string n, SpriteHandle f) {
+    const auto row = static_cast<std::size_t>(k);
+    Text* label = nameLabels[row].get();
+    Image* picture = expressionLabels[row].get();
+    if (label) {
+        Tween::stop(label->transform());
+        Tween::scaleTo(label->transform(), Vec3(1, 0, 1), 0.15f);
+    }
+    if (picture) {
+        Tween::stop(picture->transform());
+        Tween::scaleTo(picture->transform(), Vec3(1, 0, 1), 0.1f);
+    }
+    co_await waitSeconds(0.2);
+    label = nameLabels[row].get();
+    picture = expressionLabels[row].get();
+    if (label) {
+        label->text = n;
+        Tween::stop(label->transform());
+        Tween::scaleTo(label->transform(), Vec3(1.3f, 1.2f, 1), 0.15f);
+    }
+    if (picture) {
+        picture->sprite = f;
+        Tween::stop(picture->transform());
+        Tween::scaleTo(picture->transform(), Vec3(1), 0.1f);
+    }
+    const bool isPlayer = CheckPositionManager::instance && n == CheckPositionManager::instance->playerName;
+    if (Image* badge = badgeOf(k)) badge->color = isPlayer ? playerBadgeColor() : Color::white();
+}
+
+Routine RankPalletsManager::CreateGreyImage(int k) {
+    co_await waitSeconds(0.3);
+    const auto row = static_cast<std::size_t>(k);
+    Image* bar = barOf(k);
+    if (bar) bar->sprite = nameBarDead;
+    if (expressionLabels[row]) expressionLabels[row]->sprite = deadFacialUI;
+    if (!bar) co_return;
+    // One line per row: a row crossed again keeps the line it has.
+    if (bar->transform().find("CrossLineImage")) co_return;
+    RectTransform* line = RectTransform::create("CrossLineImage", &bar->transform());
+    line->setAnchoredPosition({25, 0});
+    line->setSizeDelta({88 * wmult, 3});
+    auto* img = line->gameObject().addComponent<Image>();
+    const std::string shown = nameLabels[row] ? nameLabels[row]->text : std::string();
+    const bool isPlayer = CheckPositionManager::instance && shown == CheckPositionManager::instance->playerName;
+    img->color = isPlayer ? Color(0, 0, 0, 1) : Color(1, 0, 0, 1);
+    crossLineImg = &line->gameObject();
+}
+
+void RankPalletsManager::ResetImageBackground(int k) {
+    if (Image* bar = barOf(k)) bar->sprite = nameBar;
+    crossed_[static_cast<std::size_t>(k)] = false;
+}
+
+} // namespace spin

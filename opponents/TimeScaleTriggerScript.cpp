@@ -1,0 +1,102 @@
+#include "opponents/TimeScaleTriggerScript.h"
+
+#include <sstream>
+
+#include "core/GlobalValues.h"
+#include "core/LevelManager.h"
+#include "opponents/OpponentMovement.h"
+#include "opponents/RollOn.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/Prefs.h"
+#include "player/MovementController.h"
+
+namespace spin {
+namespace {
+constexpr const char* missingBadge = "TimeScaleTriggerScript: the hit badge object is missing";
+
+int levelNum() { return LevelManager::instance ? LevelManager::instance->playingLevelNum : 0; }
+
+std::string withValue(const char* prefix, float v) {
+    std::ostringstream s;
+    s << prefix << v;
+    return s.str();
+}
+} // namespace
+
+void TimeScaleTriggerScript::awake() {
+    instance = this;
+    timeScaleSpeed = 2;
+    timeScaleFlag = false;
+}
+
+void TimeScaleTriggerScript::start() {
+    collideFlag = false;
+    if (HitBadge) HitBadge->gameObject().setActive(false);
+    toScaleHitBadge = Vec3(0.25f, 0.8f, 1.8f);
+    Time::timeScale = 1;
+}
+
+void TimeScaleTriggerScript::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Player") || !gameObject().compareTag("OppFarCollider")) return;
+    if (FarColliderFlag) return;
+    FarColliderFlag = true;
+    if (oppMovScript) oppMovScript->isFarColliderEnabled = true;
+    if (levelNum() <= 2) startRoutine(showBadge());
+}
+
+Routine TimeScaleTriggerScript::showBadge() {
+    co_await nextFrame();
+    if (HitBadge) {
+        HitBadge->setLocalScale(Vec3(0.25f, 0.3f, 1.8f));
+        HitBadge->gameObject().setActive(true);
+    } else {
+        Log::error(missingBadge);
+    }
+    toScaleHitBadge = Vec3(0.25f, 0.8f, 1.8f);
+}
+
+void TimeScaleTriggerScript::hideBadge() {
+    if (HitBadge) HitBadge->gameObject().setActive(false);
+    else Log::error(missingBadge);
+}
+
+void TimeScaleTriggerScript::update() {
+    if (GlobalValues::isPaused) Time::timeScale = 0;
+    if (levelNum() == 1) {
+        const bool grounded = MovementController::instance && MovementController::instance->isGrounded;
+        if (FarColliderFlag && grounded && timeScaleSpeed != 1.0f) {
+            Log::info(withValue("B_timeScaleSpeed : ", timeScaleSpeed));
+            if (!GlobalValues::isPaused) Time::timeScale = math::lerp(1.0f, slowScale, timeScaleSpeed - 1);
+            if (timeScaleSpeed != 1.0f && !timeScaleFlag) {
+                timeScaleFlag = true;
+                timeScaleSpeed = timeScaleSpeed - 1;
+                Log::info(withValue("A_timeScaleSpeed : ", timeScaleSpeed));
+            }
+        }
+        if (RollOn::oppRollOnFlag && !collideFlag) {
+            collideFlag = true;
+            if (Prefs::getInt("FirstOppMissed", 0) == 1) {
+                Time::timeScale = 1;
+                Prefs::setInt("FirstOppMissed", 0);
+            }
+            hideBadge();
+            startRoutine(clearCollideFlag());
+        }
+    }
+    if (HitBadge && HitBadge->gameObject().activeSelf())
+        HitBadge->setLocalScale(math::lerp(HitBadge->localScale(), toScaleHitBadge, Time::deltaTime * 3));
+}
+
+Routine TimeScaleTriggerScript::clearCollideFlag() {
+    co_await waitSeconds(0.8);
+    collideFlag = false;
+}
+
+void TimeScaleTriggerScript::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+} // namespace spin

@@ -1,0 +1,126 @@
+// The rank board: what its five rows show through a race of four opponents.
+#include "tests/opponents/RaceFixture.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace racetest {
+
+class RankBoardTest : public RaceTest {
+protected:
+    std::vector<GameObject*> tops;
+
+    void SetUp() override {
+        RaceTest::SetUp();
+        buildSpine();
+        Prefs::setString("PlayerName", "Me");
+        for (int k = 0; k < 4; ++k) tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
+        buildRace(tops);
+        spawnPlayer(-1, 0);
+        steps();
+        seconds(1);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto& l : board->nameLabels) out.push_back(l->text);
+        return out;
+    }
+    std::vector<std::string> numbers() const {
+        std::vector<std::string> out;
+        for (auto& l : board->positionLabels) out.push_back(l->text);
+        return out;
+    }
+    bool crossed(int k) const {
+        Image* bar = board->nameLabels[static_cast<std::size_t>(k)]->transform().parent()->gameObject().getComponent<Image>();
+        return bar->sprite == board->nameBarDead;
+    }
+    int crossLines(int k) const {
+        Transform* bar = board->nameLabels[static_cast<std::size_t>(k)]->transform().parent();
+        int n = 0;
+        for (Transform* c : bar->children()) n += c->gameObject().name == "CrossLineImage" ? 1 : 0;
+        return n;
+    }
+    const std::string& nameAt(int position) const { return board->namesAsPerPositions[static_cast<std::size_t>(position - 1)]; }
+    void dash(GameObject* top) {
+        for (int i = 0; i < 2000 && !dashOf(top)->rollFlag; ++i) glide(-1, player->transform().position().z + 3);
+    }
+};
+
+TEST_F(RankBoardTest, FourOpponentsFillTheFiveRowsWithThePlayerLast) {
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{nameAt(1), nameAt(2), nameAt(3), nameAt(4), "Me"}));
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(crossed(k)) << k;
+    Image* playerBadge = board->positionLabels[4]->transform().parent()->gameObject().getComponent<Image>();
+    EXPECT_EQ(playerBadge->color, RankPalletsManager::playerBadgeColor());
+}
+
+TEST_F(RankBoardTest, DashesInOrderMoveThePlayerUpAndCrossTheBeatenRowBelowIt) {
+    const std::vector<std::string> start = names();
+    for (int d = 0; d < 4; ++d) {
+        dash(tops[static_cast<std::size_t>(d)]);
+        seconds(1.2f);
+        const int player = 4 - d; // the player's new position
+        EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(names()[static_cast<std::size_t>(player - 1)], "Me") << "dash " << d;
+        EXPECT_EQ(names()[static_cast<std::size_t>(player)], start[static_cast<std::size_t>(player - 1)]) << "dash " << d;
+        EXPECT_TRUE(crossed(player)) << "the opponent just beaten, dash " << d;
+        EXPECT_TRUE(crossed(4)) << "dash " << d;
+        EXPECT_FALSE(crossed(player - 1)) << "the player's own row, dash " << d;
+    }
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(crossLines(k), 1) << "one line per crossed row, row " << k;
+}
+
+TEST_F(RankBoardTest, TheBoardStandsStillInSlowMotionAndCatchesUpAtScaleOne) {
+    const std::vector<std::string> before = names();
+    Time::timeScale = 0.45f;
+    dash(tops[0]);
+    for (int i = 0; i < 100; ++i) {
+        Time::timeScale = 0.45f;
+        steps();
+    }
+    EXPECT_EQ(names(), before);
+    Time::timeScale = 1;
+    seconds(0.5f);
+    EXPECT_EQ(names()[3], "Me");
+    EXPECT_EQ(names()[4], before[3]);
+}
+
+TEST_F(RankBoardTest, AfterAGameOverThePlayersRowIsCrossedOnce) {
+    dash(tops[0]);
+    seconds(1.2f);
+    dash(tops[1]);
+    seconds(1.2f);
+    ASSERT_EQ(CheckPositionManager::playerRank, 3);
+    gm->gameOverFlag = true;
+    seconds(5); // 25 refreshes
+    EXPECT_TRUE(crossed(2)) << "the player's own row";
+    ASSERT_EQ(crossLines(2), 1);
+    Transform* bar = board->nameLabels[2]->transform().parent();
+    EXPECT_EQ(bar->find("CrossLineImage")->gameObject().getComponent<Image>()->color, Color(0, 0, 0, 1))
+        << "the player's line is black";
+    int lines = 0;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_LE(crossLines(k), 1) << k;
+        lines += crossLines(k);
+    }
+    const int settled = lines;
+    seconds(5);
+    lines = 0;
+    for (int k = 0; k < 5; ++k) lines += crossLines(k);
+    EXPECT_EQ(lines, settled) << "no new objects at later refreshes";
+}
+
+TEST_F(RankBoardTest, APlayerWhoIsFirstAtTheEndIsNotCrossedOut) {
+    for (GameObject* top : tops) {
+        dash(top);
+        seconds(1.2f);
+    }
+    ASSERT_EQ(CheckPositionManager::playerRank, 1);
+    gm->gameOverFlag = true;
+    seconds(2);
+    EXPECT_EQ(names()[0], "Me");
+    EXPECT_FALSE(crossed(0));
+}
+
+} // namespace racetest

@@ -9,9 +9,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "player/LattuCollision.h"
 #include "player/MovementController.h"
+#include "roster/PlayerPresfManager.h"
 #include "track/SartingRoadsLooper.h"
 
 namespace spin {
@@ -25,7 +25,7 @@ int SelectedPlayerInitializer::templateIndex(int storedSelectedPlayer, int templ
 
 void SelectedPlayerInitializer::awake() {
     instance = this;
-    const int index = templateIndex(Prefs::getInt("selectedPlayer", 0), static_cast<int>(playerTemplates.size()));
+    const int index = templateIndex(PlayerPresfManager::Prefs_Selected_Player_Num(), static_cast<int>(playerTemplates.size()));
     if (playerTemplates.empty()) {
         Log::error("SelectedPlayerInitializer: no player templates");
         return;
@@ -62,7 +62,7 @@ void SelectedPlayerInitializer::Restart() {
 }
 
 void SelectedPlayerInitializer::ChangePlayerLook() {
-    selectedPlayer = templateIndex(Prefs::getInt("selectedPlayer", 0), static_cast<int>(playerTemplates.size()));
+    selectedPlayer = templateIndex(PlayerPresfManager::Prefs_Selected_Player_Num(), static_cast<int>(playerTemplates.size()));
     selectedBike = selectedPlayer;
     Log::info("selectedBike " + std::to_string(selectedBike));
 }

@@ -253,6 +253,7 @@ void UIManager::pollRewardedDouble() {
     if (ScoreManager* score = ScoreManager::instance.get()) {
         score->creditEarnings(2 * score->finalScore);
         score->finalScore = 0;
+        GameStatistics::Earn_Money_X_Times += 1;
     }
     Prefs::setInt(SceneViewManager::HOME_KEY, 1);
     if (isContinue)
@@ -430,6 +431,7 @@ void UIManager::collectMoneyAndReturn() {
     if (ScoreManager* score = ScoreManager::instance.get()) {
         score->creditEarnings(score->finalScore);
         score->finalScore = 0;
+        GameStatistics::Earn_Money_X_Times += 1;
     }
     homeButtonPressed();
 }
@@ -440,7 +442,10 @@ void UIManager::collectMoneyAndContinue() {
     collecting = true;
     Time::timeScale = 1;
     ScoreManager* score = ScoreManager::instance.get();
-    if (score) score->creditEarnings(score->finalScore);
+    if (score) {
+        score->creditEarnings(score->finalScore);
+        GameStatistics::Earn_Money_X_Times += 1;
+    }
     JCBridge::LaunchAdInterstitial();
     if (score) score->finalScore = 0;
     Prefs::setInt(SceneViewManager::HOME_KEY, 1);

@@ -21,6 +21,7 @@
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
+#include "content/prefabs/RosterTops.h"
 #include "content/audio/Sounds.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
@@ -226,14 +227,6 @@ Transform* fallingDownRoad(Transform& manager) {
     return found;
 }
 
-std::vector<Prefab> rosterPrefabs() {
-    int count = 0;
-    playerLooks(count);
-    std::vector<Prefab> out;
-    for (int i = 0; i < count; ++i) out.push_back(playerTopPrefab(i));
-    return out;
-}
-
 } // namespace
 
 const LevelSceneParts& lastLevelScene() { return lastParts(); }
@@ -294,7 +287,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
 
     GameObject* init = GameObject::create("SelectedPlayerInitializer");
     auto* spi = init->addComponent<SelectedPlayerInitializer>();
-    spi->playerTemplates = rosterPrefabs();
+    spi->playerTemplates = rosterRacePrefabs();
     spi->startPoint = &bikePoint->transform();
     spi->tempRoad = fallingDownRoad(manager->transform());
     spi->touchpad = ui.touchpad;

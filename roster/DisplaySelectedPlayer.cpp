@@ -24,6 +24,7 @@ void setLayerRecursively(GameObject& root, int layer) {
 
 void DisplaySelectedPlayer::awake() {
     selectedPlayer = PlayerPresfManager::Prefs_Selected_Player_Num();
+    if (!playerList) playerList = PlayerList::instance;
     if (!playerList || !spawnPoint) return;
     // A stored number outside the roster shows the first top, as the race does.
     int index = selectedPlayer - 1;
@@ -44,7 +45,9 @@ void DisplaySelectedPlayer::start() {
     totalNewPlayers = 0;
     if (PlayerList* roster = PlayerList::instance.get())
         for (int n = 2; n <= roster->count(); ++n) {
-            const int s = PlayerPresfManager::Prefs_GetPlayerStats(n);
+            // The loaded statuses: a key never written means locked, not found.
+            const std::vector<int>& stats = PlayerPresfManager::playersStatsValue.get();
+            const int s = static_cast<std::size_t>(n) < stats.size() ? stats[static_cast<std::size_t>(n)] : -1;
             if (s >= PlayerStatsEnum::unlockedFromPlayerSelection && s <= PlayerStatsEnum::displayedUnlockedAlert)
                 ++totalNewPlayers;
         }

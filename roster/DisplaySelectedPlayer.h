@@ -14,7 +14,7 @@ class GameObject;
 
 class DisplaySelectedPlayer : public Component {
 public:
-    Ref<PlayerList> playerList;         // the roster the model is taken from
+    Ref<PlayerList> playerList;         // the roster the model is taken from; the shared one when not set
     int selectedPlayer = 0;
     Ref<Transform> spawnPoint;          // the model's parent (its parent), place and scale
     Ref<Text> text_displayNewCharacter; // the badge's text; its parent is the badge

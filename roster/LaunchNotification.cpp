@@ -138,6 +138,11 @@ void LaunchNotification::placeModel(int index, Transform* spawnPoint, Ref<GameOb
     if (!model) return;
     model->transform().setLocalPosition(spawnPoint->localPosition());
     model->transform().setLocalScale(spawnPoint->localScale());
+    // Only the notification camera draws the banner's and the alert's models.
+    model->visit(true, [](GameObject& g) {
+        g.layer = layers::Notification;
+        return true;
+    });
     slot = model;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/RosterButton.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
@@ -151,6 +152,7 @@ HomeParts buildHome(Transform* root) {
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
                                  if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
                              });
+    buildRosterButton(t);
     return parts;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
-#include "roster/RosterLayers.h"
 
 namespace spin {
 namespace {
@@ -139,7 +138,10 @@ MeshHandle modelBody(const RosterTop& t) {
 GameObject* buildModel(int index) {
     const RosterTop& t = rosterTops()[static_cast<std::size_t>(index)];
     GameObject* root = GameObject::create(std::string(t.look.name) + "Model");
-    // Tipped toward the viewer so the crown and rider read from the front.
+    // Sized for a selection cell (screen-plane units) and tipped toward the
+    // viewer so the crown and rider read from the front.
+    root->transform().setLocalPosition(Vec3(0, -30, 0));
+    root->transform().setLocalScale(Vec3(85));
     root->transform().setLocalEulerAngles(Vec3(12, 0, 0));
     GameObject* spin = GameObject::create("Spin", &root->transform());
     Transform* s = &spin->transform();
@@ -168,7 +170,6 @@ GameObject* buildModel(int index) {
     data->characterTexture = portrait;
 
     root->visit(true, [](GameObject& g) {
-        g.layer = layers::Notification;
         for (MeshRenderer* r : g.getComponents<MeshRenderer>())
             if (r->sharedMaterial()) r->sharedMaterial()->fog = false;
         return true;

@@ -7,8 +7,8 @@
 // Each top has two prefabs: the race top (the player's controller and its
 // crash parts, built by PlayerTop) and the display model (meshes only, with
 // its PlayerData and portrait) that the selection screen, the home view and
-// the notification canvas show. Display models sit on the notification
-// layer, draw without fog and are meant for cameras that see the screen plane.
+// the notification canvas show. Display models draw without fog and are
+// meant for cameras that see the screen plane.
 #include <vector>
 
 #include "content/prefabs/PlayerTop.h"

@@ -18,6 +18,7 @@
 #include "camera/FollowTarget.h"
 #include "camera/TempFollowScript.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/NotificationCanvas.h"
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
@@ -44,6 +45,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "roster/GameStatistics.h"
+#include "roster/RosterLayers.h"
 
 namespace spin {
 namespace {
@@ -160,6 +162,7 @@ RigParts buildCameraRig(const LevelLayout& layout) {
     cam->skyTop = Color(0.30f, 0.42f, 0.95f, 1);
     cam->skyHorizon = Color(0.98f, 0.78f, 0.88f, 1);
     cam->skyBottom = Color(0.55f, 0.45f, 0.75f, 1);
+    cam->cullingMask &= ~layers::maskOf(layers::Notification); // the notification camera draws those
     auto* bloom = camGo->addComponent<Bloom>();
     bloom->bloomIntensity = 0.9f;
     bloom->bloomThreshold = 0.75f;
@@ -247,6 +250,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     LevelSceneParts parts;
     buildLighting();
     buildPersistentHolders();
+    buildNotificationCanvas();
     parts.managers = buildManagers(layout);
 
     RigParts rig = buildCameraRig(layout);
@@ -279,6 +283,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     }
 
     GameObject* win = buildWinEffect();
+    buildNotificationCamera(layers::FirstScene);
 
     GameObject* manager = GameObject::create("Manager");
     placePieces(layout, &manager->transform());

@@ -26,9 +26,7 @@ void DisplaySelectedPlayer::awake() {
     selectedPlayer = PlayerPresfManager::Prefs_Selected_Player_Num();
     if (!playerList) playerList = PlayerList::instance;
     if (!playerList || !spawnPoint) return;
-    // A stored number outside the roster shows the first top, as the race does.
-    int index = selectedPlayer - 1;
-    if (index < 0 || index >= playerList->count()) index = 0;
+    const int index = PlayerPresfManager::SelectedPlayerIndex(playerList->count());
     GameObject* top = playerList->instantiatePlayer(index, spawnPoint->parent());
     if (!top) return;
     top->transform().setLocalPosition(spawnPoint->localPosition());

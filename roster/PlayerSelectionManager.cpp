@@ -29,7 +29,9 @@ void PlayerSelectionManager::awake() {
     }
     const int count = playerList->count();
     PlayerPresfManager::Init(count);
-    PlayerSelectionData::targetNumber = PlayerPresfManager::selectedPlayerNum.get();
+    // The loaded number, read the way the race reads it: 0 or a number past
+    // the roster is the first top.
+    PlayerSelectionData::targetNumber = PlayerPresfManager::SelectedPlayerIndex(count) + 1;
 
     for (int i = 0; i < count; ++i) {
         GameObject* cell = item ? instantiate(item) : nullptr;

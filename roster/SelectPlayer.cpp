@@ -20,7 +20,7 @@ void SelectPlayer::onDestroy() { LaunchNotification::OnPlayerChanged.unsubscribe
 void SelectPlayer::OnPlayerChanged() {
     PlayerList* roster = PlayerList::instance.get();
     if (!roster || !rawImage) return;
-    if (PlayerData* data = roster->player(PlayerPresfManager::Prefs_Selected_Player_Num() - 1))
+    if (PlayerData* data = roster->player(PlayerPresfManager::SelectedPlayerIndex(roster->count())))
         rawImage->texture = data->characterTexture;
 }
 

@@ -251,9 +251,9 @@ void UIManager::pollRewardedDouble() {
     collecting = true;
     Time::timeScale = 1;
     if (ScoreManager* score = ScoreManager::instance.get()) {
+        countMoneyEarned(score->finalScore);
         score->creditEarnings(2 * score->finalScore);
         score->finalScore = 0;
-        GameStatistics::Earn_Money_X_Times += 1;
     }
     Prefs::setInt(SceneViewManager::HOME_KEY, 1);
     if (isContinue)
@@ -429,9 +429,9 @@ void UIManager::collectMoneyAndReturn() {
     JCBridge::LaunchAdInterstitial();
     Time::timeScale = 1;
     if (ScoreManager* score = ScoreManager::instance.get()) {
+        countMoneyEarned(score->finalScore);
         score->creditEarnings(score->finalScore);
         score->finalScore = 0;
-        GameStatistics::Earn_Money_X_Times += 1;
     }
     homeButtonPressed();
 }
@@ -443,8 +443,8 @@ void UIManager::collectMoneyAndContinue() {
     Time::timeScale = 1;
     ScoreManager* score = ScoreManager::instance.get();
     if (score) {
+        countMoneyEarned(score->finalScore);
         score->creditEarnings(score->finalScore);
-        GameStatistics::Earn_Money_X_Times += 1;
     }
     JCBridge::LaunchAdInterstitial();
     if (score) score->finalScore = 0;
@@ -468,6 +468,12 @@ void UIManager::collectDoubleAndContinue() {
 // --- Helpers ---------------------------------------------------------------------
 
 void UIManager::clickSound() { SoundManager::PlayEffect("button"); }
+
+// A run's money reaching the purse counts toward the tops unlocked by
+// earning; a run that earned nothing does not.
+void UIManager::countMoneyEarned(int runMoney) {
+    if (runMoney > 0) GameStatistics::Earn_Money_X_Times += 1;
+}
 
 void UIManager::showPromotion(PromoSpot spot) {
     AppPromoCanvas* promo = AppPromoCanvas::instance.get();

@@ -107,6 +107,17 @@ TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {
     EXPECT_GT(count(img, regionOf("NotificationBanner", *game_), cometBlue), 60) << "the model on the banner";
 }
 
+TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
+    Prefs::setInt("PlayerStats_2", 1); // unlocked in the last run, not shown yet
+    ASSERT_TRUE(game_->startGame());
+    game_->runSeconds(1);
+    const Pixels img = shot("screen-unlock-alert.png");
+    const Region panel = regionOf("Panel", *game_);
+    ASSERT_GT(panel.x1, panel.x0);
+    EXPECT_GT(count(img, panel, cometBlue), 300) << "the new top stands on the alert's panel";
+    EXPECT_EQ(count(img, {0.3f, 0.8f, 0.7f, 0.86f}, mint), 0) << "the Play button is dimmed behind it";
+}
+
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {
     ASSERT_TRUE(game_->startGame());
     Prefs::setInt("PlayerStats_2", 0);

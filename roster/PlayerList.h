@@ -1,8 +1,8 @@
 #pragma once
-// The roster: the ordered templates of the playable tops. A top's player
-// number is its place in the list counted from 1; number 1 is the starting
-// top. When it wakes the list builds one hidden copy of each template under
-// its own object, so that every reader can see a top's PlayerData without
+// The roster: the ordered templates of the playable tops. Player numbers
+// start at 1 with the free top, so roster index i is player number i + 1.
+// When it wakes the list builds one hidden copy of each template under its
+// own object, so that every reader can see a top's PlayerData without
 // building a model; instantiatePlayer() builds a fresh, visible one.
 //
 // The first list created while none is alive becomes `instance`; later ones

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "roster/DisplaySelectedPlayer.h"
+#include "roster/HiddenDuringUnlockAlert.h"
 #include "roster/SelectPlayer.h"
 
 namespace spin {
@@ -40,6 +41,7 @@ Button* buildRosterButton(Transform* home) {
     auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();
     display->spawnPoint = &spawn->transform();
     display->text_displayNewCharacter = count;
+    button->gameObject().addComponent<HiddenDuringUnlockAlert>();
     return button;
 }
 

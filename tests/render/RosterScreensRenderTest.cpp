@@ -116,6 +116,7 @@ TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
     ASSERT_GT(panel.x1, panel.x0);
     EXPECT_GT(count(img, panel, cometBlue), 300) << "the new top stands on the alert's panel";
     EXPECT_EQ(count(img, {0.3f, 0.8f, 0.7f, 0.86f}, mint), 0) << "the Play button is dimmed behind it";
+    EXPECT_EQ(count(img, {0.0f, 0.66f, 0.2f, 0.8f}, blazePink), 0) << "the home view's top waits behind it";
 }
 
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {

@@ -2,8 +2,8 @@
 // Paints a top's portrait from its own model: the meshes under a model are
 // drawn in software (a depth buffer, one light, flat triangles) into a square
 // picture the interface shows. It needs no GPU, so portraits exist in
-// headless runs and tests too. About 4000 triangles into 128 x 128 pixels
-// take well under a millisecond.
+// headless runs and tests too. A top's model into 128 x 128 pixels costs
+// about 1.3 ms (bench_roster), once per top per process.
 #include "platform/math/Math.h"
 #include "platform/ui/UiTexture.h"
 

@@ -3,6 +3,7 @@
 // of it, and the chosen top on the road. Written as PNGs into the build folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/window/Window.h"
 #include "roster/GameStatistics.h"
 #include "roster/LaunchNotification.h"
@@ -43,6 +45,8 @@ int count(const Pixels& img, Region r, Pred pred) {
 bool cometBlue(Color c) { return c.b > 0.6f && c.r < 0.35f && c.g > 0.25f && c.g < 0.7f && c.b > c.g + 0.2f; }
 // The first top's pink body.
 bool blazePink(Color c) { return c.r > 0.75f && c.g < 0.5f && c.b > 0.25f && c.b < 0.75f; }
+// Zenith, the last top: teal.
+bool zenithTeal(Color c) { return c.g > 0.45f && c.b > 0.4f && c.r < 0.25f && std::abs(c.g - c.b) < 0.2f; }
 // The selected card's mint.
 bool mint(Color c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.65f && c.g > c.b + 0.15f; }
 
@@ -92,6 +96,15 @@ TEST_F(RosterScreens, SelectionGridShowsEachTopsModelOnItsCard) {
     auto lower = [](Region r) { return Region{r.x0, r.y0 + (r.y1 - r.y0) * 0.4f, r.x1, r.y1}; };
     EXPECT_GT(count(img, lower(first), blazePink), 60) << "the first top on its card";
     EXPECT_GT(count(img, lower(second), cometBlue), 60) << "the second top on its card";
+
+    // Scrolled to its far end, the grid shows the last top, which is still locked.
+    ScrollView* scroll = game_->find("RosterView")->getComponent<ScrollView>();
+    scroll->setNormalizedPosition({1, 1});
+    game_->step(2);
+    const Pixels end = shot("screen-selection-end.png");
+    const Region last = regionOf("Player_9", *game_);
+    ASSERT_LT(last.x1, 1.01f) << "on screen";
+    EXPECT_GT(count(end, lower(last), zenithTeal), 60) << "the last top on its card";
 }
 
 TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {

@@ -1,8 +1,9 @@
 // A level scene holds the home view and the race at once. The builder lays
 // out, in this order (awake runs in the same order once the scene is built):
-//   lighting and sky; the persistent statistics and sound holders; the run's
-//   managers; the camera rig; the follow target; the interface; the start
-//   points, the starting roads, the gameplay start road and the win effect;
+//   lighting and sky; the persistent statistics, sound and notification
+//   holders; the run's managers; the camera rig; the follow target; the
+//   interface; the start points, the starting roads, the gameplay start road,
+//   the win effect and the notification camera;
 //   the "Manager" group holding the level's own pieces (inactive in the home
 //   view); the player's creation, the wiring that needs the created top, and
 //   the view switch last, so that it finds the top when it is created.

@@ -9,23 +9,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "player/LattuCollision.h"
 #include "player/MovementController.h"
+#include "roster/PlayerPresfManager.h"
 #include "track/SartingRoadsLooper.h"
 
 namespace spin {
 
-int SelectedPlayerInitializer::templateIndex(int storedSelectedPlayer, int templateCount) {
-    int index = storedSelectedPlayer > 0 ? storedSelectedPlayer - 1 : 0;
-    // A stored top beyond the roster (edited or older data) falls back to the first.
-    if (index >= templateCount) index = 0;
-    return index;
-}
-
 void SelectedPlayerInitializer::awake() {
     instance = this;
-    const int index = templateIndex(Prefs::getInt("selectedPlayer", 0), static_cast<int>(playerTemplates.size()));
+    const int index = PlayerPresfManager::SelectedPlayerIndex(static_cast<int>(playerTemplates.size()));
     if (playerTemplates.empty()) {
         Log::error("SelectedPlayerInitializer: no player templates");
         return;
@@ -62,7 +55,7 @@ void SelectedPlayerInitializer::Restart() {
 }
 
 void SelectedPlayerInitializer::ChangePlayerLook() {
-    selectedPlayer = templateIndex(Prefs::getInt("selectedPlayer", 0), static_cast<int>(playerTemplates.size()));
+    selectedPlayer = PlayerPresfManager::SelectedPlayerIndex(static_cast<int>(playerTemplates.size()));
     selectedBike = selectedPlayer;
     Log::info("selectedBike " + std::to_string(selectedBike));
 }

@@ -40,9 +40,6 @@ public:
     void Restart();
     // Re-reads the selected top; bound to a button.
     void ChangePlayerLook();
-
-    // Template index for a stored "selectedPlayer" (1-based, 0 or absent = first).
-    static int templateIndex(int storedSelectedPlayer, int templateCount);
 };
 
 } // namespace spin

@@ -30,6 +30,11 @@ void PlayerPresfManager::Prefs_ConsecutiveDay(int value) { Prefs::setInt(consecu
 int PlayerPresfManager::Prefs_ReceivedRewardDayNum() { return Prefs::getInt(receivedRewardDayNumKey, 0); }
 void PlayerPresfManager::Prefs_ReceivedRewardDayNum(int value) { Prefs::setInt(receivedRewardDayNumKey, value); }
 
+int PlayerPresfManager::SelectedPlayerIndex(int numberOfPlayers) {
+    const int stored = Prefs_Selected_Player_Num();
+    return stored >= 1 && stored <= numberOfPlayers ? stored - 1 : 0;
+}
+
 void PlayerPresfManager::Prefs_SetPlayerStats(int i, int stats) {
     Prefs::setInt(statsKey(i), stats);
     keep(i, Prefs::getInt(statsKey(i), 0));

@@ -46,6 +46,12 @@ public:
     static int Prefs_ReceivedRewardDayNum();
     static void Prefs_ReceivedRewardDayNum(int value);
 
+    // The roster index (0 for the first top) of the stored selection in a
+    // roster of `numberOfPlayers`. Stored numbers count from 1; 0, a missing
+    // key or a number past the roster all mean the first top, so every reader
+    // of "selectedPlayer" lands on the same top.
+    static int SelectedPlayerIndex(int numberOfPlayers);
+
     // Stores the status of top i and reads it back into playersStatsValue.
     static void Prefs_SetPlayerStats(int i, int stats);
     // Reads the status of top i (default 0) into playersStatsValue and returns it.

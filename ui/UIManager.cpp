@@ -253,6 +253,7 @@ void UIManager::pollRewardedDouble() {
     collecting = true;
     Time::timeScale = 1;
     if (ScoreManager* score = ScoreManager::instance.get()) {
+        countMoneyEarned(score->finalScore);
         score->creditEarnings(2 * score->finalScore);
         score->finalScore = 0;
     }
@@ -430,6 +431,7 @@ void UIManager::collectMoneyAndReturn() {
     JCBridge::LaunchAdInterstitial();
     Time::timeScale = 1;
     if (ScoreManager* score = ScoreManager::instance.get()) {
+        countMoneyEarned(score->finalScore);
         score->creditEarnings(score->finalScore);
         score->finalScore = 0;
     }
@@ -442,7 +444,10 @@ void UIManager::collectMoneyAndContinue() {
     collecting = true;
     Time::timeScale = 1;
     ScoreManager* score = ScoreManager::instance.get();
-    if (score) score->creditEarnings(score->finalScore);
+    if (score) {
+        countMoneyEarned(score->finalScore);
+        score->creditEarnings(score->finalScore);
+    }
     JCBridge::LaunchAdInterstitial();
     if (score) score->finalScore = 0;
     Prefs::setInt(SceneViewManager::HOME_KEY, 1);
@@ -465,6 +470,12 @@ void UIManager::collectDoubleAndContinue() {
 // --- Helpers ---------------------------------------------------------------------
 
 void UIManager::clickSound() { SoundManager::PlayEffect("button"); }
+
+// A run's money reaching the purse counts toward the tops unlocked by
+// earning; a run that earned nothing does not.
+void UIManager::countMoneyEarned(int runMoney) {
+    if (runMoney > 0) GameStatistics::Earn_Money_X_Times += 1;
+}
 
 void UIManager::showPromotion(PromoSpot spot) {
     AppPromoCanvas* promo = AppPromoCanvas::instance.get();

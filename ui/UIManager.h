@@ -142,6 +142,8 @@ private:
     void pollRewardedDouble();
     void refreshResultTexts();
     void clickSound();
+    // Counts one credit of a run's money toward the money statistic.
+    static void countMoneyEarned(int runMoney);
     void showPromotion(PromoSpot spot);
     void hidePromotion();
     void loadCurrentLevel();

@@ -6,6 +6,7 @@
 #include "content/interface/HomeView.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/RankBoard.h"
+#include "content/interface/RosterButton.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
@@ -170,6 +171,7 @@ HomeParts buildHome(Transform* root) {
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
                                  if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
                              });
+    buildRosterButton(t);
     return parts;
 }
 

@@ -75,12 +75,12 @@ void buildRiderFigure(Transform* parent, const PlayerLook& look) {
 // A top one unit tall on its tip, with a low knob on the crown for the rider
 // to stand on, painted in bands by vertex colour (tip and knob, body, rim).
 MeshHandle turnedBody(const PlayerLook& look) {
-    const std::vector<Vec2> profile = {
+    const std::vector<Vec2> classic = {
         {0.00f, 0.00f}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f},
         {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}, {0.11f, 0.745f}, {0.13f, 0.79f},
         {0.11f, 0.825f}, {0.00f, crownHeight},
     };
-    auto mesh = Meshes::lathe(profile, 40, 40);
+    auto mesh = Meshes::lathe(look.profile.empty() ? classic : look.profile, 40, 40);
     mesh->name = "PlayerTop";
     const Color knob(0.96f, 0.96f, 1.0f, 1);
     mesh->colors.resize(mesh->positions.size());
@@ -213,24 +213,6 @@ GameObject* buildNamePlate(const char* text, Color colour) {
 }
 
 } // namespace
-
-const PlayerLook* playerLooks(int& count) {
-    static const PlayerLook looks[] = {
-        {{1.0f, 0.25f, 0.5f, 1}, {0.2f, 1.0f, 0.95f, 1}, {1.0f, 0.85f, 0.2f, 1}, "Blaze"},
-        {{0.2f, 0.55f, 1.0f, 1}, {1.0f, 0.9f, 0.2f, 1}, {0.95f, 0.35f, 0.3f, 1}, "Comet"},
-        {{0.55f, 0.95f, 0.25f, 1}, {1.0f, 0.35f, 0.9f, 1}, {0.3f, 0.7f, 1.0f, 1}, "Viper"},
-        {{1.0f, 0.6f, 0.1f, 1}, {0.4f, 0.6f, 1.0f, 1}, {0.9f, 0.95f, 1.0f, 1}, "Ember"},
-    };
-    count = static_cast<int>(std::size(looks));
-    return looks;
-}
-
-Prefab playerTopPrefab(int index) {
-    int count = 0;
-    const PlayerLook* looks = playerLooks(count);
-    const PlayerLook look = looks[index >= 0 && index < count ? index : 0];
-    return [look] { return buildPlayerTop(look); };
-}
 
 GameObject* buildPlayerTop(const PlayerLook& look) {
     GameObject* root = GameObject::create("PlayerTop");

@@ -14,6 +14,8 @@
 //     HandLeft, HandRight  the hands (`animObject`, `animObject2`), clip "HandAnim"
 //     HandParticles  (`handAnimParticle`, hidden)
 //     NamePlate      (`namePosPlane`)
+#include <vector>
+
 #include "platform/core/Prefab.h"
 #include "platform/math/Math.h"
 
@@ -27,6 +29,9 @@ struct PlayerLook {
     Color rim{0.2f, 1.0f, 0.95f, 1};     // the glowing rim
     Color rider{1.0f, 0.85f, 0.2f, 1};   // the rider's suit
     const char* name = "Blaze";
+    // The turned body's outline, (radius, height) from the tip up on a top one
+    // unit tall; empty for the classic shape. Its widest band sits at half height.
+    std::vector<Vec2> profile;
 };
 
 // Radius of the top's solid sphere (diameter 3).
@@ -36,9 +41,5 @@ constexpr float playerTopMass = 100.0f;
 
 // Builds one player top (inside a construction scope when called by instantiate).
 GameObject* buildPlayerTop(const PlayerLook& look = {});
-// The roster's looks, in roster order.
-const PlayerLook* playerLooks(int& count);
-// A prefab per roster top.
-Prefab playerTopPrefab(int index);
 
 } // namespace spin

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/NotificationCanvas.h"
+#include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/OpponentTop.h"
 #include "content/scenes/LevelScene.h"
-#include "content/prefabs/HazardPieces.h"
+#include "content/scenes/PlayerSelectionScene.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/LevelLoaderScript.h"
 #include "platform/core/GameObject.h"
@@ -53,31 +55,12 @@ std::vector<std::string> levelFiles(const std::string& levelsDir) {
 }
 
 void buildFirstScene() {
+    buildNotificationCanvas();
     GameObject* loader = GameObject::create("LevelLoader");
     loader->addComponent<LevelLoaderScript>();
 }
 
-// Stands in for the player-selection screen until it exists: says so and goes
-// back to the level the player was on, in its home view.
-void buildPlayerSelectionScene() {
-    Transform* root = kit::messageScreen("SelectionCanvas");
-    kit::TextStyle title;
-    title.size = 96;
-    title.color = uiart::colors::lemon;
-    kit::label("Title", root, {0.5f, 0.5f}, {0, 420}, {1000, 160}, "CHOOSE YOUR SPINNER", title);
-    kit::TextStyle note;
-    note.size = 56;
-    kit::label("Note", root, {0.5f, 0.5f}, {0, 220}, {1000, 140}, "More spinners are on their way!", note);
-    kit::ButtonLook back;
-    back.icon = uiart::Icon::Home;
-    back.caption = "BACK";
-    kit::button("BackButton", root, {0.5f, 0.5f}, {0, -200}, {600, 190}, back, [] {
-        Prefs::setInt("home", 1);
-        int level = Prefs::getInt("currentLevel", 1);
-        if (SceneManager::indexOf("Level" + std::to_string(level)) < 0) level = 1;
-        SceneManager::loadScene("Level" + std::to_string(level));
-    });
-}
+void buildPlayerSelectionScene() { buildPlayerSelection(); }
 
 // The loading screen shown by the next-level loader while the scene is built.
 GameObject* buildLoadingScreen() {

@@ -1,8 +1,9 @@
 // One scene serves both the home view and the race. The builder lays
 // out, in this order (awake runs in the same order once the scene is built):
-//   lighting and sky; the persistent statistics and sound holders; the run's
-//   managers; the camera rig; the follow target; the interface; the start
-//   points, the starting roads, the gameplay start road and the win effect;
+//   lighting and sky; the persistent statistics, sound and notification
+//   holders; the run's managers; the camera rig; the follow target; the
+//   interface; the start points, the starting roads, the gameplay start road,
+//   the win effect and the notification camera;
 //   the "Manager" group holding the level's own pieces (inactive in the home
 //   view); the player's creation, the wiring that needs the created top, and
 //   the view switch last, so that it finds the top when it is created.
@@ -18,9 +19,11 @@
 #include "camera/FollowTarget.h"
 #include "camera/TempFollowScript.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/NotificationCanvas.h"
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
+#include "content/prefabs/RosterTops.h"
 #include "content/prefabs/ServiceHolders.h"
 #include "content/scenes/RaceSetup.h"
 #include "content/audio/Sounds.h"
@@ -45,6 +48,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "roster/GameStatistics.h"
+#include "roster/RosterLayers.h"
 #include "track/ColorRefGroundBricks.h"
 
 namespace spin {
@@ -164,6 +168,7 @@ RigParts buildCameraRig(const LevelLayout& layout) {
     cam->skyTop = Color(0.30f, 0.42f, 0.95f, 1);
     cam->skyHorizon = Color(0.98f, 0.78f, 0.88f, 1);
     cam->skyBottom = Color(0.55f, 0.45f, 0.75f, 1);
+    cam->cullingMask &= ~layers::maskOf(layers::Notification); // the notification camera draws those
     auto* bloom = camGo->addComponent<Bloom>();
     bloom->bloomIntensity = 0.9f;
     bloom->bloomThreshold = 0.75f;
@@ -231,14 +236,6 @@ Transform* fallingDownRoad(Transform& manager) {
     return found;
 }
 
-std::vector<Prefab> rosterPrefabs() {
-    int count = 0;
-    playerLooks(count);
-    std::vector<Prefab> out;
-    for (int i = 0; i < count; ++i) out.push_back(playerTopPrefab(i));
-    return out;
-}
-
 } // namespace
 
 const LevelSceneParts& lastLevelScene() { return lastParts(); }
@@ -259,6 +256,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     LevelSceneParts parts;
     buildLighting();
     buildPersistentHolders();
+    buildNotificationCanvas();
     parts.managers = buildManagers(layout);
 
     RigParts rig = buildCameraRig(layout);
@@ -291,6 +289,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     }
 
     GameObject* win = buildWinEffect();
+    buildNotificationCamera(layers::FirstScene);
 
     GameObject* manager = GameObject::create("Manager");
     placePieces(layout, &manager->transform());
@@ -300,7 +299,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
 
     GameObject* init = GameObject::create("SelectedPlayerInitializer");
     auto* spi = init->addComponent<SelectedPlayerInitializer>();
-    spi->playerTemplates = rosterPrefabs();
+    spi->playerTemplates = rosterRacePrefabs();
     spi->startPoint = &bikePoint->transform();
     spi->tempRoad = fallingDownRoad(manager->transform());
     spi->touchpad = ui.touchpad;

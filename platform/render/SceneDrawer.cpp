@@ -153,25 +153,18 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    for (std::size_t i = 0; i < passCount_; ++i) {
-        const Pass& pass = passes_[i];
-        targets.bindScene(true);
-        glViewport(pass.x, pass.y, pass.w, pass.h);
-        clearPass(pass);
-        if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
-        setFrameUniforms(pass);
-        drawItems(pass.opaque, false);
-        drawItems(pass.transparent, true);
-        particles_.draw(i, pass.viewProjection, pass.right, pass.up);
-        ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
-        if (pass.bloom) {
-            glBindVertexArray(emptyVao_);
-            bloom_.run(targets, pass.bloomParams);
-            drawCalls_ += bloom_.drawCalls();
-        }
-    }
+    // Cameras that a screen canvas is drawn for come after the other
+    // interface, so their canvas and their models stand in front of it.
+    for (std::size_t i = 0; i < passCount_; ++i)
+        if (!ui_.drawsCanvasFor(passes_[i].camera)) drawPass(i, targets);
     targets.bindScene(false);
     ui_.drawOverlay(targets.width(), targets.height());
+    for (std::size_t i = 0; i < passCount_; ++i) {
+        if (!ui_.drawsCanvasFor(passes_[i].camera)) continue;
+        drawPass(i, targets);
+        targets.bindScene(false);
+    }
+    ui_.drawOverlayAbove(targets.width(), targets.height());
     drawCalls_ += particles_.drawCalls() + ui_.drawCalls();
     ui_.resetCounters();
     glBindVertexArray(0);
@@ -179,6 +172,28 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::drawPass(std::size_t i, const RenderTargets& targets) {
+    const Pass& pass = passes_[i];
+    targets.bindScene(true);
+    glViewport(pass.x, pass.y, pass.w, pass.h);
+    clearPass(pass);
+    if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
+    ui_.drawCameraOverlay(pass.camera, targets.width(), targets.height());
+    glViewport(pass.x, pass.y, pass.w, pass.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pass.x, pass.y, pass.w, pass.h);
+    setFrameUniforms(pass);
+    drawItems(pass.opaque, false);
+    drawItems(pass.transparent, true);
+    particles_.draw(i, pass.viewProjection, pass.right, pass.up);
+    ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
+    if (pass.bloom) {
+        glBindVertexArray(emptyVao_);
+        bloom_.run(targets, pass.bloomParams);
+        drawCalls_ += bloom_.drawCalls();
+    }
 }
 
 void SceneDrawer::clearPass(const Pass& pass) {

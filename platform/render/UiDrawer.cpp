@@ -84,10 +84,19 @@ void UiDrawer::prepare() {
     vertices_.clear();
     overlay_.clear();
     world_.clear();
+    cameraOverlay_.clear();
+    overlayAbove_.clear();
+    bool cameraCanvasSeen = false; // canvases come in sorting order
     uploaded_ = false;
     for (Canvas* c : Canvas::drawOrder()) {
-        if (c->isScreenSpace())
-            prepareCanvas(*c, overlay_, 0);
+        const Component* camera = c->renderMode == RenderMode::ScreenCamera ? c->worldCamera.get() : nullptr;
+        if (camera && camera->isActiveAndEnabled()) {
+            cameraCanvasSeen = true;
+            preparingCamera_ = camera;
+            prepareCanvas(*c, cameraOverlay_, 0);
+            preparingCamera_ = nullptr;
+        } else if (c->isScreenSpace())
+            prepareCanvas(*c, cameraCanvasSeen ? overlayAbove_ : overlay_, 0);
         else
             prepareCanvas(*c, world_, c->gameObject().layer);
     }
@@ -116,6 +125,7 @@ void UiDrawer::addGraphic(Graphic& g, std::vector<Batch>& batches, int layer) {
     if (color.a <= 0) return;
     Batch key;
     key.layer = layer;
+    key.camera = preparingCamera_;
     Rect clip;
     if (layer == 0 && g.clipRect(clip)) {
         if (clip.width <= 0 || clip.height <= 0) return; // masked away entirely
@@ -248,7 +258,7 @@ void UiDrawer::upload() {
 }
 
 void UiDrawer::drawBatches(const std::vector<Batch>& batches, const Mat4& viewProjection, bool screen,
-                           std::uint32_t cullingMask) {
+                           std::uint32_t cullingMask, const void* camera) {
     if (batches.empty()) return;
     upload();
     glBindVertexArray(vao_);
@@ -267,7 +277,7 @@ void UiDrawer::drawBatches(const std::vector<Batch>& batches, const Mat4& viewPr
     glActiveTexture(GL_TEXTURE0);
     const Shader* bound = nullptr;
     for (const Batch& b : batches) {
-        if (b.quads == 0) continue;
+        if (b.quads == 0 || b.camera != camera) continue;
         if (!screen && (b.layer < 0 || b.layer > 31 || !(cullingMask & (1u << b.layer)))) continue;
         const Shader* want = b.font ? &text_ : &picture_;
         if (want != bound) {
@@ -305,6 +315,25 @@ void UiDrawer::drawBatches(const std::vector<Batch>& batches, const Mat4& viewPr
 
 void UiDrawer::drawWorld(const Mat4& viewProjection, std::uint32_t cullingMask) {
     drawBatches(world_, viewProjection, false, cullingMask);
+}
+
+bool UiDrawer::drawsCanvasFor(const void* camera) const {
+    return std::any_of(cameraOverlay_.begin(), cameraOverlay_.end(),
+                       [camera](const Batch& b) { return b.quads > 0 && b.camera == camera; });
+}
+
+void UiDrawer::drawOverlayAbove(int width, int height) {
+    if (overlayAbove_.empty()) return;
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
+    glViewport(0, 0, width, height);
+    drawBatches(overlayAbove_, pixels, true, 0);
+}
+
+void UiDrawer::drawCameraOverlay(const void* camera, int width, int height) {
+    if (!drawsCanvasFor(camera)) return;
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
+    glViewport(0, 0, width, height);
+    drawBatches(cameraOverlay_, pixels, true, 0, camera);
 }
 
 void UiDrawer::drawOverlay(int width, int height) {

@@ -1,9 +1,12 @@
 #pragma once
 // Draws the interface model: the screen canvases over the finished 3D
 // picture in canvas order, and the world-space canvases and text meshes
-// inside every camera pass that sees their layer. Screen canvases meant for a
-// camera are drawn like overlays: the game's interface never needs them
-// between 3D objects.
+// inside every camera pass that sees their layer. A screen canvas meant for
+// a camera (ScreenCamera with an enabled worldCamera) is drawn at the start of
+// that camera's pass instead, so the 3D objects the camera draws stand in
+// front of it (a model shown on a banner). Such cameras draw after the screen
+// canvases sorted below the first camera canvas; those sorted at or above it
+// are drawn last.
 //
 // prepare() walks the model once per frame into one vertex list of quads
 // (pictures and glyphs share a layout) cut into batches wherever the
@@ -34,8 +37,14 @@ public:
     void prepare();
     // GL: world-space canvases and text meshes on the layers of `cullingMask`.
     void drawWorld(const Mat4& viewProjection, std::uint32_t cullingMask);
-    // GL: screen canvases into the bound target, over everything.
+    // GL: screen canvases sorted below every camera canvas, over the plain camera passes.
     void drawOverlay(int width, int height);
+    // GL: the screen canvases drawn for `camera`, as a backdrop of its pass.
+    void drawCameraOverlay(const void* camera, int width, int height);
+    // True when a screen canvas is drawn for `camera` this frame.
+    bool drawsCanvasFor(const void* camera) const;
+    // GL: screen canvases sorted above the first camera canvas, over everything.
+    void drawOverlayAbove(int width, int height);
 
     int drawCalls() const { return drawCalls_; }
     void resetCounters() { drawCalls_ = 0; }
@@ -55,8 +64,10 @@ private:
         bool clipped = false;
         Rect clip;
         int layer = 0;
+        const void* camera = nullptr;       // the camera a screen canvas is drawn for, if any
         bool sameKind(const Batch& o) const {
             return picture == o.picture && font == o.font && clipped == o.clipped && layer == o.layer &&
+                   camera == o.camera &&
                    (!clipped || clip == o.clip);
         }
     };
@@ -75,7 +86,7 @@ private:
     void openBatch(std::vector<Batch>& batches, const Batch& key);
     void upload();
     void drawBatches(const std::vector<Batch>& batches, const Mat4& viewProjection, bool screen,
-                     std::uint32_t cullingMask);
+                     std::uint32_t cullingMask, const void* camera = nullptr);
 
     Shader text_, picture_;
     GLint textViewProj_ = -1, textAtlas_ = -1, textGlow_ = -1, textAtlasSize_ = -1;
@@ -85,7 +96,8 @@ private:
     bool uploaded_ = false;
 
     std::vector<Vertex> vertices_;
-    std::vector<Batch> overlay_, world_;
+    std::vector<Batch> overlay_, overlayAbove_, world_, cameraOverlay_;
+    const void* preparingCamera_ = nullptr; // set while a camera's screen canvas is prepared
     std::vector<Graphic*> graphics_;
     std::vector<Shadow*> shadows_;
     std::vector<std::uint32_t> indices_;

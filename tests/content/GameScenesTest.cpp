@@ -7,6 +7,7 @@
 
 #include "testing/GameHarness.h"
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/PlayerSelectionScene.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scenes.h"
@@ -45,7 +46,7 @@ TEST(GameScenes, BuildListIsFirstSceneSelectionThenOneScenePerLevelFile) {
     EXPECT_EQ(levelFiles(dir).back(), (fs::path(dir) / "level03.json").string());
 }
 
-TEST(GameScenes, SelectionStandInGoesBackToTheStoredLevelInItsHomeView) {
+TEST(GameScenes, SelectionBackButtonGoesToTheStoredLevelInItsHomeView) {
     struct Case {
         int stored;
         const char* opens;
@@ -59,8 +60,9 @@ TEST(GameScenes, SelectionStandInGoesBackToTheStoredLevelInItsHomeView) {
         Prefs::setInt("currentLevel", c.stored);
         Prefs::setInt(SceneViewManager::HOME_KEY, 0);
         ASSERT_TRUE(game.loadScene(PLAYER_SELECTION_SCENE));
-        ASSERT_TRUE(game.click("BackButton"));
-        game.step(2);
+        game.step(1);
+        ASSERT_TRUE(game.click(selectionButtons::BACK));
+        game.step(3); // through the first scene, which opens the stored level
         EXPECT_EQ(game.sceneName(), c.opens) << "stored " << c.stored;
         ASSERT_NE(SceneViewManager::instance.get(), nullptr);
         EXPECT_EQ(SceneViewManager::instance->showMainScreen, 1);

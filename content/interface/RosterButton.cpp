@@ -1,0 +1,48 @@
+#include "content/interface/RosterButton.h"
+
+#include "content/interface/InterfaceKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "roster/DisplaySelectedPlayer.h"
+#include "roster/HiddenDuringUnlockAlert.h"
+#include "roster/SelectPlayer.h"
+
+namespace spin {
+namespace {
+namespace c = uiart::colors;
+constexpr Vec2 centre{0.5f, 0.5f};
+constexpr int selectionSceneIndex = 1;
+} // namespace
+
+void openPlayerSelection() { SceneManager::loadScene(selectionSceneIndex); }
+
+Button* buildRosterButton(Transform* home) {
+    Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 0}, {24, 150}, 190, c::ocean, c::oceanDark,
+                                      uiart::Icon::Star, openPlayerSelection);
+    Transform* b = &button->transform();
+    // The portrait covers the icon; it takes no pointer, so the tap reaches the button.
+    RectTransform* portrait = kit::place("SelectedPortrait", b, centre, {0, 6}, {140, 140});
+    auto* image = portrait->gameObject().addComponent<RawImage>();
+    image->raycastTarget = false;
+    portrait->gameObject().addComponent<SelectPlayer>();
+
+    RectTransform* badge = kit::place("NewBadge", b, centre, {70, 70}, {78, 78});
+    kit::picture(badge, uiart::disc(78), c::berry);
+    Text* count = kit::label("NewCount", &badge->transform(), centre, {0, 0}, {78, 78}, "0",
+                             {48, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
+
+    RectTransform* spawn = kit::place("SelectedModelPoint", b, centre, {0, 190}, {0, 0});
+    spawn->transform().setLocalScale(Vec3(40));
+    spawn->gameObject().setActive(false);
+    auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();
+    display->spawnPoint = &spawn->transform();
+    display->text_displayNewCharacter = count;
+    button->gameObject().addComponent<HiddenDuringUnlockAlert>();
+    return button;
+}
+
+} // namespace spin

@@ -1,0 +1,297 @@
+// Unlock notifications: the once-a-second tracker and its banner during play,
+// the streak-day banner, and the unlock alerts shown on the next scene load.
+#include "RosterFixture.h"
+
+#include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "roster/LaunchNotification.h"
+#include "roster/NotificationHandler.h"
+#include "roster/PlayerSelectionData.h"
+#include "roster/RosterLayers.h"
+
+using namespace rostertest;
+
+namespace {
+
+// Runs frames until pred() holds (true) or `seconds` of frames have run (false).
+template <class F>
+bool runUntil(F pred, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / frame); ++i) {
+        Engine::runFrames(1, frame);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+std::vector<Top>& sceneRoster() {
+    static std::vector<Top> tops;
+    return tops;
+}
+
+// The kept notification holder over sceneRoster(), as the game builds it.
+void buildHolder() {
+    if (LaunchNotification::instance) return;
+    GameObject* holder = GameObject::create("LaunchNotification");
+    auto* list = GameObject::create("Roster", &holder->transform())->addComponent<PlayerList>();
+    for (std::size_t i = 0; i < sceneRoster().size(); ++i)
+        list->templates.push_back(topTemplate(static_cast<int>(i) + 1, sceneRoster()[i]));
+    Canvas* canvas = Canvas::create("NotificationCanvas", 50, &holder->transform());
+    Transform* root = &canvas->transform();
+    holder->addComponent<NotificationHandler>();
+    auto* n = holder->addComponent<LaunchNotification>();
+    n->playerlist = list;
+    n->canvas = canvas;
+    RectTransform* banner = RectTransform::create("Banner", root);
+    banner->setAnchoredPosition({0, 700});
+    n->notificationBanner = banner;
+    n->notificationDisText = RectTransform::create("Text", banner)->gameObject().addComponent<Text>();
+    n->notificationDayText = RectTransform::create("Day", banner)->gameObject().addComponent<Text>();
+    n->notificationRefImg = RectTransform::create("Portrait", banner)->gameObject().addComponent<RawImage>();
+    n->notificationspawnPoint = &RectTransform::create("BannerPoint", banner)->transform();
+    RectTransform* alert = RectTransform::create("Alert", root);
+    RectTransform::create("Panel", alert);
+    n->unlockAlert = alert;
+    n->unlockAlertDisText = RectTransform::create("Feat", alert)->gameObject().addComponent<Text>();
+    n->name_unlockAler_Text = RectTransform::create("Name", alert)->gameObject().addComponent<Text>();
+    n->alertRefImg = RectTransform::create("AlertPortrait", alert)->gameObject().addComponent<RawImage>();
+    n->unlockSpawnPoint = &RectTransform::create("AlertPoint", alert)->transform();
+}
+
+void buildScene(int cameraLayer) {
+    buildHolder();
+    GameObject::create("GameStatistics")->addComponent<GameStatistics>();
+    GameObject::create("Main Camera")->addComponent<Camera>();
+    GameObject* notificationCam = GameObject::create("NotificationCamera");
+    notificationCam->layer = cameraLayer;
+    notificationCam->addComponent<Camera>();
+}
+
+class NotificationTest : public RosterTest {
+protected:
+    int rewardOffers = 0;
+    Event<>::Id rewardListener = 0;
+
+    void start(std::vector<Top> tops, const char* scene = "Level1") {
+        sceneRoster() = std::move(tops);
+        SceneManager::setBuildList({{"FirstScene", [] { buildScene(layers::FirstScene); }},
+                                    {"PlayerSelection", [] { buildScene(layers::Notification); }},
+                                    {"Level1", [] { buildScene(layers::Notification); }},
+                                    {"Level2", [] { buildScene(layers::Notification); }}});
+        rewardListener = LaunchNotification::LaunchRewardAlert.subscribe([this] { ++rewardOffers; });
+        ASSERT_TRUE(SceneManager::loadSceneNow(scene));
+        Engine::runFrames(1, frame);
+    }
+    void TearDown() override {
+        LaunchNotification::LaunchRewardAlert.unsubscribe(rewardListener);
+        RosterTest::TearDown();
+    }
+    void load(const char* scene) {
+        SceneManager::loadScene(scene);
+        Engine::runFrames(2, frame);
+    }
+    static LaunchNotification& notes() { return *LaunchNotification::instance; }
+    static bool bannerShown() { return notes().notificationBanner->gameObject().activeSelf(); }
+    static bool alertShown() { return notes().unlockAlert->gameObject().activeSelf(); }
+    static int status(int number) { return Prefs::getInt("PlayerStats_" + std::to_string(number), -9); }
+};
+
+TEST_F(NotificationTest, TheTenthJumpBringsItsBannerWithinASecond) {
+    Prefs::setInt("Jump_X_times", 9);
+    start({{}, {UT::Jump_X_times, 10}});
+    Engine::runGameSeconds(1.5f, frame);
+    EXPECT_FALSE(bannerShown()) << "nine of ten";
+
+    GameStatistics::Jump_X_times += 1;
+    const double jumpedAt = Time::time;
+    ASSERT_TRUE(runUntil([] { return bannerShown(); }, 1.1f));
+    EXPECT_LE(Time::time - jumpedAt, 1.05);
+    EXPECT_TRUE(log.contains("UnlockNewPlayer 1"));
+    EXPECT_EQ(status(2), 1);
+    EXPECT_EQ(notes().notificationDisText->text, "Jump 10 times ");
+    EXPECT_TRUE(notes().plr) << "the top's model on the banner";
+    EXPECT_EQ(notes().plr->layer, layers::Notification);
+    EXPECT_EQ(notes().notificationRefImg->texture, PlayerList::instance->player(1)->characterTexture);
+    EXPECT_EQ(notes().unlockPlayerIndex, std::vector<int>{1});
+
+    // It slides down, stays and slides away: gone after about three seconds.
+    Engine::runGameSeconds(3.2f, frame);
+    EXPECT_FALSE(bannerShown());
+    EXPECT_FALSE(notes().plr);
+    EXPECT_EQ(notes().notificationBanner->transform().localPosition(), notes().outOfScreenPos);
+
+    // The next scene shows its alert, which marks it shown.
+    load("Level2");
+    EXPECT_TRUE(alertShown());
+    EXPECT_EQ(notes().name_unlockAler_Text->text, "Top2");
+    EXPECT_EQ(notes().unlockAlertDisText->text, "Jump 10 times ");
+    EXPECT_EQ(status(2), 2);
+    EXPECT_EQ(notes().usedPlayer, 2);
+    EXPECT_TRUE(NotificationHandler::stopCheckingNotification);
+}
+
+TEST_F(NotificationTest, TwoTopsInTheSameSecondGetBannersOneSecondApart) {
+    start({{}, {UT::Die_X_Times, 1}, {UT::Jump_X_times, 1}});
+    Engine::runGameSeconds(0.5f, frame);
+    GameStatistics::Die_X_Times += 1;
+    GameStatistics::Jump_X_times += 1;
+    ASSERT_TRUE(runUntil([] { return bannerShown(); }, 1.1f));
+    EXPECT_EQ(status(2), 1);
+    EXPECT_EQ(status(3), -9) << "held back while the first banner runs";
+
+    ASSERT_TRUE(runUntil([] { return !bannerShown(); }, 4));
+    const double goneAt = Time::time;
+    ASSERT_TRUE(runUntil([] { return bannerShown(); }, 3));
+    EXPECT_GE(Time::time - goneAt, 1.0 - 1e-6);
+    EXPECT_EQ(status(3), 1);
+    EXPECT_EQ(notes().unlockPlayerIndex, (std::vector<int>{1, 2}));
+}
+
+TEST_F(NotificationTest, ATopFoundOnTheSelectionScreenStillGetsItsBanner) {
+    Prefs::setInt("PlayerStats_2", 0);
+    start({{}, {UT::Jump_X_times, 0}});
+    ASSERT_TRUE(runUntil([] { return bannerShown(); }, 1.1f));
+    EXPECT_EQ(status(2), 1);
+}
+
+TEST_F(NotificationTest, AStreakDayHasItsBannerAndUnlocksDaysTops) {
+    start({{}, {UT::Unlock_with_X_consecutive_days, 3}, {UT::Unlock_with_X_consecutive_days, 5}});
+    PlayerPresfManager::Prefs_ConsecutiveDay(3);
+    notes().OnconsecutiveDay(3);
+    EXPECT_TRUE(bannerShown());
+    EXPECT_EQ(notes().notificationDisText->text, "3rd Consecutive Day...");
+    EXPECT_EQ(notes().notificationDayText->text, "3");
+    EXPECT_FALSE(notes().notificationRefImg->enabled()) << "no portrait on a day banner";
+    EXPECT_EQ(NotificationHandler::instance->isNotificationInProgress, -1);
+    EXPECT_EQ(status(2), 1);
+    EXPECT_EQ(status(3), -9) << "five days are not yet played";
+    EXPECT_EQ(notes().unlockPlayerIndex, std::vector<int>{1});
+
+    const std::pair<int, const char*> suffixes[] = {{0, ""}, {-2, ""}, {1, "st"}, {2, "nd"}, {3, "rd"},
+                                                    {4, "th"}, {11, "th"}, {21, "th"}, {22, "th"}};
+    for (const auto& [day, suffix] : suffixes) EXPECT_STREQ(LaunchNotification::ordinalSuffix(day), suffix) << day;
+}
+
+TEST_F(NotificationTest, ARunningBannerHoldsBackTheDayBannerButNotItsUnlocks) {
+    start({{}, {UT::Unlock_with_X_consecutive_days, 2}});
+    notes().ShowDialogue("Something");
+    NotificationHandler::instance->isNotificationInProgress = 1;
+    PlayerPresfManager::Prefs_ConsecutiveDay(2);
+    notes().OnconsecutiveDay(2);
+    EXPECT_EQ(notes().notificationDisText->text, "Something");
+    EXPECT_EQ(status(2), 1);
+}
+
+TEST_F(NotificationTest, LoadingTheFirstSceneRebuildsTheListWithoutShowingIt) {
+    Prefs::setInt("PlayerStats_2", 1);
+    Prefs::setInt("PlayerStats_3", 2);
+    Prefs::setInt("consecutiveDay", 4);
+    start({{}, {UT::Jump_X_times, 50}, {UT::Jump_X_times, 50}, {UT::Unlock_with_X_consecutive_days, 4}}, "FirstScene");
+    EXPECT_EQ(notes().unlockPlayerIndex, (std::vector<int>{1, 3}));
+    EXPECT_EQ(status(4), 1) << "the streak unlocks on load";
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(rewardOffers, 0);
+    EXPECT_EQ(notes().launchNotificationSceneName, "FirstScene");
+
+    load("Level1");
+    EXPECT_TRUE(alertShown());
+    EXPECT_EQ(rewardOffers, 0) << "no reward while tops wait";
+}
+
+TEST_F(NotificationTest, ClosingAnAlertShowsTheNextThenTheSeriesEnds) {
+    Prefs::setInt("PlayerStats_2", 1);
+    Prefs::setInt("PlayerStats_3", 1);
+    start({{}, {UT::Jump_X_times, 50}, {UT::Die_X_Times, 50}}, "FirstScene");
+    load("Level1");
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(notes().name_unlockAler_Text->text, "Top2");
+    Camera* cam = notes().notificationCamera.get();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->enabled()) << "the alert turns its camera on";
+
+    notes().DeactiveUnlockAlert();
+    Engine::runGameSeconds(0.3f, frame);
+    EXPECT_TRUE(alertShown());
+    EXPECT_EQ(notes().name_unlockAler_Text->text, "Top3");
+    EXPECT_EQ(status(3), 2);
+    EXPECT_TRUE(log.contains(" displayCount 1"));
+
+    notes().DeactiveUnlockAlert();
+    Engine::runGameSeconds(0.3f, frame);
+    EXPECT_FALSE(alertShown());
+    EXPECT_TRUE(notes().unlockPlayerIndex.empty());
+    EXPECT_EQ(LaunchNotification::displayCount, 0);
+    EXPECT_FALSE(NotificationHandler::stopCheckingNotification);
+    EXPECT_FALSE(notes().plrUnlockAlert);
+    EXPECT_FALSE(cam->enabled()) << "a notification-layer camera goes off again";
+    EXPECT_TRUE(log.contains("zero"));
+    EXPECT_TRUE(log.contains("ad....."));
+
+    load("Level2");
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(rewardOffers, 1) << "nothing waits: the daily reward may open";
+    notes().OnRewardClosed();
+    load("Level1");
+    EXPECT_EQ(rewardOffers, 1) << "the first load after the panel closed offers nothing";
+    load("Level2");
+    EXPECT_EQ(rewardOffers, 2);
+}
+
+TEST_F(NotificationTest, TakingTheNewTopFromTheAlertSelectsIt) {
+    Prefs::setInt("PlayerStats_2", 1);
+    start({{}, {UT::Jump_X_times, 50}});
+    ASSERT_TRUE(alertShown());
+    int changes = 0;
+    const auto id = LaunchNotification::OnPlayerChanged.subscribe([&changes] { ++changes; });
+    notes().UsedPlayer();
+    LaunchNotification::OnPlayerChanged.unsubscribe(id);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 2);
+    EXPECT_EQ(status(2), 3);
+    EXPECT_EQ(PlayerSelectionData::targetNumber, 2);
+    EXPECT_FALSE(alertShown());
+}
+
+TEST_F(NotificationTest, ASecondHolderLeavesTheFirstInPlace) {
+    start({{}, {UT::Jump_X_times, 50}});
+    LaunchNotification* first = LaunchNotification::instance.get();
+    NotificationHandler* tracker = NotificationHandler::instance.get();
+    {
+        ConstructionScope building;
+        auto* again = GameObject::create("Again");
+        again->addComponent<NotificationHandler>();
+        again->addComponent<LaunchNotification>();
+    }
+    Engine::runFrames(1, frame);
+    EXPECT_EQ(LaunchNotification::instance.get(), first);
+    EXPECT_EQ(NotificationHandler::instance.get(), tracker);
+    EXPECT_EQ(GameObject::findObjectsOfType<LaunchNotification>().size(), 1u);
+    load("Level2");
+    EXPECT_EQ(LaunchNotification::instance.get(), first) << "kept across loads";
+}
+
+TEST_F(NotificationTest, DeletePrefsErasesStoredProgressAtStart) {
+    Prefs::setInt("PlayerStats_2", 3);
+    Prefs::setInt("money", 500);
+    sceneRoster() = {{}, {}};
+    ConstructionScope building;
+    GameObject* holder = GameObject::create("LaunchNotification");
+    auto* n = holder->addComponent<LaunchNotification>();
+    n->deletePrefs = true;
+    Engine::endConstruction();
+    Engine::beginConstruction();
+    EXPECT_FALSE(Prefs::hasKey("money"));
+    EXPECT_FALSE(Prefs::hasKey("PlayerStats_2"));
+    EXPECT_TRUE(log.contains("Deleted Prefs"));
+}
+
+TEST_F(NotificationTest, NoRosterMeansNoChecks) {
+    start({{}, {UT::Jump_X_times, 0}});
+    destroy(PlayerList::instance.get());
+    Engine::runGameSeconds(2, frame);
+    EXPECT_FALSE(bannerShown());
+    EXPECT_FALSE(log.contains("UnlockNewPlayer"));
+}
+
+} // namespace

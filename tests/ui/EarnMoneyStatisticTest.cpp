@@ -1,0 +1,55 @@
+// Every credit of a run's money on a result screen counts once toward the
+// money statistic: collect, collect and go on, and the rewarded double; a
+// second press counts nothing more, and neither does a run that earned nothing.
+#include "HudFixture.h"
+
+using namespace hudtest;
+
+namespace {
+
+TEST_F(HudTest, EachCreditOfARunsMoneyCountsOnce) {
+    struct Case {
+        const char* name;
+        bool levelComplete;
+        void (UIManager::*press)(); // the result screen's button
+        bool video;                 // the money comes when the rewarded video pays
+        int earned;
+        int counted;
+    };
+    const Case cases[] = {
+        {"collect", false, &UIManager::collectMoneyAndReturn, false, 25, 1},
+        {"collect and continue", true, &UIManager::collectMoneyAndContinue, false, 25, 1},
+        {"rewarded double, restart", false, &UIManager::collectDoubleAndRestart, true, 25, 1},
+        {"rewarded double, continue", true, &UIManager::collectDoubleAndContinue, true, 25, 1},
+        {"a run that earned nothing", false, &UIManager::collectMoneyAndReturn, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::reset();
+        Prefs::close();
+        Input::install();
+        useHudBuildList();
+        openRun(2);
+        score().finalScore = c.earned;
+        score().doubleScore = 2 * c.earned;
+        if (c.levelComplete) {
+            LevelManager::instance->levelComplete();
+            ui().LevelCompleteUI();
+        } else {
+            ui().GameOverUI();
+        }
+        const int before = GameStatistics::Earn_Money_X_Times;
+        (ui().*c.press)();
+        if (c.video) {
+            EXPECT_EQ(GameStatistics::Earn_Money_X_Times, before) << "nothing before the video has paid";
+            JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward;
+            Engine::runFrames(1);
+        } else {
+            (ui().*c.press)(); // pressed twice on the same screen
+        }
+        EXPECT_EQ(GameStatistics::Earn_Money_X_Times, before + c.counted);
+        EXPECT_EQ(Prefs::getInt("Earn_Money_X_Times"), before + c.counted) << "stored at once";
+    }
+}
+
+} // namespace

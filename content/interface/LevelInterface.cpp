@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/SettingsScreen.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
@@ -22,6 +23,7 @@
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "ui/UIFadeOut.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
 
 namespace spin {
@@ -42,6 +44,11 @@ public:
     void update() override {
         UIManager* ui = UIManager::instance.get();
         if (!ui) return;
+        // Over an open settings screen Esc closes it (unless it is being bound).
+        if (SettingsPanel* settings = SettingsPanel::instance.get(); settings && settings->isOpen()) {
+            if (Input::pauseRequested() && !settings->isBinding()) settings->close();
+            return;
+        }
         const bool focusLost = wasFocused_ && !Application::isFocused;
         wasFocused_ = Application::isFocused;
         const bool running = GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf();
@@ -66,6 +73,10 @@ void onUi(void (UIManager::*action)()) {
 
 std::function<void()> call(void (UIManager::*action)()) {
     return [action] { onUi(action); };
+}
+
+void openSettings() {
+    if (SettingsPanel* settings = SettingsPanel::instance.get()) settings->open();
 }
 
 // Crown portraits: the crown icon in each crown's metal.
@@ -284,6 +295,8 @@ void buildPause(Transform* t, UIManager& ui) {
                      call(&UIManager::homeButtonPressed));
     kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170,
                      c::tangerine, c::tangerineDark, uiart::Icon::Restart, call(&UIManager::restartButtonClicked));
+    kit::roundButton(buttons::PAUSE_SETTINGS, p, {1, 1}, {-40, 40}, 130, c::grape, Color::rgb255(60, 34, 130),
+                     uiart::Icon::Gear, openSettings);
     ui.pauseScreen = &o.root->gameObject();
 }
 
@@ -386,6 +399,9 @@ LevelInterface buildLevelInterface(Transform* sceneCamera) {
     buildPause(screens, *ui);
     buildGameOver(screens, *ui);
     buildLevelComplete(screens, *ui);
+    buildSettingsScreen(&root->transform(), hud.pad);
+    kit::roundButton(buttons::SETTINGS, &home.canvas->transform(), topRight, {-40, -40}, 130, c::grape,
+                     Color::rgb255(60, 34, 130), uiart::Icon::Gear, openSettings);
 
     ui->mainScreenCanvas = home.canvas;
     ui->gamePlayCanvas = hud.canvas;

@@ -148,3 +148,77 @@ TEST(SettingsScreen, PressingAKeyRebindsSteeringFromThePauseScreenAndConflictsSh
     game.releaseKey("J");
     EXPECT_LT(seen, 0) << "J steers left";
 }
+
+namespace {
+// SDL's virtual game controller, its events fed to the game as the window's pump would.
+class VirtualPad {
+public:
+    VirtualPad() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+        pump();
+    }
+    ~VirtualPad() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ok() const { return joystick_ != nullptr; }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+        pump();
+    }
+    static void pump() {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Input::handleEvent(e);
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+} // namespace
+
+TEST(SettingsScreen, APadButtonBoundOnTheScreenSteersThroughTheVirtualController) {
+    GameHarness game;
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    Prefs::setInt("home", 0);
+    ASSERT_TRUE(game.loadLevel(1));
+    game.step(2);
+    ASSERT_EQ(Input::gamepadCount(), 1) << "the plugged-in pad is seen";
+    ASSERT_TRUE(game.click(buttons::PAUSE));
+    game.step(1);
+    ASSERT_TRUE(game.click(buttons::PAUSE_SETTINGS));
+    game.step(1);
+    ASSERT_TRUE(game.click("Settings.BindLeft"));
+    game.step(1);
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    game.step(1);
+    pad.button(SDL_CONTROLLER_BUTTON_X, false);
+    game.step(1);
+    ASSERT_FALSE(SettingsPanel::instance->isBinding());
+    const std::vector<Binding> left = Input::map().bindingsOf(Action::SteerLeft);
+    EXPECT_NE(std::find(left.begin(), left.end(), Binding{Action::SteerLeft, BindingKind::PadButton, SDL_CONTROLLER_BUTTON_X}),
+              left.end());
+    EXPECT_EQ(std::find(left.begin(), left.end(),
+                        Binding{Action::SteerLeft, BindingKind::PadButton, SDL_CONTROLLER_BUTTON_DPAD_LEFT}),
+              left.end())
+        << "the new button replaces the old one";
+
+    ASSERT_TRUE(game.click(buttons::SETTINGS_DONE));
+    ASSERT_TRUE(game.click(buttons::CONTINUE));
+    game.step(1);
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    float seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        game.step(1);
+        seen = std::min(seen, SettingsPanel::instance->sensitivity->touchpad->HorizontalValue());
+    }
+    pad.button(SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_LT(seen, 0) << "X steers left";
+}

@@ -34,6 +34,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
+#include "ui/PlayerOptions.h"
 
 namespace {
 struct Options {
@@ -99,6 +100,17 @@ bool setUp(const Options& opt) {
     if (opt.seedSet) Random::seed(opt.seed);
     Settings& settings = Settings::current();
     settings.applyEnvironment();
+    const std::string folder = DataFolder::open(opt.dataDir);
+    if (!folder.empty()) {
+        Log::setFile((std::filesystem::path(folder) / "spinrush.log").string());
+        Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
+        Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
+        if (const std::string mappings = (std::filesystem::path(folder) / "gamecontrollerdb.txt").string();
+            std::filesystem::exists(mappings) && Input::addControllerMappings(mappings) < 0)
+            Log::warning("gamepads: cannot read " + mappings);
+    }
+    // The player's stored choices, then the command line's overrides on top.
+    PlayerOptions::load();
     for (const std::string& kv : opt.settings) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos) {
@@ -107,12 +119,10 @@ bool setUp(const Options& opt) {
         }
         if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return false; // it said why
     }
-    const std::string folder = DataFolder::open(opt.dataDir);
-    if (!folder.empty()) {
-        Log::setFile((std::filesystem::path(folder) / "spinrush.log").string());
-        Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
-        Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
-    }
+    PlayerOptions::pauseOnFocusLoss = settings.pauseOnFocusLoss;
+    if (opt.fullscreen) PlayerOptions::fullscreen = true;
+    if (opt.noVsync) PlayerOptions::vsync = false;
+    PlayerOptions::apply();
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
     if (opt.level > levels) {
@@ -126,6 +136,27 @@ bool setUp(const Options& opt) {
 bool startScene(const Options& opt) {
     using namespace spin;
     return SceneManager::loadSceneNow(opt.level > 0 ? "Level" + std::to_string(opt.level) : "FirstScene");
+}
+
+// The settings screen changes what the player wants of the window; F11
+// changes the window itself. Whichever moved last wins.
+void applyWindowChoices(spin::Window& window) {
+    using namespace spin;
+    static bool shownFullscreen = window.fullscreen();
+    if (window.fullscreen() != shownFullscreen) {
+        shownFullscreen = window.fullscreen();
+        PlayerOptions::fullscreen = shownFullscreen; // F11
+        Application::fullscreen = shownFullscreen;
+    } else if (Application::fullscreen != window.fullscreen()) {
+        window.setFullscreen(Application::fullscreen);
+        shownFullscreen = window.fullscreen();
+    }
+    const bool vsyncOn = window.swapMode() != SwapMode::Immediate;
+    static bool askedVsync = Application::vsync;
+    if (Application::vsync != askedVsync) {
+        askedVsync = Application::vsync;
+        if (vsyncOn != askedVsync) window.setVsync(askedVsync);
+    }
 }
 
 int runHeadless(const Options& opt) {
@@ -143,8 +174,8 @@ int runWindowed(const Options& opt) {
     WindowOptions wo;
     wo.width = opt.width;
     wo.height = opt.height;
-    wo.fullscreen = opt.fullscreen;
-    wo.vsync = !opt.noVsync;
+    wo.fullscreen = Application::fullscreen;
+    wo.vsync = Application::vsync;
     wo.hidden = opt.hidden;
     WindowError why = WindowError::None;
     std::string message;
@@ -177,6 +208,7 @@ int runWindowed(const Options& opt) {
     while (window->pumpEvents()) {
         // The game pauses its own run when the focus goes (see the pause key).
         Application::isFocused = window->focused();
+        applyWindowChoices(*window);
         const float measured = pacer.beginFrame();
         const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
@@ -186,7 +218,7 @@ int runWindowed(const Options& opt) {
         if (last && !opt.screenshot.empty() && !renderer.writeScreenshot(opt.screenshot)) status = exitScreenshot;
         window->swap();
         if (last) break;
-        pacer.endFrame(Application::targetFrameRate, window->swapMode() != SwapMode::Immediate, window->refreshRate());
+        pacer.endFrame(Application::pacedFrameRate(), window->swapMode() != SwapMode::Immediate, window->refreshRate());
     }
 
     // shutdown

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
+#include "ui/PlayerOptions.h"
 
 namespace spin {
 namespace {
@@ -70,15 +71,15 @@ Routine CamController::changeCamFollow() {
 }
 
 void CamController::shakeCamOnLand() {
-    Tween::shakePosition(shakeTarget(*this), Vec3(0, 0.4f, 0), 0.25f).local().ease(Ease::Linear);
+    Tween::shakePosition(shakeTarget(*this), Vec3(0, 0.4f, 0) * PlayerOptions::shakeScale(), 0.25f).local().ease(Ease::Linear);
 }
 
 void CamController::shakeCamOnHitTrigger() {
-    Tween::shakePosition(shakeTarget(*this), Vec3(2, 1.25f, 1), 0.5f).local().ease(Ease::Linear);
+    Tween::shakePosition(shakeTarget(*this), Vec3(2, 1.25f, 1) * PlayerOptions::shakeScale(), 0.5f).local().ease(Ease::Linear);
 }
 
 void CamController::shakeCamOnHitOpp(float rotZ) {
-    Tween::shakeRotation(shakeTarget(*this), Vec3(0, 0, rotZ), 0.5f).local().ease(Ease::Linear);
+    Tween::shakeRotation(shakeTarget(*this), Vec3(0, 0, rotZ) * PlayerOptions::shakeScale(), 0.5f).local().ease(Ease::Linear);
 }
 
 void CamController::finishEffect() {

@@ -37,6 +37,7 @@
 #include "player/WheelCollision.h"
 #include "roster/GameStatistics.h"
 #include "track/ColorRefGroundBricks.h"
+#include "ui/PlayerOptions.h"
 #include "ui/UIManager.h"
 
 namespace spin {
@@ -449,7 +450,7 @@ void MovementController::killCharacter() {
 }
 
 void MovementController::killEffect() {
-    if (cam) Tween::shakePosition(cam, Vec3(2, 1, 0), 0.6f);
+    if (cam) Tween::shakePosition(cam, Vec3(2, 1, 0) * PlayerOptions::shakeScale(), 0.6f);
     Rigidbody* bikeBody = nullptr;
     if (bike) {
         bikeBody = bike->getComponent<Rigidbody>();

@@ -41,7 +41,7 @@ SDL_Scancode scancodeOf(std::string_view key) {
     if (key == "Escape") return SDL_SCANCODE_ESCAPE;
     if (key == "Space") return SDL_SCANCODE_SPACE;
     if (key == "Return") return SDL_SCANCODE_RETURN;
-    return SDL_SCANCODE_UNKNOWN;
+    return SDL_GetScancodeFromName(std::string(key).c_str()); // "J", "F1", "Tab" ...
 }
 
 // The active button on an object named `name`, first in hierarchy order.

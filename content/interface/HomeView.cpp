@@ -75,9 +75,7 @@ SpriteHandle tinted(const SpriteHandle& white, Color color) {
 // --- Top bar ---------------------------------------------------------------------
 
 void buildTopBar(Transform* t, FirstScreenManager& h) {
-    ButtonLook roster{c::grape, Color::rgb255(60, 34, 130), uiart::Icon::Crown, true, "SPINNERS", 44};
-    kit::button(homeButtons::ROSTER, t, topLeft, {30, -40}, {330, 110}, roster, home(&FirstScreenManager::playerSelectClicked));
-
+    // The roster button (with the chosen top and the new-tops badge) is the roster's own, top left.
     RectTransform* pill = kit::place("Balance", t, topRight, {-30, -40}, {380, 110});
     kit::picture(pill, uiart::roundedRect(380, 110, 55), Color::rgb255(36, 22, 74, 210));
     kit::picture(kit::place("Coin", &pill->transform(), {0, 0.5f}, {14, 0}, {80, 80}), uiart::icon(uiart::Icon::Coin), c::lemon);

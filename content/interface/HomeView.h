@@ -23,7 +23,6 @@ namespace homeButtons {
 constexpr const char* BUY_SPEED = "BuySpeedButton";
 constexpr const char* BUY_BOOST = "BuyBoostButton";
 constexpr const char* BUY_EARNING = "BuyEarningButton";
-constexpr const char* ROSTER = "RosterButton";
 constexpr const char* OFFLINE_COLLECT = "OfflineCollectButton";
 constexpr const char* OFFLINE_DOUBLE = "OfflineDoubleButton";
 constexpr const char* DAILY_CLAIM = "ClaimButton";

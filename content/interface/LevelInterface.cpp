@@ -7,6 +7,7 @@
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/RankBoard.h"
 #include "content/interface/RosterButton.h"
+#include "content/interface/SettingsScreen.h"
 #include "content/interface/UiArt.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
@@ -26,6 +27,7 @@
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "ui/UIFadeOut.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
 
 namespace spin {
@@ -46,6 +48,11 @@ public:
     void update() override {
         UIManager* ui = UIManager::instance.get();
         if (!ui) return;
+        // Over an open settings screen Esc closes it (unless it is being bound).
+        if (SettingsPanel* settings = SettingsPanel::instance.get(); settings && settings->isOpen()) {
+            if (Input::pauseRequested() && !settings->isBinding()) settings->close();
+            return;
+        }
         const bool focusLost = wasFocused_ && !Application::isFocused;
         wasFocused_ = Application::isFocused;
         const bool running = GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf();
@@ -70,6 +77,10 @@ void onUi(void (UIManager::*action)()) {
 
 std::function<void()> call(void (UIManager::*action)()) {
     return [action] { onUi(action); };
+}
+
+void openSettings() {
+    if (SettingsPanel* settings = SettingsPanel::instance.get()) settings->open();
 }
 
 // Crown portraits: the crown icon in each crown's metal.
@@ -291,6 +302,8 @@ void buildPause(Transform* t, UIManager& ui) {
                      call(&UIManager::homeButtonPressed));
     kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170,
                      c::tangerine, c::tangerineDark, uiart::Icon::Restart, call(&UIManager::restartButtonClicked));
+    kit::roundButton(buttons::PAUSE_SETTINGS, p, {1, 1}, {-40, 40}, 130, c::grape, Color::rgb255(60, 34, 130),
+                     uiart::Icon::Gear, openSettings);
     ui.pauseScreen = &o.root->gameObject();
 }
 
@@ -394,6 +407,9 @@ LevelInterface buildLevelInterface(Transform* sceneCamera) {
     buildGameOver(screens, *ui);
     buildLevelComplete(screens, *ui);
     buildHomeView(home.canvas->transform(), home.play);
+    buildSettingsScreen(&root->transform(), hud.pad);
+    kit::roundButton(buttons::SETTINGS, &home.canvas->transform(), topRight, {-30, -170}, 120, c::grape,
+                     Color::rgb255(60, 34, 130), uiart::Icon::Gear, openSettings);
 
     ui->mainScreenCanvas = home.canvas;
     ui->gamePlayCanvas = hud.canvas;

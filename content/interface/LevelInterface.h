@@ -42,6 +42,7 @@ constexpr const char* PAUSE = "PauseButton";
 constexpr const char* CONTINUE = "ContinueButton";        // pause screen
 constexpr const char* PAUSE_HOME = "PauseHomeButton";     // pause screen
 constexpr const char* PAUSE_RESTART = "PauseRestartButton";
+constexpr const char* PAUSE_SETTINGS = "PauseSettingsButton";
 constexpr const char* COLLECT = "CollectButton";          // game over: collect and go home
 constexpr const char* COLLECT_DOUBLE = "CollectDoubleButton";   // game over: video, double, restart
 constexpr const char* RESTART = "RestartButton";          // game over

@@ -21,7 +21,7 @@ constexpr int selectionSceneIndex = 1;
 void openPlayerSelection() { SceneManager::loadScene(selectionSceneIndex); }
 
 Button* buildRosterButton(Transform* home) {
-    Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 0}, {24, 150}, 190, c::ocean, c::oceanDark,
+    Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 1}, {24, -24}, 190, c::grape, Color::rgb255(60, 34, 130),
                                       uiart::Icon::Star, openPlayerSelection);
     Transform* b = &button->transform();
     // The portrait covers the icon; it takes no pointer, so the tap reaches the button.
@@ -35,7 +35,7 @@ Button* buildRosterButton(Transform* home) {
     Text* count = kit::label("NewCount", &badge->transform(), centre, {0, 0}, {78, 78}, "0",
                              {48, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
 
-    RectTransform* spawn = kit::place("SelectedModelPoint", b, centre, {0, 190}, {0, 0});
+    RectTransform* spawn = kit::place("SelectedModelPoint", b, centre, {0, -185}, {0, 0}); // just below the button
     spawn->transform().setLocalScale(Vec3(40));
     spawn->gameObject().setActive(false);
     auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();

@@ -115,6 +115,12 @@ float iconDistance(Icon which, Vec2 p) {
     }
     case Icon::Star:
         return sdStar5(p - Vec2(0, -0.06f), 0.95f, 0.48f) - 0.04f;
+    case Icon::Gear: {
+        float d = sdCircle(p, 0.62f);
+        for (int i = 0; i < 8; ++i) // eight teeth
+            d = std::min(d, sdRoundBox(rotate(p, static_cast<float>(i) * 0.785398f) - Vec2(0, 0.74f), {0.14f, 0.18f}, 0.05f));
+        return std::max(d, -sdCircle(p, 0.26f));
+    }
     }
     return 1;
 }

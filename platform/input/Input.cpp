@@ -76,6 +76,7 @@ struct InputState {
     int nextSimulatedPad = -100; // SDL's instance ids are never negative
     std::array<bool, actionCount> actionHeld{}, actionPressed{};
     bool steerHeld = false;
+    bool rumbleEnabled = true;
     Ref<GameObject> steerOn;
     InputMap map;
     Event<> pause;
@@ -519,7 +520,30 @@ float Input::gamepadAxis(int index, SDL_GameControllerAxis a) {
     return pads[static_cast<std::size_t>(index)].axis[static_cast<std::size_t>(a)];
 }
 
+void Input::setRumbleEnabled(bool on) { state().rumbleEnabled = on; }
+
+bool Input::pressedBinding(Action a, Binding& out) {
+    const InputState& s = state();
+    for (int k = 1; k < SDL_NUM_SCANCODES; ++k)
+        if (s.down[static_cast<std::size_t>(k)]) {
+            out = {a, BindingKind::Key, k};
+            return true;
+        }
+    for (const Pad& p : s.pads)
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (p.pressed[static_cast<std::size_t>(b)]) {
+                out = {a, BindingKind::PadButton, b};
+                return true;
+            }
+    return false;
+}
+
+int Input::addControllerMappings(const std::string& path) {
+    return SDL_GameControllerAddMappingsFromFile(path.c_str());
+}
+
 bool Input::rumble(float low, float high, int milliseconds) {
+    if (!state().rumbleEnabled) return false;
     bool any = false;
     auto strength = [](float v) { return static_cast<Uint16>(math::clamp01(v) * 65535.0f); };
     for (const Pad& p : state().pads)

@@ -15,6 +15,7 @@
 // pad sees exactly what a finger would give it.
 #include <SDL.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/Event.h"
@@ -50,8 +51,16 @@ public:
     static int gamepadCount();
     static bool gamepadButton(int index, SDL_GameControllerButton b);
     static float gamepadAxis(int index, SDL_GameControllerAxis a); // -1..1
-    // Rumbles every pad that can (0..1 for the low and high motors); false if none did.
+    // Rumbles every pad that can (0..1 for the low and high motors); false if none
+    // did or rumble is switched off.
     static bool rumble(float low, float high, int milliseconds);
+    static void setRumbleEnabled(bool on);
+    // The first key or pad button that went down this frame, as a binding of
+    // `a` (for "press a key to bind"); false when none did.
+    static bool pressedBinding(Action a, Binding& out);
+    // Adds SDL controller mappings from a text file in SDL's database format
+    // (one controller a line); returns how many were added, -1 when unreadable.
+    static int addControllerMappings(const std::string& path);
 
     static InputMap& map();
     // 0..1: the strongest of the action's bindings, dead zone applied to sticks.

@@ -14,6 +14,19 @@ public:
     static inline Static<int> targetFrameRate{-1};
     // False while the window is in the background and play is paused for it.
     static inline Static<bool> isFocused{true};
+    // What the player asked of the window; the windowed loop applies changes.
+    static inline Static<bool> fullscreen{false};
+    static inline Static<bool> vsync{true};
+    // A cap on frames per second over the game's own target (0: none).
+    static inline Static<int> frameRateCap{0};
+    // Share of the window's pixels the 3D scene is drawn at (0: the renderer's default).
+    static inline Static<float> renderScale{0};
+    // The target the pacer holds frames to: the game's, lowered by the player's cap.
+    static int pacedFrameRate() {
+        const int game = targetFrameRate, cap = frameRateCap;
+        if (cap <= 0) return game;
+        return game <= 0 ? cap : (game < cap ? game : cap);
+    }
 };
 
 // Measures real frame time and holds frames back to the frame-rate target.

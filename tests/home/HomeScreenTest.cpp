@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/interface/HomeView.h"
+#include "content/interface/RosterButton.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
@@ -308,7 +309,7 @@ TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
 
 TEST_F(HomeScreen, TheRosterButtonOpensTheSelectionScene) {
     start();
-    ASSERT_TRUE(game().click(homeButtons::ROSTER));
+    ASSERT_TRUE(game().click(rosterButtons::ROSTER));
     game().step();
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
 }

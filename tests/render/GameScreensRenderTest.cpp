@@ -103,3 +103,16 @@ TEST_F(GameScreens, RunShowsTheTopTheRoadAheadAndTheHud) {
     EXPECT_GT(count(img, {0.0f, 0.75f, 1.0f, 1.0f}, roadViolet), 4000) << "the road under and ahead of it";
     EXPECT_GT(count(img, {0.0f, 0.0f, 0.25f, 0.12f}, ocean), 300) << "the pause button";
 }
+
+// The cream panel of the house style.
+bool cream(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f; }
+
+TEST_F(GameScreens, SettingsScreenOpensOverTheHomeViewFromItsGearButton) {
+    ASSERT_TRUE(game_->startGame());
+    game_->runSeconds(1);
+    ASSERT_TRUE(game_->click("SettingsButton"));
+    game_->step(2);
+    const Pixels img = shot("screen-settings.png");
+    EXPECT_GT(count(img, {0.1f, 0.2f, 0.9f, 0.8f}, cream), 20000) << "the settings panel covers the middle";
+    EXPECT_GT(count(img, {0.0f, 0.0f, 1.0f, 1.0f}, mint), 0) << "its DONE button";
+}

@@ -267,6 +267,8 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     followTarget->tag = "followTarget";
     auto* follow = followTarget->addComponent<FollowTarget>();
     parts.followTarget = followTarget;
+    // The rotating opening's simpler follow swings in on the same target.
+    if (auto* simple = rig.rig->getComponent<TempFollowScript>()) simple->target = &followTarget->transform();
 
     LevelInterface ui = buildLevelInterface(&rig.camera->transform());
     parts.interface = ui.root;

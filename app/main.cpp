@@ -60,9 +60,11 @@ constexpr int exitNoDisplay = 3;
 constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
+constexpr int exitDataInUse = 7;
 
 // Saved data, analytics and the settings record, before any scene exists.
-bool setUp(const Options& opt) {
+// 0, or the exit code to stop with (after one line saying why).
+int setUp(const Options& opt) {
     using namespace spin;
     if (opt.seedSet) Random::seed(opt.seed);
     Settings& settings = Settings::current();
@@ -71,11 +73,15 @@ bool setUp(const Options& opt) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos) {
             Log::error("--set needs key=value, not \"" + kv + "\"");
-            return false;
+            return exitUsage;
         }
-        if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return false; // it said why
+        if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return exitUsage; // it said why
     }
     const std::string folder = DataFolder::open(opt.dataDir);
+    if (!folder.empty() && !DataFolder::claim(folder)) {
+        Log::error("another copy of the game is using the data folder " + folder + "; only one can run on it");
+        return exitDataInUse;
+    }
     if (!folder.empty()) {
         Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
         Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
@@ -84,9 +90,9 @@ bool setUp(const Options& opt) {
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
     if (opt.level > levels) {
         Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
-        return false;
+        return exitUsage;
     }
-    return opt.autoplay.empty() || Autopilot::install(opt.autoplay);
+    return opt.autoplay.empty() || Autopilot::install(opt.autoplay) ? 0 : exitUsage;
 }
 
 // The scene a player's game starts in: "FirstScene", or "Level" N with --level.
@@ -175,7 +181,8 @@ int main(int argc, char** argv) {
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window, sound device or GL");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
+    auto* dataDirOpt =
+        cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
     auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator");
     cli.add_option("--level", opt.level, "Start at level scene N instead of the first scene")
         ->check(CLI::PositiveNumber);
@@ -193,13 +200,17 @@ int main(int argc, char** argv) {
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)");
     CLI11_PARSE(cli, argc, argv);
     opt.seedSet = seedOpt->count() > 0;
+    if (dataDirOpt->count() > 0 && opt.dataDir.empty()) {
+        Log::error("--data-dir needs a folder name; leave the option out for the default folder");
+        return exitUsage;
+    }
 
     if (!opt.screenshot.empty() && opt.headless) {
         Log::error("--screenshot needs a window: it cannot be used with --headless");
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
-    if (!setUp(opt)) return exitUsage;
+    if (const int refused = setUp(opt)) return refused;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
     // shutdown

@@ -71,8 +71,8 @@ void Autopilot::onDestroy() {
 }
 
 void Autopilot::update() {
-    SceneViewManager* views = SceneViewManager::instance.get();
-    if (views != seenScene_) {
+    const Ref<SceneViewManager> views = SceneViewManager::instance;
+    if (!(views == seenScene_)) {
         seenScene_ = views;
         homeTime_ = resultTime_ = 0;
         hazards_.clear();

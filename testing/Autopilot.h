@@ -17,6 +17,7 @@
 namespace spin {
 
 class Collider;
+class SceneViewManager;
 
 enum class AutopilotMode {
     Finish,        // steer clear of deadly objects to the end of the level
@@ -71,7 +72,9 @@ private:
     float wantedX_ = 0;
     int playClicks_ = 0;
     int resultClicks_ = 0;
-    const void* seenScene_ = nullptr; // the SceneViewManager of the scene last seen
+    // The SceneViewManager of the scene last seen, by handle: the next scene's one
+    // can be made at the freed address, which a pointer would take for the same.
+    Ref<SceneViewManager> seenScene_;
 };
 
 } // namespace spin

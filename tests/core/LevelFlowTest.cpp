@@ -48,12 +48,14 @@ TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
 TEST_F(CoreTest, CompletingTheLastSceneWrapsToLevel1InTheNextLoop) {
     openLevel(10);
     LevelManager::instance->levelComplete();
+    // Level and loop are stored together on completion, so a quit on the result
+    // screen cannot send the player back a whole loop.
     EXPECT_EQ(Prefs::getInt("currentLevel", -1), 1);
-    EXPECT_FALSE(Prefs::hasKey("loopCount"));
-
-    LevelManager::instance->advanceToNextLevel();
     EXPECT_EQ(Prefs::getInt("loopCount", -1), 1);
     EXPECT_EQ(Prefs::getInt("Newlevel", -1), 1);
+
+    LevelManager::instance->advanceToNextLevel();
+    EXPECT_EQ(Prefs::getInt("loopCount", -1), 1) << "not raised twice";
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
     ASSERT_TRUE(LevelManager::instance);

@@ -203,6 +203,9 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
     int rc = sqlite3_open_v2(path.c_str(), &a.conn.db, flags, nullptr);
     if (rc != SQLITE_OK) return failed(a, rc);
     sqlite3_extended_result_codes(a.conn.db, 1);
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (!memory && sqlite3_db_readonly(a.conn.db, "main") == 1)
+        return failed(a, SQLITE_READONLY, "the file cannot be written");
     sqlite3_busy_timeout(a.conn.db, busyTimeoutMs);
     // Until the file has passed, closing must not checkpoint into it or drop its WAL.
     sqlite3_db_config(a.conn.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

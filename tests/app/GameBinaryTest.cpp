@@ -3,6 +3,9 @@
 // bad options are refused in one line, and a self-played run is stored.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
@@ -97,4 +101,50 @@ TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {
     EXPECT_EQ(spin::Prefs::getInt("currentLevel", 0), 2);
     EXPECT_EQ(spin::Prefs::getInt("Five_Levels_Passed", 0), 1);
     spin::Prefs::close();
+}
+
+TEST_F(GameBinary, AnEmptyDataFolderNameIsRefused) {
+    const Outcome r = run("--headless --frames 2 --data-dir ''");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+}
+
+// Two copies on one data folder would each write their own money total over the
+// other's: the second one says so and stops, and once the first has died (by
+// kill -9, with no chance to clean up) the folder is free again.
+TEST_F(GameBinary, ASecondCopyOnTheSameDataFolderStops) {
+    fs::create_directories(data());
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        // Stands in for the first copy: holds the folder the way the game does.
+        close(toChild[1]);
+        close(toParent[0]);
+        const char ok = spin::DataFolder::claim(data()) ? 'y' : 'n';
+        ssize_t n = write(toParent[1], &ok, 1);
+        char wait = 0;
+        n = read(toChild[0], &wait, 1);
+        (void)n;
+        _exit(0);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    char ok = 0;
+    ASSERT_EQ(read(toParent[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const Outcome second = run("--headless --frames 2 --data-dir " + data());
+    EXPECT_EQ(second.exitCode, 7);
+    EXPECT_EQ(lines(second.err), 1) << second.err;
+    EXPECT_NE(second.err.find("another copy"), std::string::npos) << second.err;
+    EXPECT_FALSE(fs::exists(fs::path(data()) / spin::Prefs::fileName)) << "the second copy wrote nothing";
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    close(toChild[1]);
+    close(toParent[0]);
+    const Outcome after = run("--headless --frames 2 --data-dir " + data());
+    EXPECT_EQ(after.exitCode, 0) << after.err;
 }

@@ -1,5 +1,7 @@
 // Level numbering over the endless loop, the level bar's labels, the
 // progression events and the first scene's loader.
+#include <climits>
+
 #include "player/MovementController.h"
 #include "tests/core/CoreFixture.h"
 
@@ -158,4 +160,16 @@ TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
     LevelManager::instance->onApplicationQuit();
     EXPECT_EQ(score->finalScore, 40);
     EXPECT_EQ(Prefs::getInt("bestScore"), 40);
+}
+
+TEST_F(CoreTest, LevelNumberStopsAtTheLimitAfterVeryManyLoops) {
+    Prefs::setInt("loopCount", INT_MAX / 3);
+    openLevel(4);
+    EXPECT_EQ(LevelManager::instance->nextLevelNum, INT_MAX);
+    EXPECT_EQ(LevelManager::instance->playingLevelNum, INT_MAX - 1);
+    Engine::reset();
+    Prefs::setInt("loopCount", INT_MAX);
+    openLevel(10);
+    LevelManager::instance->levelComplete();
+    EXPECT_EQ(Prefs::getInt("loopCount"), INT_MAX) << "the loop count stays at its limit";
 }

@@ -76,6 +76,7 @@ public:
         stop();
         path_ = path;
         quit_ = false;
+        stopped_ = false;
         thread_ = std::thread([this] { loop(); });
     }
     // Ends the thread after one last checkpoint of what was written.
@@ -85,33 +86,56 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             quit_ = true;
         }
-        wake_.notify_one();
+        wake_.notify_all();
         thread_.join();
     }
     void wrote() { writes_.fetch_add(1, std::memory_order_relaxed); }
+    // Runs a checkpoint now and waits for it; false when none could be made.
+    bool syncNow() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_.joinable() || stopped_) return false;
+        const std::uint64_t asked = ++requests_;
+        wake_.notify_all();
+        done_.wait(lock, [&] { return served_ >= asked || stopped_; });
+        return served_ >= asked && lastOk_;
+    }
     ~Checkpointer() { stop(); }
 
 private:
+    // A passive checkpoint: copies the WAL into the main file with an fsync of
+    // each and never waits for the game's connection. True when it all went in.
+    static bool checkpoint(sqlite3* db) {
+        // A connection learns that the file is in WAL mode on its first read.
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        int walFrames = 0, copied = 0;
+        return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
+               copied == walFrames;
+    }
+
     void loop() {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return; // the game's own connection checkpoints when it closes
-        }
-        sqlite3_busy_timeout(db, 1000);
-        std::uint64_t synced = writes_.load(std::memory_order_relaxed);
+        const bool opened =
+            sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+        if (opened) sqlite3_busy_timeout(db, 1000);
+        std::uint64_t synced = 0;
         std::unique_lock<std::mutex> lock(mutex_);
-        for (bool last = false; !last;) {
-            last = wake_.wait_for(lock, std::chrono::seconds(1), [this] { return quit_; });
+        for (bool last = false; !last && opened;) {
+            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return quit_ || requests_ > served_; });
+            last = quit_; // one more round for what was written since
+            const std::uint64_t asked = requests_;
             const std::uint64_t now = writes_.load(std::memory_order_relaxed);
-            if (now == synced) continue;
+            if (now == synced && asked == served_) continue;
             lock.unlock();
-            int walFrames = 0, copied = 0;
-            if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
-                copied == walFrames)
-                synced = now;
+            const bool ok = checkpoint(db);
+            if (ok) synced = now;
             lock.lock();
+            lastOk_ = ok;
+            served_ = asked;
+            done_.notify_all();
         }
+        // Without a connection of its own the game's connection checkpoints when it closes.
+        stopped_ = true;
+        done_.notify_all();
         lock.unlock();
         sqlite3_close(db);
     }
@@ -119,8 +143,11 @@ private:
     std::string path_;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, done_;
     bool quit_ = false;
+    bool stopped_ = false;
+    bool lastOk_ = false;
+    std::uint64_t requests_ = 0, served_ = 0;
     std::atomic<std::uint64_t> writes_{0};
 };
 
@@ -513,6 +540,8 @@ bool Prefs::openInDataDir(const std::string& dataDirOption) {
     if (dir.empty()) return false;
     return open((fs::path(dir) / fileName).string());
 }
+
+bool Prefs::sync() { return store().checkpointer.syncNow(); }
 
 void Prefs::close() {
     Store& s = store();

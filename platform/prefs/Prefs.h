@@ -25,6 +25,10 @@ public:
     static bool open(const std::string& path, PrefsJournal journal = PrefsJournal::Wal);
     // Opens prefs.db in the data folder chosen by `--data-dir` (empty: the XDG folder).
     static bool openInDataDir(const std::string& dataDirOption);
+    // Copies every committed write into the main file and syncs it, on the store's
+    // thread, and waits for that (milliseconds on a busy disk: never in a frame).
+    // False when nothing could be synced (no file open, or the file refused).
+    static bool sync();
     // Closes the file; the next call works on a fresh in-memory store.
     static void close();
     // The open file, or "" while the store is in memory.

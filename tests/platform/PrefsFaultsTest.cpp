@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -260,4 +261,27 @@ TEST_F(PrefsFaults, AHomeThatDoesNotExistIsNotCreated) {
     EXPECT_EQ(chosen, "");
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(log.count("does not exist"), 1);
+}
+
+// Writes land in the WAL; the store's thread copies them into the main file.
+// Once synced, the main file alone holds them, and the WAL starts over instead
+// of growing for as long as the game runs.
+TEST_F(PrefsFaults, SyncedWritesAreInTheMainFileAndTheWalStaysSmall) {
+    ASSERT_TRUE(Prefs::open(file));
+    std::uintmax_t biggestWal = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 500; ++i) ASSERT_TRUE(Prefs::setInt("money", round * 1000 + i));
+        ASSERT_TRUE(Prefs::sync());
+        biggestWal = std::max(biggestWal, fs::file_size(file + "-wal"));
+    }
+    const fs::path alone = dir / "alone.db";
+    fs::copy_file(file, alone); // without its -wal
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(alone.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(firstRow(db, "SELECT value FROM prefs WHERE key='money'"), "9499");
+    sqlite3_close(db);
+    // 500 one-page commits make a WAL of about 2 MB; it must not hold all 5,000.
+    EXPECT_LT(biggestWal, 4u << 20);
+    Prefs::close();
+    EXPECT_FALSE(Prefs::sync()) << "nothing is open";
 }

@@ -2,14 +2,17 @@
 // finishing each run and collecting its money, and watches the process's
 // resident memory: a leak per level shows as steady growth. Prints RSS every
 // --every levels and ends with one summary line:
-//   soak levels=1000 rss_start_kb=... rss_end_kb=... rss_growth_kb=... errors=... failed_runs=...
-// rss_start_kb is taken after --warmup levels (first-use caches, pools).
+//   soak levels=1000 rss_start_kb=... rss_end_kb=... rss_growth_kb=... heap_growth_kb=... errors=... failed_runs=...
+// The start figures are taken after --warmup levels (first-use caches, pools).
+// heap_growth_kb is the growth of heap in use, which freed memory the
+// allocator keeps (and RSS counts) does not raise.
 // errors counts error log lines; failed_runs counts runs that ended without
 // completing (a crash into a hazard, or a run that stalled), each restarted.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -30,6 +33,9 @@ long residentKb() {
     statm >> pages >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
+
+// Bytes of heap in use: unlike RSS, not raised by freed memory the allocator keeps.
+long heapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
 
     int completed = 0, failedRuns = 0, errors = 0, runFrames = 0;
     long rssStart = warmup == 0 ? residentKb() : 0;
+    long heapStart = warmup == 0 ? heapKb() : 0;
     Ref<LevelManager> counted; // the level whose completion was counted last
     Ref<LevelManager> running; // the level whose frames runFrames counts
     while (completed < levels) {
@@ -73,7 +80,9 @@ int main(int argc, char** argv) {
             counted = level;
             ++completed;
             if (completed == warmup) rssStart = residentKb();
-            if (completed % every == 0) std::printf("soak level=%d rss_kb=%ld\n", completed, residentKb());
+            if (completed == warmup) heapStart = heapKb();
+            if (completed % every == 0)
+                std::printf("soak level=%d rss_kb=%ld heap_kb=%ld\n", completed, residentKb(), heapKb());
             std::fflush(stdout);
         }
         // A lost or stalled run is played again from the same level.
@@ -85,7 +94,9 @@ int main(int argc, char** argv) {
         }
     }
     const long rssEnd = residentKb();
-    std::printf("soak levels=%d rss_start_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld errors=%d failed_runs=%d\n", completed,
-                rssStart, rssEnd, rssEnd - rssStart, errors, failedRuns);
+    const long heapEnd = heapKb();
+    std::printf("soak levels=%d rss_start_kb=%ld rss_end_kb=%ld rss_growth_kb=%ld heap_growth_kb=%ld errors=%d "
+                "failed_runs=%d\n",
+                completed, rssStart, rssEnd, rssEnd - rssStart, heapEnd - heapStart, errors, failedRuns);
     return errors == 0 ? 0 : 1;
 }

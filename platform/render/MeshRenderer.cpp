@@ -46,9 +46,12 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() {
 }
 
 void MeshRenderer::onEnable() {
-    auto& list = registry().list;
-    listIndex_ = list.size();
-    list.push_back(this);
+    Registry& r = registry();
+    // Headless runs never call all(): close the holes here too once they are
+    // half the list, or it would grow by every renderer ever enabled.
+    if (r.holes > 0 && r.holes * 2 >= r.list.size()) all();
+    listIndex_ = r.list.size();
+    r.list.push_back(this);
 }
 
 void MeshRenderer::onDisable() {

@@ -21,6 +21,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Settings.h"
@@ -72,7 +73,7 @@ int setUp(const Options& opt) {
     for (const std::string& kv : opt.settings) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos) {
-            Log::error("--set needs key=value, not \"" + kv + "\"");
+            Log::error("--set needs key=value, not \"" + LogText::clean(kv) + "\"");
             return exitUsage;
         }
         if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return exitUsage; // it said why
@@ -82,10 +83,10 @@ int setUp(const Options& opt) {
         Log::error("another copy of the game is using the data folder " + folder + "; only one can run on it");
         return exitDataInUse;
     }
-    if (!folder.empty()) {
-        Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
+    // When saves stay in memory the store has said why; analytics stay there too
+    // rather than add a second line about the same folder.
+    if (!folder.empty() && Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string()))
         Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
-    }
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
     if (opt.level > levels) {

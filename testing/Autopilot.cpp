@@ -11,6 +11,7 @@
 #include "core/SceneViewManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -43,7 +44,7 @@ bool Autopilot::install(std::string_view mode) {
     if (mode == "finish") return install(AutopilotMode::Finish);
     if (mode == "crash") return install(AutopilotMode::Crash);
     if (mode == "finish-collect") return install(AutopilotMode::FinishCollect);
-    Log::error("--autoplay: unknown mode \"" + std::string(mode) + "\" (finish, crash, finish-collect)");
+    Log::error("--autoplay: unknown mode \"" + LogText::clean(mode) + "\" (finish, crash, finish-collect)");
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <iterator>
 
 #include <cstdlib>
 #include <filesystem>
@@ -147,4 +149,48 @@ TEST_F(GameBinary, ASecondCopyOnTheSameDataFolderStops) {
     close(toParent[0]);
     const Outcome after = run("--headless --frames 2 --data-dir " + data());
     EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// A data folder the player may not write: one line says so, the game plays on
+// with saves in memory, and the saved file there is left as it was.
+TEST_F(GameBinary, AReadOnlyDataFolderIsReportedOnceAndItsFileKept) {
+    const fs::path folder = data();
+    fs::create_directories(folder);
+    ASSERT_TRUE(spin::Prefs::open((folder / spin::Prefs::fileName).string()));
+    spin::Prefs::setInt("money", 321);
+    spin::Prefs::close();
+    std::ifstream before(folder / spin::Prefs::fileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(dir_, fs::perms(0777));
+
+    const fs::path errFile = dir_ / "ro-stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // As a player without root's right to write anywhere.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(err, STDERR_FILENO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string game = std::string(SPIN_BINARY_DIR) + "/spinrush";
+        execl(game.c_str(), game.c_str(), "--headless", "--frames", "30", "--data-dir", folder.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(folder, fs::perms(0755));
+    std::ifstream errIn(errFile);
+    const std::string err{std::istreambuf_iterator<char>(errIn), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    int errorLines = 0;
+    for (std::size_t at = err.find("error:"); at != std::string::npos; at = err.find("error:", at + 1)) ++errorLines;
+    EXPECT_EQ(errorLines, 1) << err;
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    std::ifstream after(folder / spin::Prefs::fileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }

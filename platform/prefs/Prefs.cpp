@@ -458,15 +458,15 @@ void endLookup(Connection& c) {
 namespace {
 // Why `path` cannot be used, for a failure that is no fault of the file: the
 // folder is named when it is the folder that cannot be written.
-void reportUnusable(const std::string& path, const std::string& reason, bool exists) {
+void reportUnusable(const std::string& path, const std::string& reason, bool present) {
     const std::string folder = parentOf(path);
     if (::access(folder.c_str(), W_OK) != 0) {
         Log::error("prefs: the data folder " + folder + " cannot be written (" + reason + "); " +
-                   (exists ? "its prefs.db is left untouched and " : "") + "saves are kept in memory for this run");
+                   (present ? "its prefs.db is left untouched and " : "") + "saves are kept in memory for this run");
         return;
     }
-    Log::error("prefs: " + path + (exists ? " cannot be used (" : " cannot be created (") + reason + "); " +
-               (exists ? "it is left untouched and " : "") + "saves are kept in memory for this run");
+    Log::error("prefs: " + path + (present ? " cannot be used (" : " cannot be created (") + reason + "); " +
+               (present ? "it is left untouched and " : "") + "saves are kept in memory for this run");
 }
 
 // Opens the file just made or checked; false after reporting why not.

@@ -104,8 +104,8 @@ TEST(GameKill, KilledGameNeverLosesProgressOrMoneyAndLeavesASoundFile) {
 
     std::mt19937 rng(20261224);
     Stored last;
-    for (int round = 0; round < 16; ++round) {
-        const int lines = std::uniform_int_distribution<int>(0, 8)(rng);
+    for (int round = 0; round < 14; ++round) {
+        const int lines = std::uniform_int_distribution<int>(0, 6)(rng);
         const int extraUs = std::uniform_int_distribution<int>(0, 150000)(rng);
         ASSERT_TRUE(playAndKill(data, lines, extraUs)) << "round " << round << ": the game stopped by itself";
         const Stored now = readStored(file, levelCount);

@@ -89,6 +89,7 @@ int setUp(const Options& opt) {
         Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
+    if (levels == 0) return exitUsage; // said why: nothing to play
     if (opt.level > levels) {
         Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
         return exitUsage;

@@ -121,7 +121,8 @@ int registerGameScenes(const std::string& levelsDir) {
     const std::vector<std::string> files = levelFiles(levelsDir);
     for (std::size_t i = 0; i < files.size(); ++i)
         scenes.emplace_back("Level" + std::to_string(i + 1), [file = files[i]] { buildLevelScene(file); });
-    if (files.empty()) Log::error("levels: no level files in " + levelsDir);
+    std::error_code ec;
+    if (files.empty() && fs::is_directory(levelsDir, ec)) Log::error("levels: no level files in " + levelsDir);
     SceneManager::setBuildList(std::move(scenes));
     return static_cast<int>(files.size());
 }

@@ -87,7 +87,8 @@ TEST_F(GameBinary, LevelOptionStartsAtThatLevel) {
 }
 
 TEST_F(GameBinary, BadOptionsAreRefusedWithOneLine) {
-    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways"}) {
+    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways",
+                             "--levels-dir /nonexistent-levels"}) {
         const Outcome r = run(std::string("--headless --frames 2 --data-dir ") + data() + " " + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
@@ -193,4 +194,19 @@ TEST_F(GameBinary, AReadOnlyDataFolderIsReportedOnceAndItsFileKept) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+// A level file no parser can take (a number past a double) used to abort every
+// start on that level; now the level says what is wrong and the game runs on.
+TEST_F(GameBinary, ABrokenLevelFileIsReportedAndTheGameRunsOn) {
+    const fs::path levels = dir_ / "levels";
+    fs::create_directories(levels);
+    std::ofstream(levels / "level01.json") << R"({"distance":1e400,"pieces":[]})";
+    std::ofstream(levels / "level02.json") << R"({"distance": 1000, "pieces": []})";
+    const Outcome r = run("--headless --frames 30 --level 1 --levels-dir " + levels.string() + " --data-dir " + data());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    int errorLines = 0;
+    for (std::size_t at = r.err.find("error:"); at != std::string::npos; at = r.err.find("error:", at + 1)) ++errorLines;
+    EXPECT_EQ(errorLines, 1) << r.err;
+    EXPECT_NE(r.err.find((levels / "level01.json").string() + ": not valid JSON"), std::string::npos) << r.err;
 }

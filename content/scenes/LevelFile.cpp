@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -118,8 +119,12 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        // Syntax faults and numbers too big for a double both land here.
-        error = fileName + ": not valid JSON (" + LogText::clean(e.what(), 160) + ")";
+        // Syntax faults and numbers too big for a double both land here. The
+        // library's "[json.exception....] " tag means nothing to a level author.
+        std::string_view what = e.what();
+        if (const std::size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != what.npos)
+            what.remove_prefix(tag + 2);
+        error = fileName + ": not valid JSON (" + LogText::clean(what, 160) + ")";
         return std::nullopt;
     }
     if (!doc.is_object()) {

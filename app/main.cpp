@@ -22,6 +22,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Settings.h"
@@ -93,18 +94,26 @@ constexpr int exitNoDisplay = 3;
 constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
+constexpr int exitDataInUse = 7;
 
 // Saved data, analytics and the settings record, before any scene exists.
-bool setUp(const Options& opt) {
+// 0, or the exit code to stop with (after one line saying why).
+int setUp(const Options& opt) {
     using namespace spin;
     if (opt.seedSet) Random::seed(opt.seed);
     Settings& settings = Settings::current();
     settings.applyEnvironment();
     const std::string folder = DataFolder::open(opt.dataDir);
+    if (!folder.empty() && !DataFolder::claim(folder)) {
+        Log::error("another copy of the game is using the data folder " + folder + "; only one can run on it");
+        return exitDataInUse;
+    }
     if (!folder.empty()) {
         Log::setFile((std::filesystem::path(folder) / "spinrush.log").string());
-        Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string());
-        Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
+        // When saves stay in memory the store has said why; analytics stay there too
+        // rather than add a second line about the same folder.
+        if (Prefs::open((std::filesystem::path(folder) / Prefs::fileName).string()))
+            Analytics::setFile((std::filesystem::path(folder) / "analytics.jsonl").string());
         if (const std::string mappings = (std::filesystem::path(folder) / "gamecontrollerdb.txt").string();
             std::filesystem::exists(mappings) && Input::addControllerMappings(mappings) < 0)
             Log::warning("gamepads: cannot read " + mappings);
@@ -114,10 +123,10 @@ bool setUp(const Options& opt) {
     for (const std::string& kv : opt.settings) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos) {
-            Log::error("--set needs key=value, not \"" + kv + "\"");
-            return false;
+            Log::error("--set needs key=value, not \"" + LogText::clean(kv) + "\"");
+            return exitUsage;
         }
-        if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return false; // it said why
+        if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return exitUsage; // it said why
     }
     PlayerOptions::pauseOnFocusLoss = settings.pauseOnFocusLoss;
     if (opt.fullscreen) PlayerOptions::fullscreen = true;
@@ -125,11 +134,12 @@ bool setUp(const Options& opt) {
     PlayerOptions::apply();
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
+    if (levels == 0) return exitUsage; // said why: nothing to play
     if (opt.level > levels) {
         Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
-        return false;
+        return exitUsage;
     }
-    return opt.autoplay.empty() || Autopilot::install(opt.autoplay);
+    return opt.autoplay.empty() || Autopilot::install(opt.autoplay) ? 0 : exitUsage;
 }
 
 // The scene a player's game starts in: "FirstScene", or "Level" N with --level.
@@ -237,7 +247,8 @@ int main(int argc, char** argv) {
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window, sound device or GL");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(wholeNumber(0, INT32_MAX));
-    cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
+    auto* dataDirOpt =
+        cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
     auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator")->check(wholeNumber(0, UINT32_MAX));
     cli.add_option("--level", opt.level, "Start at level scene N instead of the first scene")
         ->check(wholeNumber(1, INT32_MAX));
@@ -265,10 +276,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        Log::error(std::string(e.what()) + " (see --help)");
+        Log::error(LogText::clean(e.what()) + " (see --help)");
         return exitUsage;
     }
     opt.seedSet = seedOpt->count() > 0;
+    if (dataDirOpt->count() > 0 && opt.dataDir.empty()) {
+        Log::error("--data-dir needs a folder name; leave the option out for the default folder");
+        return exitUsage;
+    }
 
     if (!opt.verbose) Log::setTerminalLevel(LogLevel::Warning);
     if (!opt.screenshot.empty() && opt.headless) {
@@ -276,7 +291,7 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
-    if (!setUp(opt)) return exitUsage;
+    if (const int refused = setUp(opt)) return refused;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
     // shutdown

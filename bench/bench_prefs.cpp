@@ -1,6 +1,7 @@
-// Stored preferences on a real file (WAL journal, synchronous FULL): the cost of
-// a committed setter, typical and worst, the cost of a read, and of opening a
-// file of 1,000 keys including its quick_check.
+// Stored preferences on a real file (WAL journal, synced by the store's
+// checkpointing thread): how long the calling (main) thread waits per committed
+// write, typical and worst (the goal is a p99 of at most 0.1 ms), the cost of
+// a read, and of opening a file of 1,000 keys including its integrity_check.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
 
     char line[320];
     std::snprintf(line, sizeof line,
-                  "prefs writes=2000 set_mean_ms=%.3f set_p50_ms=%.3f set_p99_ms=%.3f set_max_ms=%.3f "
+                  "prefs writes=2000 wait_mean_ms=%.4f wait_p50_ms=%.4f wait_p99_ms=%.4f wait_max_ms=%.3f "
                   "get_us=%.2f open_1000_keys_ms=%.2f",
                   set.mean, set.p50, set.p99, set.max, getUs, openMs);
     bench::printSummary(line);

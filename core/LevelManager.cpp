@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/LevelBarScript.h"
+#include "core/Saturating.h"
 #include "core/ScoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -20,7 +21,7 @@ void LevelManager::awake() {
     isLevelComplete = false;
     noOfLevels = SceneManager::sceneCount() - scenesBeforeLevels;
     loopCount = Prefs::getInt("loopCount", 0);
-    const int level = loopCount * noOfLevels + SceneManager::activeSceneIndex();
+    const int level = Saturating::add(Saturating::mul(loopCount, noOfLevels), SceneManager::activeSceneIndex());
     playingLevelNum = level - 1;
     nextLevelNum = level;
     const std::string n = std::to_string(playingLevelNum);
@@ -43,15 +44,19 @@ void LevelManager::levelComplete() {
     Log::info("GA Level Complete : " + n);
     levelCompleteFlag = true;
     CurrentLevel += 1;
-    Prefs::setInt("currentLevel", CurrentLevel > noOfLevels ? 1 : CurrentLevel);
+    if (CurrentLevel <= noOfLevels) {
+        Prefs::setInt("currentLevel", CurrentLevel);
+        return;
+    }
+    // The wrap to the next loop is stored here, with the level, in one
+    // transaction: stored apart, a quit on the result screen lost a whole loop.
+    Prefs::setInts({{"currentLevel", 1},
+                    {"loopCount", Saturating::add(Prefs::getInt("loopCount", 0), 1)},
+                    {"Newlevel", 1}});
 }
 
 void LevelManager::advanceToNextLevel() {
-    if (CurrentLevel > noOfLevels) {
-        Prefs::setInt("loopCount", Prefs::getInt("loopCount", 0) + 1);
-        CurrentLevel = 1;
-        Prefs::setInt("Newlevel", 1);
-    }
+    if (CurrentLevel > noOfLevels) CurrentLevel = 1; // the new loop was stored on completion
     LoadingScreenLoader::load("Level" + std::to_string(CurrentLevel));
     if (AppPromoCanvas::instance) AppPromoCanvas::instance->ShowAd(AppPromoCanvas::instance->gameMainScreenTransform);
 }

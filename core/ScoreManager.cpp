@@ -1,8 +1,10 @@
 #include "core/ScoreManager.h"
 
+#include <climits>
 #include <cmath>
 
 #include "core/LevelManager.h"
+#include "core/Saturating.h"
 #include "home/FirstScreenManager.h"
 #include "platform/prefs/Prefs.h"
 #include "services/LocalGCManager.h"
@@ -35,15 +37,15 @@ float ScoreManager::getBestScore() {
 void ScoreManager::grantPoints(float points) {
     // Without a level manager (small fixtures) rings pay as on level 1.
     const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 1;
-    const int p = level * static_cast<int>(std::trunc(points)) * multiplier;
+    const int p = Saturating::mul(Saturating::mul(level, static_cast<int>(std::trunc(points))), multiplier);
     if (UIManager::instance) UIManager::instance->showBonus(p);
-    totalScore += p;
+    totalScore = Saturating::add(totalScore, p);
 }
 
 void ScoreManager::grantBossPoints(float points) {
     const int p = static_cast<int>(std::trunc(points));
     if (UIManager::instance) UIManager::instance->showBonus(p);
-    totalScore += p;
+    totalScore = Saturating::add(totalScore, p);
 }
 
 void ScoreManager::grantBonus(int points) {
@@ -57,7 +59,7 @@ void ScoreManager::multiplierIncrement() {
 
 void ScoreManager::finalizeScore() {
     finalScore = totalScore;
-    doubleScore = 2 * totalScore;
+    doubleScore = Saturating::mul(2, totalScore);
     if (totalScore > bestScore) setBestScore(totalScore);
 }
 
@@ -72,13 +74,13 @@ void ScoreManager::setBestScore(int score) {
 }
 
 void ScoreManager::creditEarnings(int creditAmount) {
-    totalEarnings += creditAmount;
+    totalEarnings = Saturating::add(totalEarnings, creditAmount);
     Prefs::setInt("money", totalEarnings);
     if (FirstScreenManager::instance) FirstScreenManager::instance->UpdateTotalMoney();
 }
 
 void ScoreManager::debitEarnings(int debitAmount) {
-    creditEarnings(-debitAmount);
+    creditEarnings(debitAmount == INT_MIN ? INT_MAX : -debitAmount);
 }
 
 void ScoreManager::resetScore() {

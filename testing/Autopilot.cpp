@@ -8,6 +8,7 @@
 #include "content/interface/HouseAdCards.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/LevelInterface.h"
+#include "content/interface/NotificationCanvas.h"
 #include "content/prefabs/HazardZone.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -15,6 +16,7 @@
 #include "opponents/RollOn.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -47,7 +49,7 @@ bool Autopilot::install(std::string_view mode) {
     if (mode == "finish") return install(AutopilotMode::Finish);
     if (mode == "crash") return install(AutopilotMode::Crash);
     if (mode == "finish-collect") return install(AutopilotMode::FinishCollect);
-    Log::error("--autoplay: unknown mode \"" + std::string(mode) + "\" (finish, crash, finish-collect)");
+    Log::error("--autoplay: unknown mode \"" + LogText::clean(mode) + "\" (finish, crash, finish-collect)");
     return false;
 }
 
@@ -75,10 +77,11 @@ void Autopilot::onDestroy() {
 }
 
 void Autopilot::update() {
-    SceneViewManager* views = SceneViewManager::instance.get();
-    if (views != seenScene_) {
+    const Ref<SceneViewManager> views = SceneViewManager::instance;
+    if (!(views == seenScene_)) {
         seenScene_ = views;
         homeTime_ = resultTime_ = 0;
+        alertPutOff_ = false;
         hazards_.clear();
         opponent_.reset();
         ring_.reset();
@@ -103,24 +106,36 @@ void Autopilot::homeStep() {
     homeTime_ += Time::unscaledDeltaTime;
     if (homeTime_ < playDelay) return;
     if (clickNamed(HouseAdCards::CLOSE)) return; // an ad card over the home view is closed first, as a player would
-    // The day's reward and the offline earnings are taken as a player would;
-    // Play comes once their panel has closed (about 2 s after a claim).
-    if (clickNamed(homeButtons::DAILY_CLAIM) || clickNamed(homeButtons::OFFLINE_COLLECT)) {
+    // An unlock alert is put off for later, the day's reward and the offline
+    // earnings are taken, as a player would; Play comes once their panels
+    // have closed (about 2 s after a claim).
+    if (clickNamed(notificationButtons::CLOSE) || clickNamed(homeButtons::DAILY_CLAIM) ||
+        clickNamed(homeButtons::OFFLINE_COLLECT)) {
         homeTime_ = playDelay - 2.5f;
         return;
     }
     if (clickNamed(buttons::PLAY)) ++playClicks_;
-    homeTime_ = -1e9f; // once per home view
+    homeTime_ = 0; // a click that something covered is tried again after the delay
 }
 
 void Autopilot::resultStep() {
     if (mode != AutopilotMode::FinishCollect) return;
     UIManager* ui = UIManager::instance.get();
-    if (!ui || !ui->levelCompleteScreen || !ui->levelCompleteScreen->activeInHierarchy()) return;
+    if (!ui) return;
+    const bool won = ui->levelCompleteScreen && ui->levelCompleteScreen->activeInHierarchy();
+    const bool lost = ui->gameOverScreen && ui->gameOverScreen->activeInHierarchy();
+    if (!won && !lost) return;
     resultTime_ += Time::unscaledDeltaTime;
     if (resultTime_ < resultDelay) return;
-    if (clickNamed(buttons::LC_COLLECT)) ++resultClicks_;
-    resultTime_ = -1e9f;
+    // An alert over the screen is put off; a lost run is tried again, so that
+    // playing on never stops at a game over. A click that something covered
+    // is tried again after the delay.
+    resultTime_ = 0;
+    if (!alertPutOff_ && clickNamed(notificationButtons::CLOSE)) {
+        alertPutOff_ = true;
+        return;
+    }
+    if (clickNamed(won ? buttons::LC_COLLECT : buttons::RESTART)) ++resultClicks_;
 }
 
 void Autopilot::runStep() {

@@ -19,11 +19,12 @@ namespace spin {
 
 class Collider;
 class Transform;
+class SceneViewManager;
 
 enum class AutopilotMode {
     Finish,        // steer clear of deadly objects to the end of the level
     Crash,         // steer into the first deadly object ahead
-    FinishCollect, // Finish, then collect the money and go on to the next level
+    FinishCollect, // Finish, then collect the money and go on to the next level (a lost run restarts)
 };
 
 class Autopilot : public Component {
@@ -79,7 +80,10 @@ private:
     float wantedX_ = 0;
     int playClicks_ = 0;
     int resultClicks_ = 0;
-    const void* seenScene_ = nullptr; // the SceneViewManager of the scene last seen
+    bool alertPutOff_ = false; // this scene's result screen had an alert closed
+    // The SceneViewManager of the scene last seen, by handle: the next scene's one
+    // can be made at the freed address, which a pointer would take for the same.
+    Ref<SceneViewManager> seenScene_;
 };
 
 } // namespace spin

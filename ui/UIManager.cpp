@@ -6,6 +6,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
+#include "core/Saturating.h"
 #include "core/SceneViewManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
@@ -254,7 +255,7 @@ void UIManager::pollRewardedDouble() {
     Time::timeScale = 1;
     if (ScoreManager* score = ScoreManager::instance.get()) {
         countMoneyEarned(score->finalScore);
-        score->creditEarnings(2 * score->finalScore);
+        score->creditEarnings(Saturating::mul(2, score->finalScore));
         score->finalScore = 0;
     }
     Prefs::setInt(SceneViewManager::HOME_KEY, 1);

@@ -14,6 +14,7 @@
 #include "core/LevelLoaderScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Canvas.h"
@@ -22,11 +23,13 @@ namespace spin {
 namespace {
 namespace fs = std::filesystem;
 
-bool isLevelFileName(const std::string& name) {
-    // levelNN.json
-    if (name.size() < 11 || name.rfind("level", 0) != 0 || name.substr(name.size() - 5) != ".json") return false;
+// The number in levelNN.json, or -1 when the name is not a level file's.
+long levelNumberOf(const std::string& name) {
+    if (name.size() < 11 || name.rfind("level", 0) != 0 || name.substr(name.size() - 5) != ".json") return -1;
     const std::string digits = name.substr(5, name.size() - 10);
-    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::stol(digits);
 }
 
 } // namespace
@@ -44,13 +47,43 @@ std::string defaultLevelsDir() {
 }
 
 std::vector<std::string> levelFiles(const std::string& levelsDir) {
-    std::vector<std::string> out;
+    std::vector<std::pair<long, std::string>> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(levelsDir, ec))
-        if (entry.is_regular_file() && isLevelFileName(entry.path().filename().string()))
-            out.push_back(entry.path().string());
+    fs::directory_iterator it(levelsDir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const long number = levelNumberOf(it->path().filename().string());
+        if (number < 0) continue;
+        if (number == 0) {
+            Log::error("levels: skipping " + it->path().string() + ": level numbers start at 1");
+            continue;
+        }
+        // A link loop or a link into a folder we cannot enter: skip it, keep the rest.
+        std::error_code entryError;
+        const bool regular = it->is_regular_file(entryError);
+        if (entryError) {
+            Log::error("levels: skipping " + LogText::clean(it->path().string(), 200) + ": " + entryError.message());
+            continue;
+        }
+        if (regular) found.emplace_back(number, it->path().string());
+    }
     if (ec) Log::error("levels: cannot read " + levelsDir + ": " + ec.message());
-    std::sort(out.begin(), out.end());
+    // By number, so that level10 comes after level9; a gap or a second file for
+    // one number ends the list there rather than shifting every later level.
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (const auto& [number, file] : found) {
+        const long expected = static_cast<long>(out.size()) + 1;
+        if (number != expected) {
+            if (number < expected)
+                Log::error("levels: " + file + " is a second file for level " + std::to_string(number) +
+                           "; levels from there on are left out");
+            else
+                Log::error("levels: level " + std::to_string(expected) + " is missing in " + levelsDir +
+                           "; levels from there on are left out");
+            break;
+        }
+        out.push_back(file);
+    }
     return out;
 }
 
@@ -85,7 +118,8 @@ int registerGameScenes(const std::string& levelsDir) {
     const std::vector<std::string> files = levelFiles(levelsDir);
     for (std::size_t i = 0; i < files.size(); ++i)
         scenes.emplace_back("Level" + std::to_string(i + 1), [file = files[i]] { buildLevelScene(file); });
-    if (files.empty()) Log::error("levels: no level files in " + levelsDir);
+    std::error_code ec;
+    if (files.empty() && fs::is_directory(levelsDir, ec)) Log::error("levels: no level files in " + levelsDir);
     SceneManager::setBuildList(std::move(scenes));
     return static_cast<int>(files.size());
 }

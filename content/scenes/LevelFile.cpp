@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LogText.h"
 
 namespace spin {
 namespace {
@@ -24,6 +26,14 @@ const char* typeName(FieldType t) {
     return "?";
 }
 
+// Loader limits: far above any authored level, low enough that a hostile file
+// cannot make loading (or unloading) take minutes or the log fill up.
+constexpr std::size_t maxFileBytes = 4u << 20;
+constexpr std::size_t maxPieces = 20000;
+constexpr std::size_t maxTextBytes = 200;
+
+std::string shown(std::string_view text) { return LogText::clean(text, 60); }
+
 std::string fmt(double v) {
     std::ostringstream s;
     s << v;
@@ -37,21 +47,25 @@ std::string checkValue(const FieldRule& rule, const nlohmann::json& v) {
     switch (rule.type) {
     case FieldType::Number:
         if (!v.is_number()) return "must be " + std::string(typeName(rule.type));
-        if (!inRange(v.get<double>())) return "must be " + range() + ", not " + v.dump();
+        if (!inRange(v.get<double>())) return "must be " + range() + ", not " + shown(v.dump());
         return {};
     case FieldType::Integer:
         if (!v.is_number_integer()) return "must be " + std::string(typeName(rule.type));
-        if (!inRange(static_cast<double>(v.get<long long>()))) return "must be " + range() + ", not " + v.dump();
+        // Through double, so that an unsigned value past the signed range cannot wrap into it.
+        if (!inRange(v.get<double>())) return "must be " + range() + ", not " + shown(v.dump());
         return {};
     case FieldType::Boolean:
         return v.is_boolean() ? std::string() : "must be " + std::string(typeName(rule.type));
     case FieldType::Text:
-        return v.is_string() ? std::string() : "must be " + std::string(typeName(rule.type));
+        if (!v.is_string()) return "must be " + std::string(typeName(rule.type));
+        if (v.get_ref<const std::string&>().size() > maxTextBytes)
+            return "must be at most " + std::to_string(maxTextBytes) + " bytes long";
+        return {};
     case FieldType::Vector3:
         if (!v.is_array() || v.size() != 3) return "must be " + std::string(typeName(rule.type));
         for (auto& c : v) {
             if (!c.is_number()) return "must be " + std::string(typeName(rule.type));
-            if (!inRange(c.get<double>())) return "components must be " + range() + ", not " + v.dump();
+            if (!inRange(c.get<double>())) return "components must be " + range() + ", not " + shown(v.dump());
         }
         return {};
     }
@@ -92,17 +106,25 @@ std::vector<std::string> PieceCatalog::names() {
 void PieceCatalog::clear() { catalog().clear(); }
 
 std::optional<LevelLayout> parseLevel(const std::string& text, const std::string& fileName, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions on, only to get the position of the fault.
-        try {
-            nlohmann::json again = nlohmann::json::parse(text);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            error = fileName + ": not valid JSON (" + e.what() + ")";
-            return std::nullopt;
-        }
-        error = fileName + ": not valid JSON";
+    if (text.size() > maxFileBytes) {
+        error = fileName + ": too big (over " + std::to_string(maxFileBytes) + " bytes)";
+        return std::nullopt;
+    }
+    // The parser would stop at a NUL and take the rest of the file for nothing.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        error = fileName + ": not valid JSON (a NUL byte at offset " + std::to_string(nul) + ")";
+        return std::nullopt;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax faults and numbers too big for a double both land here. The
+        // library's "[json.exception....] " tag means nothing to a level author.
+        std::string_view what = e.what();
+        if (const std::size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != what.npos)
+            what.remove_prefix(tag + 2);
+        error = fileName + ": not valid JSON (" + LogText::clean(what, 160) + ")";
         return std::nullopt;
     }
     if (!doc.is_object()) {
@@ -113,7 +135,7 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
     layout.file = fileName;
     for (auto& [key, value] : doc.items())
         if (key != "distance" && key != "opening" && key != "pieces") {
-            error = fileName + ": unknown field '" + key + "' (expected distance, opening, pieces)";
+            error = fileName + ": unknown field '" + shown(key) + "' (expected distance, opening, pieces)";
             return std::nullopt;
         }
     if (!doc.contains("distance") || !doc["distance"].is_number_integer() || doc["distance"].get<long long>() < 100 ||
@@ -134,6 +156,11 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
         error = fileName + ": 'pieces' must be an array";
         return std::nullopt;
     }
+    if (doc["pieces"].size() > maxPieces) {
+        error = fileName + ": too many pieces (" + std::to_string(doc["pieces"].size()) + ", at most " +
+                std::to_string(maxPieces) + ")";
+        return std::nullopt;
+    }
     int index = 0;
     for (auto& entry : doc["pieces"]) {
         std::string where = fileName + ": entry " + std::to_string(index);
@@ -143,10 +170,10 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
             return std::nullopt;
         }
         std::string prefab = entry["prefab"].get<std::string>();
-        where += " (" + prefab + ")";
+        where += " (" + shown(prefab) + ")";
         const PieceKind* kind = PieceCatalog::find(prefab);
         if (!kind) {
-            error = where + ": unknown prefab '" + prefab + "'";
+            error = where + ": unknown prefab '" + shown(prefab) + "'";
             return std::nullopt;
         }
         nlohmann::json values = nlohmann::json::object();
@@ -173,7 +200,7 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
             if (!take(rule)) return std::nullopt;
         for (auto& [key, v] : entry.items()) {
             if (key == "prefab" || values.contains(key)) continue;
-            error = where + ": unknown field '" + key + "'";
+            error = where + ": unknown field '" + shown(key) + "'";
             return std::nullopt;
         }
         PlacedPiece piece;
@@ -193,9 +220,15 @@ std::optional<LevelLayout> loadLevelFile(const std::string& path, std::string& e
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return parseLevel(buf.str(), path, error);
+    // One byte past the limit is enough for parseLevel to refuse the file.
+    std::string text(maxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    return parseLevel(text, path, error);
 }
 
 void placePieces(const LevelLayout& layout, Transform* parent) {

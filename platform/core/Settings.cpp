@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Statics.h"
 
 namespace spin {
@@ -63,11 +64,11 @@ Settings& Settings::current() {
 bool Settings::set(const std::string& key, const std::string& value) {
     auto it = fields().find(key);
     if (it == fields().end()) {
-        Log::error("Unknown setting '" + key + "'");
+        Log::error("Unknown setting '" + LogText::clean(key) + "'");
         return false;
     }
     if (!it->second(*this, value)) {
-        Log::error("Setting '" + key + "' cannot take the value '" + value + "'");
+        Log::error("Setting '" + LogText::clean(key) + "' cannot take the value '" + LogText::clean(value) + "'");
         return false;
     }
     return true;

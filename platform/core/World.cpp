@@ -49,10 +49,12 @@ void World::add(std::unique_ptr<GameObject> obj) {
 
 void World::addRoot(GameObject* obj) { state().roots.push_back(obj); }
 
+// Searched from the back: scene teardown removes the newest roots first, so
+// each removal is near the end and costs little.
 void World::removeRoot(GameObject* obj) {
     auto& r = state().roots;
-    auto it = std::find(r.begin(), r.end(), obj);
-    if (it != r.end()) r.erase(it);
+    auto it = std::find(r.rbegin(), r.rend(), obj);
+    if (it != r.rend()) r.erase(std::next(it).base());
 }
 
 int World::rootIndex(const GameObject* obj) {
@@ -110,11 +112,11 @@ void World::destroyNow(GameObject* obj) {
     collectSubtree(obj, subtree);
     for (GameObject* g : subtree) g->destroying_ = true;
     s.dying.clear();
+    // Each component is listed once on its object and retired once here (one
+    // added by an onDestroy is reached by the index), so no search of the dying
+    // list is needed; that search made a big level's unload quadratic.
     for (GameObject* g : subtree)
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (std::find(s.dying.begin(), s.dying.end(), c) == s.dying.end()) retire(c, s.dying);
-        }
+        for (std::size_t i = 0; i < g->components_.size(); ++i) retire(g->components_[i].get(), s.dying);
     Engine::componentsDying(s.dying);
     // Detach the root of the subtree from its parent or the root list.
     obj->detachFromParentList();
@@ -163,7 +165,7 @@ void World::destroySceneObjects() {
     std::vector<GameObject*> doomed;
     for (GameObject* r : s.roots)
         if (!r->keepOnLoad_) doomed.push_back(r);
-    for (GameObject* r : doomed) destroyNow(r);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) destroyNow(*it);
     std::erase_if(s.pending, [](const WorldState::Pending& p) { return !p.object && !p.component; });
 }
 

@@ -1,8 +1,12 @@
 #include "platform/prefs/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
@@ -12,6 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 Static<std::string> current;
+
+// The claimed folder and its lock file; kept for the life of the process (not
+// reset with the engine: the claim is the process's, not a scene's).
+struct Claim {
+    std::string dir;
+    int fd = -1;
+    ~Claim() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+Claim& claimed() {
+    static Claim c;
+    return c;
+}
 
 bool usable(const char* dir) { return dir && *dir && fs::path(dir).is_absolute(); }
 
@@ -41,6 +59,11 @@ std::string DataFolder::open(const std::string& option) {
         return {};
     }
     std::error_code ec;
+    const char* home = std::getenv("HOME");
+    if (option.empty() && !usable(std::getenv("XDG_DATA_HOME")) && home && !fs::is_directory(home, ec)) {
+        Log::error("data folder: HOME (" + std::string(home) + ") does not exist; saved data stays in memory");
+        return {};
+    }
     fs::create_directories(dir, ec);
     if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
@@ -52,5 +75,22 @@ std::string DataFolder::open(const std::string& option) {
 }
 
 const std::string& DataFolder::path() { return current.get(); }
+
+bool DataFolder::claim(const std::string& dir) {
+    Claim& c = claimed();
+    if (c.fd >= 0 && c.dir == dir) return true;
+    const std::string file = (fs::path(dir) / lockName).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    if (c.fd >= 0) ::close(c.fd);
+    c.fd = fd;
+    c.dir = dir;
+    return true;
+}
 
 } // namespace spin

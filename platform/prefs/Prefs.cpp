@@ -4,10 +4,22 @@
 //
 // Opening is where the care goes. SQLite opens most damaged files without
 // complaint and fails on some later statement, so every existing file is run
-// through `PRAGMA quick_check` before play uses it. A file that fails (or is not a
-// database, or is empty) is renamed aside with its -wal and -shm files, untouched,
-// and a fresh file takes its place. A file that is merely locked by another process
-// is never moved: that would throw away a healthy save. Fresh files are built under
+// through `PRAGMA integrity_check` before play uses it (quick_check would miss an
+// index that lost a row, after which a key reads as missing and a second row is
+// written). A file SQLite calls corrupt or not a database (or that is empty, not
+// a regular file, or holds another program's table) is renamed aside with its
+// -wal and -shm files, untouched, and a fresh file takes its place. Any other
+// failure (locked by another process, unreadable, a folder that cannot be
+// written, a full disk) leaves the file where it is: it may well be healthy, so
+// play goes on with saves in memory and says so once.
+//
+// Durability: commits go to the WAL with synchronous=NORMAL, so a setter costs a
+// write(2) and no fsync; once it has returned the data is in the kernel and
+// survives the process being killed. The WAL is synced, and copied into the main
+// file, by a checkpointing thread with a connection of its own about once a second
+// when there were writes, so the frame never waits on the disk. A power cut or a
+// kernel crash may cost the writes of the last second or so (those since the last
+// checkpoint); it cannot damage the file, since WAL frames carry checksums. Fresh files are built under
 // a temporary name and linked into place, so the real name never holds a file
 // half-made by an interrupted start, and two copies of the game starting at once
 // end up sharing one file.
@@ -15,17 +27,24 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Statics.h"
 #include "platform/prefs/DataFolder.h"
 
@@ -48,13 +67,100 @@ struct Connection {
     sqlite3_stmt* clear = nullptr;
 };
 
+// Syncs the WAL into the main file off the main thread. It has its own
+// connection: sharing the game's would make the game's next write wait on the
+// mutex held through the fsync.
+class Checkpointer {
+public:
+    void start(const std::string& path) {
+        stop();
+        path_ = path;
+        quit_ = false;
+        stopped_ = false;
+        thread_ = std::thread([this] { loop(); });
+    }
+    // Ends the thread after one last checkpoint of what was written.
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void wrote() { writes_.fetch_add(1, std::memory_order_relaxed); }
+    // Runs a checkpoint now and waits for it; false when none could be made.
+    bool syncNow() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_.joinable() || stopped_) return false;
+        const std::uint64_t asked = ++requests_;
+        wake_.notify_all();
+        done_.wait(lock, [&] { return served_ >= asked || stopped_; });
+        return served_ >= asked && lastOk_;
+    }
+    ~Checkpointer() { stop(); }
+
+private:
+    // A passive checkpoint: copies the WAL into the main file with an fsync of
+    // each and never waits for the game's connection. True when it all went in.
+    static bool checkpoint(sqlite3* db) {
+        // A connection learns that the file is in WAL mode on its first read.
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        int walFrames = 0, copied = 0;
+        return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
+               copied == walFrames;
+    }
+
+    void loop() {
+        sqlite3* db = nullptr;
+        const bool opened =
+            sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+        if (opened) sqlite3_busy_timeout(db, 1000);
+        std::uint64_t synced = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (bool last = false; !last && opened;) {
+            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return quit_ || requests_ > served_; });
+            last = quit_; // one more round for what was written since
+            const std::uint64_t asked = requests_;
+            const std::uint64_t now = writes_.load(std::memory_order_relaxed);
+            if (now == synced && asked == served_) continue;
+            lock.unlock();
+            const bool ok = checkpoint(db);
+            if (ok) synced = now;
+            lock.lock();
+            lastOk_ = ok;
+            served_ = asked;
+            done_.notify_all();
+        }
+        // Without a connection of its own the game's connection checkpoints when it closes.
+        stopped_ = true;
+        done_.notify_all();
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    std::string path_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    bool quit_ = false;
+    bool stopped_ = false;
+    bool lastOk_ = false;
+    std::uint64_t requests_ = 0, served_ = 0;
+    std::atomic<std::uint64_t> writes_{0};
+};
+
 struct Store {
     Connection conn;
     std::string path;
     bool writeFailing = false; // a failed save was logged; quiet until one works again
+    Checkpointer checkpointer;
 };
 
-enum class Outcome { Ok, Busy, Damaged };
+// Damaged: SQLite (or our own checks) says the file is not a good preferences
+// file, so it is moved aside. Unusable: anything else; the file is left alone.
+enum class Outcome { Ok, Busy, Damaged, Unusable };
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -99,8 +205,13 @@ int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st) {
     return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
 }
 
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 Attempt failed(Attempt& a, int rc, const std::string& why) {
-    a.outcome = isBusy(rc) ? Outcome::Busy : Outcome::Damaged;
+    a.outcome = isBusy(rc) ? Outcome::Busy : isDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
     a.reason = why.empty() ? std::string(sqlite3_errstr(rc)) : why;
     release(a.conn);
     return std::move(a);
@@ -119,22 +230,27 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
     int rc = sqlite3_open_v2(path.c_str(), &a.conn.db, flags, nullptr);
     if (rc != SQLITE_OK) return failed(a, rc);
     sqlite3_extended_result_codes(a.conn.db, 1);
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (!memory && sqlite3_db_readonly(a.conn.db, "main") == 1)
+        return failed(a, SQLITE_READONLY, "the file cannot be written");
     sqlite3_busy_timeout(a.conn.db, busyTimeoutMs);
     // Until the file has passed, closing must not checkpoint into it or drop its WAL.
     sqlite3_db_config(a.conn.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string row;
     if (check) {
-        if ((rc = run(a.conn.db, "PRAGMA quick_check", &row)) != SQLITE_OK) return failed(a, rc);
-        if (row != "ok") return failed(a, SQLITE_CORRUPT, "quick_check: " + row.substr(0, 120));
+        if ((rc = run(a.conn.db, "PRAGMA integrity_check", &row)) != SQLITE_OK) return failed(a, rc);
+        if (row != "ok") return failed(a, SQLITE_CORRUPT, "integrity_check: " + LogText::clean(row, 120));
     }
     if (!memory) {
         const bool wal = journal == PrefsJournal::Wal;
         if ((rc = run(a.conn.db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=OFF", &row)) != SQLITE_OK)
             return failed(a, rc);
         if (row != (wal ? "wal" : "off")) return failed(a, SQLITE_CANTOPEN, "journal mode stays " + row);
-        if ((rc = run(a.conn.db, wal ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF")) != SQLITE_OK)
+        // NORMAL: a commit is a write to the WAL, synced later by the checkpointer.
+        if ((rc = run(a.conn.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF")) != SQLITE_OK)
             return failed(a, rc);
+        if (wal && (rc = run(a.conn.db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return failed(a, rc);
     }
     if ((rc = run(a.conn.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)")) != SQLITE_OK)
         return failed(a, rc);
@@ -145,7 +261,11 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
                       &a.conn.set)) != SQLITE_OK ||
         (rc = prepare(a.conn.db, "DELETE FROM prefs WHERE key = ?1", &a.conn.del)) != SQLITE_OK ||
         (rc = prepare(a.conn.db, "DELETE FROM prefs", &a.conn.clear)) != SQLITE_OK)
-        return failed(a, rc, std::string("not a preferences file: ") + sqlite3_errmsg(a.conn.db));
+    {
+        Attempt foreign = failed(a, rc, std::string("not a preferences file: ") + sqlite3_errmsg(a.conn.db));
+        if (foreign.outcome == Outcome::Unusable) foreign.outcome = Outcome::Damaged; // another program's table
+        return foreign;
+    }
     sqlite3_db_config(a.conn.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
 }
@@ -299,16 +419,24 @@ void bindKey(sqlite3_stmt* st, std::string_view key) {
     sqlite3_bind_text(st, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// Logs the first of a run of failed saves.
+void reportFailure(std::string_view key) {
+    Store& s = store();
+    if (s.writeFailing) return;
+    s.writeFailing = true;
+    Log::error("prefs: cannot save \"" + LogText::clean(key) + "\" (" + sqlite3_errmsg(s.conn.db) +
+               "); further failures are not logged until a save works");
+}
+
 // Steps a bound statement to its end; logs the first of a run of failures.
 bool write(sqlite3_stmt* st, std::string_view key) {
     Store& s = store();
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
         s.writeFailing = false;
-    } else if (!s.writeFailing) {
-        s.writeFailing = true;
-        Log::error("prefs: cannot save \"" + std::string(key) + "\" (" + sqlite3_errmsg(s.conn.db) +
-                   "); further failures are not logged until a save works");
+        s.checkpointer.wrote();
+    } else {
+        reportFailure(key);
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -327,35 +455,65 @@ void endLookup(Connection& c) {
 }
 } // namespace
 
+namespace {
+// Why `path` cannot be used, for a failure that is no fault of the file: the
+// folder is named when it is the folder that cannot be written.
+void reportUnusable(const std::string& path, const std::string& reason, bool present) {
+    const std::string folder = parentOf(path);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        Log::error("prefs: the data folder " + folder + " cannot be written (" + reason + "); " +
+                   (present ? "its prefs.db is left untouched and " : "") + "saves are kept in memory for this run");
+        return;
+    }
+    Log::error("prefs: " + path + (present ? " cannot be used (" : " cannot be created (") + reason + "); " +
+               (present ? "it is left untouched and " : "") + "saves are kept in memory for this run");
+}
+
+// Opens the file just made or checked; false after reporting why not.
+bool openChecked(const std::string& path, PrefsJournal journal, std::string* reason) {
+    Attempt a = connect(path, journal, false, true);
+    if (a.outcome != Outcome::Ok) {
+        *reason = a.reason;
+        return false;
+    }
+    adopt(a, path);
+    if (journal == PrefsJournal::Wal) store().checkpointer.start(path);
+    return true;
+}
+} // namespace
+
 bool Prefs::open(const std::string& path, PrefsJournal journal) {
     close();
+    std::string err;
     if (!exists(path)) {
-        std::string err = createFresh(path, journal);
-        if (err.empty()) {
-            Attempt a = connect(path, journal, false, true);
-            if (a.outcome == Outcome::Ok) {
-                adopt(a, path);
-                return true;
-            }
-            err = a.reason;
-        }
-        Log::error("prefs: cannot create " + path + " (" + err + "); preferences kept in memory only");
+        err = createFresh(path, journal);
+        if (err.empty() && openChecked(path, journal, &err)) return true;
+        reportUnusable(path, err, false);
         return false;
     }
 
     std::string reason = precheck(path);
+    Outcome outcome = Outcome::Damaged;
     if (reason.empty()) {
         Attempt a = connect(path, journal, false, true);
         if (a.outcome == Outcome::Ok) {
             adopt(a, path);
+            if (journal == PrefsJournal::Wal) store().checkpointer.start(path);
             return true;
         }
-        if (a.outcome == Outcome::Busy) {
-            Log::error("prefs: " + path + " is in use by another process (" + a.reason +
-                       "); preferences kept in memory only");
-            return false;
-        }
+        outcome = a.outcome;
         reason = a.reason;
+    } else if (reason != "empty file" && reason != "not a regular file") {
+        outcome = Outcome::Unusable; // it could not even be looked at
+    }
+    if (outcome == Outcome::Busy) {
+        Log::error("prefs: " + path + " is in use by another process (" + reason +
+                   "); preferences kept in memory only");
+        return false;
+    }
+    if (outcome == Outcome::Unusable) {
+        reportUnusable(path, reason, true);
+        return false;
     }
 
     std::string moveError;
@@ -365,16 +523,11 @@ bool Prefs::open(const std::string& path, PrefsJournal journal) {
                    "); preferences kept in memory only");
         return false;
     }
-    std::string err = createFresh(path, journal);
-    if (err.empty()) {
-        Attempt a = connect(path, journal, false, true);
-        if (a.outcome == Outcome::Ok) {
-            Log::error("prefs: " + path + " is damaged (" + reason + "); moved aside to " + aside +
-                       "; starting from defaults");
-            adopt(a, path);
-            return true;
-        }
-        err = a.reason;
+    err = createFresh(path, journal);
+    if (err.empty() && openChecked(path, journal, &err)) {
+        Log::error("prefs: " + path + " is damaged (" + reason + "); moved aside to " + aside +
+                   "; starting from defaults");
+        return true;
     }
     Log::error("prefs: " + path + " is damaged (" + reason + "); moved aside to " + aside +
                ", but a fresh file cannot be made (" + err + "); preferences kept in memory only");
@@ -388,8 +541,11 @@ bool Prefs::openInDataDir(const std::string& dataDirOption) {
     return open((fs::path(dir) / fileName).string());
 }
 
+bool Prefs::sync() { return store().checkpointer.syncNow(); }
+
 void Prefs::close() {
     Store& s = store();
+    s.checkpointer.stop();
     release(s.conn);
     s.path.clear();
     s.writeFailing = false;
@@ -437,6 +593,31 @@ bool Prefs::setInt(std::string_view key, int value) {
     bindKey(c->set, key);
     sqlite3_bind_int64(c->set, 2, value);
     return write(c->set, key);
+}
+
+bool Prefs::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    Connection* c = live();
+    if (!c) return false;
+    // BEGIN IMMEDIATE takes the write lock up front, so no other writer can come
+    // between the keys; a failure part way rolls back to the old values of all.
+    if (run(c->db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        reportFailure(values.size() ? values.begin()->first : std::string_view("*"));
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        bindKey(c->set, key);
+        sqlite3_bind_int64(c->set, 2, value);
+        if (!write(c->set, key)) {
+            run(c->db, "ROLLBACK");
+            return false;
+        }
+    }
+    if (run(c->db, "COMMIT") != SQLITE_OK) {
+        reportFailure(values.begin()->first);
+        run(c->db, "ROLLBACK");
+        return false;
+    }
+    return true;
 }
 
 bool Prefs::setFloat(std::string_view key, float value) {

@@ -1,10 +1,14 @@
 #pragma once
 // Stored preferences: ints, floats and strings by key, kept in one SQLite file.
-// Every setter is its own committed transaction (WAL journal, synchronous FULL),
-// so a setter that has returned survives a crash or a kill. With no file open
-// the store lives in memory, which is what tests that do not care get.
+// Every setter is its own committed transaction in the WAL, so a setter that has
+// returned survives the game crashing or being killed. The disk sync happens on
+// a thread of the store's own about once a second: a power cut or kernel crash
+// may lose the last second of saves, never the file. With no file open the store
+// lives in memory, which is what tests that do not care get.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace spin {
 
@@ -14,12 +18,17 @@ enum class PrefsJournal { Wal, Off };
 
 class Prefs {
 public:
-    // Opens `path` (created when missing) after checking it; a damaged or unreadable
-    // file is moved aside with one log line and a fresh one is used. Returns false
-    // when play goes on in memory instead.
+    // Opens `path` (created when missing) after PRAGMA integrity_check. A file SQLite
+    // calls corrupt or not a database is moved aside with one log line and a fresh
+    // one is used; any other failure leaves the file alone. Returns false (after one
+    // line) when play goes on in memory instead.
     static bool open(const std::string& path, PrefsJournal journal = PrefsJournal::Wal);
     // Opens prefs.db in the data folder chosen by `--data-dir` (empty: the XDG folder).
     static bool openInDataDir(const std::string& dataDirOption);
+    // Copies every committed write into the main file and syncs it, on the store's
+    // thread, and waits for that (milliseconds on a busy disk: never in a frame).
+    // False when nothing could be synced (no file open, or the file refused).
+    static bool sync();
     // Closes the file; the next call works on a fresh in-memory store.
     static void close();
     // The open file, or "" while the store is in memory.
@@ -30,11 +39,13 @@ public:
     static float getFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
 
-    // Each setter has committed to disk when it returns (about 0.15 ms on a local
-    // disk). False, after a log line, when the store refused the write.
+    // Each setter has committed when it returns, without waiting on a disk sync
+    // (a few microseconds). False, after a log line, when the store refused the write.
     static bool setInt(std::string_view key, int value);
     static bool setFloat(std::string_view key, float value);
     static bool setString(std::string_view key, std::string_view value);
+    // Keys that move together, in one transaction: a kill leaves all old or all new.
+    static bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
     static bool hasKey(std::string_view key);
     static bool deleteKey(std::string_view key);

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "platform/core/LogText.h"
+
 #include "platform/render/Font.h"
 
 namespace spin::gpu {
@@ -25,6 +28,15 @@ MeshBuffers::~MeshBuffers() {
 
 const MeshBuffers* meshBuffers(const Mesh& mesh) {
     if (mesh.positions.empty() || mesh.indices.empty()) return nullptr;
+    if (mesh.gpuVersion != mesh.version) {
+        // GL would read past the vertex buffer for an index out of range.
+        if (mesh.refusedVersion == mesh.version) return nullptr;
+        if (const std::string why = mesh.fault(); !why.empty()) {
+            Log::error("mesh '" + LogText::clean(mesh.name) + "' is not drawn: " + why);
+            mesh.refusedVersion = mesh.version;
+            return nullptr;
+        }
+    }
     auto* buffers = static_cast<MeshBuffers*>(mesh.gpu.get());
     const bool stale = !buffers || buffers->generation != currentGeneration;
     if (!stale && mesh.gpuVersion == mesh.version) return buffers;

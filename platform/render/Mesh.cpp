@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+#include "platform/core/LogText.h"
+
 namespace spin {
 
 void Mesh::recalculateBounds() {
@@ -19,8 +22,24 @@ void Mesh::recalculateBounds() {
     bounds_.extents = (hi - lo) * 0.5f;
 }
 
+std::string Mesh::fault() const {
+    if (indices.size() % 3 != 0) return std::to_string(indices.size()) + " indices do not make whole triangles";
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] >= positions.size())
+            return "index " + std::to_string(i) + " is " + std::to_string(indices[i]) + ", but there are only " +
+                   std::to_string(positions.size()) + " vertices";
+    if (!normals.empty() && normals.size() != positions.size()) return "normals do not match the vertices";
+    if (!uvs.empty() && uvs.size() != positions.size()) return "texture coordinates do not match the vertices";
+    if (!colors.empty() && colors.size() != positions.size()) return "colours do not match the vertices";
+    return {};
+}
+
 void Mesh::recalculateNormals() {
     normals.assign(positions.size(), Vec3(0));
+    if (const std::string why = fault(); !why.empty()) {
+        Log::error("mesh '" + LogText::clean(name) + "' is refused: " + why);
+        return;
+    }
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const Vec3 &a = positions[indices[i]], &b = positions[indices[i + 1]], &c = positions[indices[i + 2]];
         Vec3 n = glm::cross(b - a, c - a); // length is twice the area: weights by area

@@ -32,6 +32,8 @@ public:
     // The renderer's buffers for this mesh; released with the mesh.
     mutable std::shared_ptr<void> gpu;
     mutable std::uint64_t gpuVersion = 0;
+    // The version last refused for upload (logged once per version).
+    mutable std::uint64_t refusedVersion = 0;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -39,8 +41,13 @@ public:
 
     // Recomputes the bounds from the positions (the builders call it).
     void recalculateBounds();
-    // Area-weighted smooth normals from the triangles.
+    // Area-weighted smooth normals from the triangles; a mesh that is not
+    // wellFormed() gets zero normals (and a log line) instead of a stray write.
     void recalculateNormals();
+    // Whether every index names a vertex, the indices make whole triangles and
+    // the per-vertex arrays match the positions; "" when so, else what is wrong.
+    std::string fault() const;
+    bool wellFormed() const { return fault().empty(); }
     // Appends a triangle of existing vertices, turned so that it faces the way
     // its vertex normals point; degenerate triangles are dropped.
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);

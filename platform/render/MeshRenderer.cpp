@@ -20,27 +20,45 @@ const bool meshSourceInstalled = [] {
     return true;
 }();
 
-std::vector<MeshRenderer*>& registry() {
-    static std::vector<MeshRenderer*> list;
-    return list;
+// Removal leaves a hole that the next all() closes in one stable pass: the
+// order stays the order of enabling (repeatable frames), and a level of tens of
+// thousands of pieces unloads in linear time instead of shifting the list once
+// per renderer.
+struct Registry {
+    std::vector<MeshRenderer*> list;
+    std::size_t holes = 0;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
 }
 constexpr std::size_t notListed = static_cast<std::size_t>(-1);
 } // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return registry(); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    Registry& r = registry();
+    if (r.holes > 0) {
+        std::erase(r.list, nullptr);
+        for (std::size_t i = 0; i < r.list.size(); ++i) r.list[i]->listIndex_ = i;
+        r.holes = 0;
+    }
+    return r.list;
+}
 
 void MeshRenderer::onEnable() {
-    auto& list = registry();
-    listIndex_ = list.size();
-    list.push_back(this);
+    Registry& r = registry();
+    // Headless runs never call all(): close the holes here too once they are
+    // half the list, or it would grow by every renderer ever enabled.
+    if (r.holes > 0 && r.holes * 2 >= r.list.size()) all();
+    listIndex_ = r.list.size();
+    r.list.push_back(this);
 }
 
 void MeshRenderer::onDisable() {
-    auto& list = registry();
+    Registry& r = registry();
     if (listIndex_ == notListed) return;
-    // Ordered removal keeps the list in a stable order for repeatable frames.
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(listIndex_));
-    for (std::size_t i = listIndex_; i < list.size(); ++i) list[i]->listIndex_ = i;
+    r.list[listIndex_] = nullptr;
+    ++r.holes;
     listIndex_ = notListed;
 }
 

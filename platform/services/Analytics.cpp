@@ -47,6 +47,10 @@ void Analytics::setFile(const std::string& path) {
 
 void Analytics::progression(ProgressionStatus status, std::string_view name) {
     auto& s = state();
+    // Only the latest events are kept in memory (the file has them all): a list
+    // of every event grew without end over a long session.
+    if (s.sent.size() >= 2 * Analytics::keptInMemory)
+        s.sent.erase(s.sent.begin(), s.sent.end() - static_cast<std::ptrdiff_t>(Analytics::keptInMemory - 1));
     s.sent.push_back({status, std::string(name)});
     if (s.path.empty()) return;
     auto now = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/Log.h"
 
 namespace spin {
@@ -56,9 +59,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+    // A window larger than the display cannot be seen whole and costs memory for
+    // nothing (16384 x 16384 took gigabytes and seconds a frame): fit it.
+    int width = options.width, height = options.height;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 &&
+        (width > display.w || height > display.h)) {
+        Log::warning("window: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the display (" +
+                  std::to_string(display.w) + " x " + std::to_string(display.h) + "); using " +
+                  std::to_string(std::min(width, display.w)) + " x " + std::to_string(std::min(height, display.h)));
+        width = std::min(width, display.w);
+        height = std::min(height, display.h);
+    }
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  flags);
     if (!w->window_) {
         std::string why = SDL_GetError();
         w.reset();
@@ -83,6 +98,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     w->fullscreen_ = options.fullscreen;
     w->setVsync(options.vsync);
     w->refreshSizes();
+    // The renderer draws into targets of the drawable's size; GL caps those.
+    GLint maxTarget = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxTarget);
+    if (maxTarget > 0 && (w->drawableW_ > maxTarget || w->drawableH_ > maxTarget)) {
+        Log::info("window: the driver draws at most " + std::to_string(maxTarget) + " pixels across; the window is made smaller");
+        SDL_SetWindowSize(w->window_, std::min(width, maxTarget), std::min(height, maxTarget));
+        w->refreshSizes();
+    }
     return w;
 }
 

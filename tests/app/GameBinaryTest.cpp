@@ -3,6 +3,11 @@
 // bad options are refused in one line, and a self-played run is stored.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <iterator>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
@@ -112,4 +118,109 @@ TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {
     EXPECT_EQ(spin::Prefs::getInt("currentLevel", 0), 2);
     EXPECT_EQ(spin::Prefs::getInt("Five_Levels_Passed", 0), 1);
     spin::Prefs::close();
+}
+
+TEST_F(GameBinary, AnEmptyDataFolderNameIsRefused) {
+    const Outcome r = run("--headless --frames 2 --data-dir ''");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+}
+
+// Two copies on one data folder would each write their own money total over the
+// other's: the second one says so and stops, and once the first has died (by
+// kill -9, with no chance to clean up) the folder is free again.
+TEST_F(GameBinary, ASecondCopyOnTheSameDataFolderStops) {
+    fs::create_directories(data());
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        // Stands in for the first copy: holds the folder the way the game does.
+        close(toChild[1]);
+        close(toParent[0]);
+        const char ok = spin::DataFolder::claim(data()) ? 'y' : 'n';
+        ssize_t n = write(toParent[1], &ok, 1);
+        char wait = 0;
+        n = read(toChild[0], &wait, 1);
+        (void)n;
+        _exit(0);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    char ok = 0;
+    ASSERT_EQ(read(toParent[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const Outcome second = run("--headless --frames 2 --data-dir " + data());
+    EXPECT_EQ(second.exitCode, 7);
+    EXPECT_EQ(lines(second.err), 1) << second.err;
+    EXPECT_NE(second.err.find("another copy"), std::string::npos) << second.err;
+    EXPECT_FALSE(fs::exists(fs::path(data()) / spin::Prefs::fileName)) << "the second copy wrote nothing";
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    close(toChild[1]);
+    close(toParent[0]);
+    const Outcome after = run("--headless --frames 2 --data-dir " + data());
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// A data folder the player may not write: one line says so, the game plays on
+// with saves in memory, and the saved file there is left as it was.
+TEST_F(GameBinary, AReadOnlyDataFolderIsReportedOnceAndItsFileKept) {
+    const fs::path folder = data();
+    fs::create_directories(folder);
+    ASSERT_TRUE(spin::Prefs::open((folder / spin::Prefs::fileName).string()));
+    spin::Prefs::setInt("money", 321);
+    spin::Prefs::close();
+    std::ifstream before(folder / spin::Prefs::fileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+    fs::permissions(folder, fs::perms(0555));
+    fs::permissions(dir_, fs::perms(0777));
+
+    const fs::path errFile = dir_ / "ro-stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // As a player without root's right to write anywhere.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(err, STDERR_FILENO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string game = std::string(SPIN_BINARY_DIR) + "/spinrush";
+        execl(game.c_str(), game.c_str(), "--headless", "--frames", "30", "--data-dir", folder.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(folder, fs::perms(0755));
+    std::ifstream errIn(errFile);
+    const std::string err{std::istreambuf_iterator<char>(errIn), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    int errorLines = 0;
+    for (std::size_t at = err.find("error:"); at != std::string::npos; at = err.find("error:", at + 1)) ++errorLines;
+    EXPECT_EQ(errorLines, 1) << err;
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    std::ifstream after(folder / spin::Prefs::fileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+// A level file no parser can take (a number past a double) used to abort every
+// start on that level; now the level says what is wrong and the game runs on.
+TEST_F(GameBinary, ABrokenLevelFileIsReportedAndTheGameRunsOn) {
+    const fs::path levels = dir_ / "levels";
+    fs::create_directories(levels);
+    std::ofstream(levels / "level01.json") << R"({"distance":1e400,"pieces":[]})";
+    std::ofstream(levels / "level02.json") << R"({"distance": 1000, "pieces": []})";
+    const Outcome r = run("--headless --frames 30 --level 1 --levels-dir " + levels.string() + " --data-dir " + data());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    int errorLines = 0;
+    for (std::size_t at = r.err.find("error:"); at != std::string::npos; at = r.err.find("error:", at + 1)) ++errorLines;
+    EXPECT_EQ(errorLines, 1) << r.err;
+    EXPECT_NE(r.err.find((levels / "level01.json").string() + ": not valid JSON"), std::string::npos) << r.err;
 }

@@ -10,6 +10,7 @@
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
 
@@ -67,4 +68,57 @@ TEST(GameScenes, SelectionBackButtonGoesToTheStoredLevelInItsHomeView) {
         ASSERT_NE(SceneViewManager::instance.get(), nullptr);
         EXPECT_EQ(SceneViewManager::instance->showMainScreen, 1);
     }
+}
+
+namespace {
+// A levels folder holding exactly the named files, each a small valid level.
+fs::path levelsWith(const std::string& name, std::initializer_list<const char*> files) {
+    const fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* f : files) std::ofstream(dir / f) << R"({"distance": 1000, "pieces": []})";
+    return dir;
+}
+} // namespace
+
+TEST(GameScenes, LevelFilesGoInNumberOrderAndAGapOrDuplicateEndsTheList) {
+    struct Case {
+        std::initializer_list<const char*> files;
+        std::vector<const char*> expected;
+        const char* logged; // the error line expected, or nullptr for none
+    } cases[] = {
+        {{"level1.json", "level2.json", "level10.json", "level3.json", "level4.json", "level5.json", "level6.json",
+          "level7.json", "level8.json", "level9.json"},
+         {"level1.json", "level2.json", "level3.json", "level4.json", "level5.json", "level6.json", "level7.json",
+          "level8.json", "level9.json", "level10.json"},
+         nullptr},
+        {{"level01.json", "level02.json", "level04.json"}, {"level01.json", "level02.json"}, "level 3 is missing"},
+        {{"level01.json", "level1.json", "level2.json"}, {"level01.json"}, "a second file for level 1"},
+        {{"level0.json", "level1.json"}, {"level1.json"}, "level numbers start at 1"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path dir = levelsWith("spinrush-levels-order-" + std::to_string(n++), c.files);
+        LogCapture log;
+        Log::setQuiet(true);
+        const std::vector<std::string> got = levelFiles(dir.string());
+        Log::setQuiet(false);
+        std::vector<std::string> want;
+        for (const char* f : c.expected) want.push_back((dir / f).string());
+        EXPECT_EQ(got, want);
+        if (c.logged) EXPECT_EQ(log.count(c.logged), 1) << c.logged;
+        else EXPECT_EQ(log.errorCount(), 0);
+    }
+}
+
+TEST(GameScenes, AnEntryThatCannotBeCheckedIsSkippedWithOneLine) {
+    const fs::path dir = levelsWith("spinrush-levels-loop", {"level1.json", "level2.json"});
+    fs::create_symlink("level3.json", dir / "level3.json"); // points at itself
+    LogCapture log;
+    Log::setQuiet(true);
+    std::vector<std::string> got;
+    EXPECT_NO_THROW(got = levelFiles(dir.string()));
+    Log::setQuiet(false);
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(log.count("levels: skipping"), 1);
 }

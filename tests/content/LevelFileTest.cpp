@@ -82,3 +82,43 @@ TEST_F(LevelFileTest, RefusesBadFilesWithOneMessageNamingFileAndEntry) {
     EXPECT_FALSE(loadLevelFile("/nonexistent/level.json", err));
     EXPECT_EQ(err, "/nonexistent/level.json: cannot be read");
 }
+
+// Files a hostile or broken editor could produce: each is refused with one
+// short line naming the file, and none may throw out of the loader.
+TEST_F(LevelFileTest, HostileFilesGiveOneShortLineAndNeverThrow) {
+    const std::string hugeName(1 << 20, 'p');
+    std::string manyPieces = R"({"distance": 3000, "pieces": [)";
+    for (int i = 0; i < 20001; ++i) manyPieces += std::string(i ? "," : "") + "0";
+    manyPieces += "]}";
+    struct Case {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {R"({"distance":1e400,"pieces":[]})", "levels/x.json: not valid JSON ("},
+        {"[1e999", "levels/x.json: not valid JSON ("},
+        {R"({"distance": 3000, "pieces": [{"prefab": "rings", "position": [0,0,1e400], "count": 2}]})",
+         "levels/x.json: not valid JSON ("},
+        {std::string(R"({"distance": 3000, "pieces": []})") + '\0' + "garbage", "levels/x.json: not valid JSON (a NUL"},
+        {R"({"distance": 3000, "pieces": [{"prefab": "rings", "position": [0,0,1], "count": 18446744073709551615}]})",
+         "levels/x.json: entry 0 (rings): field 'count' must be between 1 and 20"},
+        {R"({"distance": 3000, "pieces": [{"prefab": ")" + hugeName + R"(", "position": [0,0,0]}]})",
+         "levels/x.json: entry 0 (pppp"},
+        {"{\"distance\": 3000, \"pieces\": [{\"prefab\": \"pad\\n\\u001b[31merror: forged\", \"position\": [0,0,0]}]}",
+         "levels/x.json: entry 0 (pad\\x0a\\x1b[31merror: forged): unknown prefab"},
+        {R"({"distance": 3000, "pieces": [{"prefab": "pad", "position": [0,0,0], "name": ")" + std::string(201, 'n') +
+             R"("}]})",
+         "levels/x.json: entry 0 (pad): field 'name' must be at most 200 bytes long"},
+        {manyPieces, "levels/x.json: too many pieces (20001, at most 20000)"},
+        {std::string(5 << 20, ' '), "levels/x.json: too big"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        std::optional<LevelLayout> layout;
+        EXPECT_NO_THROW(layout = parseLevel(c.text, "levels/x.json", err)) << c.text.substr(0, 80);
+        EXPECT_FALSE(layout) << c.text.substr(0, 80);
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err.substr(0, 200);
+        EXPECT_EQ(err.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << "no terminal escapes";
+        EXPECT_LT(err.size(), 400u);
+    }
+}

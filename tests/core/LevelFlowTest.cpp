@@ -1,5 +1,7 @@
 // Level numbering over the endless loop, the level bar's labels, the
 // progression events and the first scene's loader.
+#include <climits>
+
 #include "player/MovementController.h"
 #include "tests/core/CoreFixture.h"
 
@@ -48,12 +50,14 @@ TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
 TEST_F(CoreTest, CompletingTheLastSceneWrapsToLevel1InTheNextLoop) {
     openLevel(10);
     LevelManager::instance->levelComplete();
+    // Level and loop are stored together on completion, so a quit on the result
+    // screen cannot send the player back a whole loop.
     EXPECT_EQ(Prefs::getInt("currentLevel", -1), 1);
-    EXPECT_FALSE(Prefs::hasKey("loopCount"));
-
-    LevelManager::instance->advanceToNextLevel();
     EXPECT_EQ(Prefs::getInt("loopCount", -1), 1);
     EXPECT_EQ(Prefs::getInt("Newlevel", -1), 1);
+
+    LevelManager::instance->advanceToNextLevel();
+    EXPECT_EQ(Prefs::getInt("loopCount", -1), 1) << "not raised twice";
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
     ASSERT_TRUE(LevelManager::instance);
@@ -156,4 +160,16 @@ TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
     Engine::quit();
     EXPECT_EQ(score->finalScore, 40);
     EXPECT_EQ(Prefs::getInt("bestScore"), 40);
+}
+
+TEST_F(CoreTest, LevelNumberStopsAtTheLimitAfterVeryManyLoops) {
+    Prefs::setInt("loopCount", INT_MAX / 3);
+    openLevel(4);
+    EXPECT_EQ(LevelManager::instance->nextLevelNum, INT_MAX);
+    EXPECT_EQ(LevelManager::instance->playingLevelNum, INT_MAX - 1);
+    Engine::reset();
+    Prefs::setInt("loopCount", INT_MAX);
+    openLevel(10);
+    LevelManager::instance->levelComplete();
+    EXPECT_EQ(Prefs::getInt("loopCount"), INT_MAX) << "the loop count stays at its limit";
 }

@@ -1,4 +1,6 @@
 // Ring and boss points, the multiplier, the best score and the money.
+#include <climits>
+
 #include "home/FirstScreenManager.h"
 #include "services/LocalGCManager.h"
 #include "tests/core/CoreFixture.h"
@@ -98,4 +100,24 @@ TEST_F(CoreTest, ScoreStartsFromTheStoredValuesBeforeTheFirstFrame) {
     EXPECT_EQ(score->totalEarnings, 45);
     EXPECT_EQ(score->totalScore, 0);
     EXPECT_EQ(score->multiplier, 1);
+}
+
+TEST_F(CoreTest, MoneyAndScoreStopAtTheLimitInsteadOfWrapping) {
+    Prefs::setInt("money", INT_MAX - 50);
+    openLevel(1);
+    ScoreManager* score = ScoreManager::instance;
+    score->creditEarnings(100);
+    EXPECT_EQ(Prefs::getInt("money"), INT_MAX);
+    EXPECT_EQ(score->TotalEarnings(), INT_MAX);
+    score->debitEarnings(INT_MAX);
+    EXPECT_EQ(Prefs::getInt("money"), 0);
+    score->debitEarnings(INT_MIN); // a debit of the most negative amount is a credit
+    EXPECT_EQ(Prefs::getInt("money"), INT_MAX);
+
+    score->totalScore = INT_MAX - 1;
+    score->multiplier = 7;
+    score->grantPoints(1e6f);
+    EXPECT_EQ(score->totalScore, INT_MAX);
+    score->finalizeScore();
+    EXPECT_EQ(score->doubleScore, INT_MAX);
 }

@@ -66,3 +66,16 @@ TEST(Analytics, LostLinesAreReportedOnceAndEventsStayInMemory) {
         EXPECT_EQ(Analytics::sent().size(), 2u);
     }
 }
+
+TEST(Analytics, OnlyTheLatestEventsStayInMemoryOverALongSession) {
+    Analytics::clear();
+    Analytics::setFile("");
+    for (int i = 0; i < 10000; ++i) Analytics::progression(ProgressionStatus::Start, "Start_Level_" + std::to_string(i));
+    const auto& sent = Analytics::sent();
+    EXPECT_LE(sent.size(), 2 * Analytics::keptInMemory);
+    ASSERT_GE(sent.size(), Analytics::keptInMemory);
+    EXPECT_EQ(sent.back().name, "Start_Level_9999");
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        ASSERT_EQ(sent[i].name, "Start_Level_" + std::to_string(10000 - sent.size() + i)) << "kept in order";
+    Analytics::clear();
+}

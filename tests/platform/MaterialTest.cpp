@@ -84,3 +84,19 @@ TEST(Materials, MeshCollidersTakeTheHullOfTheirObjectsMesh) {
 
 } // namespace
 } // namespace spin
+
+namespace spin {
+// Headless play never asks for the list; it must not keep a slot for every
+// renderer ever enabled (it did, and grew with every level played).
+TEST(Materials, TheRendererListDoesNotGrowWithRenderersLongGone) {
+    auto mesh = Meshes::box({1, 1, 1});
+    for (int i = 0; i < 5000; ++i) {
+        GameObject* g = GameObject::create("Brick");
+        g->addComponent<MeshRenderer>(mesh, std::make_shared<Material>());
+        destroy(g);
+        Engine::runFrames(1);
+    }
+    EXPECT_TRUE(MeshRenderer::all().empty());
+    EXPECT_LT(MeshRenderer::all().capacity(), 64u);
+}
+} // namespace spin

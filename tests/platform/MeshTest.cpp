@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 
 namespace spin {
@@ -92,4 +93,33 @@ TEST(Meshes, RecalculatedNormalsPointOutOfABox) {
 }
 
 } // namespace
+} // namespace spin
+
+namespace spin {
+
+TEST(Meshes, AMeshWithIndicesOutOfRangeIsRefused) {
+    struct Case {
+        std::vector<std::uint32_t> indices;
+        const char* fault;
+    } cases[] = {
+        {{0, 1, 2}, ""},
+        {{0, 1, 3}, "index 2 is 3, but there are only 3 vertices"},
+        {{0, 1, 0xffffffffu}, "index 2 is 4294967295"},
+        {{0, 1}, "2 indices do not make whole triangles"},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        m.name = "tri";
+        m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        m.indices = c.indices;
+        EXPECT_EQ(m.fault().rfind(c.fault, 0), 0u) << m.fault();
+        LogCapture log;
+        Log::setQuiet(true);
+        m.recalculateNormals(); // must not write past the normals
+        Log::setQuiet(false);
+        EXPECT_EQ(m.normals.size(), 3u);
+        EXPECT_EQ(log.errorCount(), *c.fault ? 1 : 0);
+    }
+}
+
 } // namespace spin

@@ -102,6 +102,22 @@ TEST(App, ScreenshotThatCannotBeWrittenSaysWhyAndExitsNonZero) {
     EXPECT_NE(errors[0].find("No such file or directory"), std::string::npos) << errors[0];
 }
 
+// A window far bigger than the display is fitted to it, with one line, and the
+// screenshot shows the size actually used.
+TEST(App, AWindowLargerThanTheDisplayIsFittedToIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display: run under xvfb-run (scripts/test does)";
+    const fs::path shot = fs::temp_directory_path() / ("spinrush-big-" + std::to_string(::getpid()) + ".png");
+    GameRun r = runGame("env", "--hidden --width 16384 --height 16384 --frames 2 --screenshot " + shot.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("larger than the display"), std::string::npos) << r.err;
+    int w = 0, h = 0, channels = 0;
+    ASSERT_EQ(stbi_info(shot.string().c_str(), &w, &h, &channels), 1);
+    EXPECT_LT(w, 16384);
+    EXPECT_LT(h, 16384);
+    EXPECT_GT(w, 63);
+    fs::remove(shot);
+}
+
 TEST(App, ScreenshotIsRefusedHeadless) {
     GameRun r = runGame(noDisplay, "--headless --frames 1 --screenshot /tmp/never.png");
     EXPECT_NE(r.exitCode, 0);

@@ -1,0 +1,287 @@
+// Stored preferences under faults that are no fault of the file (a folder or
+// file the game may not write), damage only integrity_check finds, keys that
+// must move together under kill -9, and the one-game-per-folder claim.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/Prefs.h"
+#include "PrefsFolder.h"
+
+using namespace spin;
+namespace fs = std::filesystem;
+
+namespace {
+using PrefsFaults = test::PrefsFolder;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void sql(sqlite3* db, const std::string& text) {
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << ": " << text;
+    sqlite3_free(err);
+}
+
+std::string firstRow(sqlite3* db, const char* text) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, text, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Files moved aside in `dir`, their -wal and -shm companions not counted.
+int entries(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        n += name.find("damaged") != std::string::npos && name.find("-wal") == std::string::npos &&
+             name.find("-shm") == std::string::npos;
+    }
+    return n;
+}
+
+// Runs `body` in a child process as an unprivileged user (the suite may run as
+// root, who may write anything); its exit code is the number of failed checks.
+int asAnotherUser(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+} // namespace
+
+// A healthy file the game cannot write (or read) must never be moved aside or
+// called damaged: play goes on in memory, said once, and the file is kept as it was.
+TEST_F(PrefsFaults, AFileOrFolderTheGameCannotUseIsLeftUntouched) {
+    struct Case {
+        const char* name;
+        fs::perms folder, fileMode;
+        const char* said; // what the one line must say
+    } cases[] = {
+        {"read-only folder", fs::perms(0555), fs::perms(0644), "cannot be written"},
+        {"unreadable file", fs::perms(0777), fs::perms(0000), "cannot be used"},
+        {"read-only file", fs::perms(0777), fs::perms(0444), "cannot be used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms(0777));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::open(file));
+        ASSERT_TRUE(Prefs::setInt("money", 1234));
+        Prefs::close();
+        const std::string before = readAll(file);
+        if (getuid() == 0) {
+            // The file is the player's own; only the mode (or the folder's) stops them.
+            for (const char* suffix : {"", "-wal", "-shm"})
+                if (fs::exists(file + suffix) && chown((file + suffix).c_str(), 65534, 65534) != 0) FAIL();
+        }
+        fs::permissions(file, c.fileMode);
+        fs::permissions(dir, c.folder);
+
+        const int failures = asAnotherUser([&] {
+            int bad = 0;
+            LogCapture log;
+            Log::setQuiet(true);
+            bad += Prefs::open(file); // true would mean it was replaced
+            bad += log.lines().size() != 1;
+            bad += !log.contains(c.said);
+            bad += log.contains("damaged");
+            bad += !log.contains("memory");
+            bad += !Prefs::setInt("money", 5) || Prefs::getInt("money") != 5; // play goes on
+            Prefs::close();
+            return bad;
+        });
+        fs::permissions(dir, fs::perms(0777));
+        fs::permissions(file, fs::perms(0644));
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(entries(dir), 0) << "nothing moved aside";
+        EXPECT_EQ(readAll(file), before);
+        ASSERT_TRUE(Prefs::open(file));
+        EXPECT_EQ(Prefs::getInt("money"), 1234);
+        Prefs::close();
+    }
+}
+
+// quick_check passes both of these; integrity_check does not. An index missing
+// the "money" row makes money read as 0 and a later save add a second row.
+TEST_F(PrefsFaults, DamageOnlyIntegrityCheckFindsIsMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"index lost a row",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             const std::string table = firstRow(db, "SELECT sql FROM sqlite_schema WHERE name='prefs'");
+             const std::string root =
+                 firstRow(db, "SELECT rootpage FROM sqlite_schema WHERE name='sqlite_autoindex_prefs_1'");
+             ASSERT_FALSE(root.empty());
+             // Hide the index, add a row it does not see, then show it again.
+             sql(db, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql="
+                     "'CREATE TABLE prefs(key TEXT NOT NULL, value)' WHERE name='prefs';"
+                     "DELETE FROM sqlite_schema WHERE name='sqlite_autoindex_prefs_1';");
+             sqlite3_close(db);
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             sql(db, "DELETE FROM prefs WHERE key='money'");
+             sql(db, "INSERT INTO prefs VALUES('money', 777)");
+             sql(db, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + table +
+                         "' WHERE name='prefs'; INSERT INTO sqlite_schema VALUES('index','sqlite_autoindex_prefs_1',"
+                         "'prefs'," + root + ",NULL);");
+             sqlite3_close(db);
+         }},
+        {"one byte short", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::open(file));
+        Prefs::setInt("money", 500); // first, so that its new row below gets another rowid
+        for (int i = 0; i < 50; ++i) Prefs::setInt("k" + std::to_string(i), i);
+        Prefs::close();
+        c.damage(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(firstRow(db, "PRAGMA quick_check"), "ok") << "the case must be one quick_check misses";
+        sqlite3_close(db);
+
+        LogCapture log;
+        Log::setQuiet(true);
+        ASSERT_TRUE(Prefs::open(file));
+        Log::setQuiet(false);
+        EXPECT_EQ(log.count("integrity_check"), 1);
+        EXPECT_EQ(entries(dir), 1);
+        EXPECT_FALSE(Prefs::hasKey("money"));
+        Prefs::close();
+    }
+}
+
+// A kill at any moment leaves the level and the loop as a pair: old or new.
+TEST_F(PrefsFaults, KeysWrittenTogetherSurviveAKillAsAPair) {
+    ASSERT_TRUE(Prefs::open(file));
+    Prefs::close();
+    for (int round = 0; round < 20; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(progress[0]);
+            if (!Prefs::open(file)) _exit(1);
+            for (int i = Prefs::getInt("loopCount") + 1;; ++i) {
+                Prefs::setInts({{"currentLevel", i}, {"loopCount", i}});
+                ssize_t said = write(progress[1], "x", 1); // one byte per pair written
+                (void)said;
+            }
+        }
+        close(progress[1]);
+        // Kill it after a different number of pairs each round, so the kill
+        // lands at a different point of a write each time.
+        for (int seen = 0; seen < 3 + round * 7; ++seen) {
+            char c = 0;
+            ASSERT_EQ(read(progress[0], &c, 1), 1);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(progress[0]);
+        ASSERT_TRUE(Prefs::open(file));
+        EXPECT_GT(Prefs::getInt("loopCount"), 0);
+        EXPECT_EQ(Prefs::getInt("currentLevel"), Prefs::getInt("loopCount")) << "round " << round;
+        Prefs::close();
+    }
+}
+
+TEST_F(PrefsFaults, OneProcessAtATimeClaimsADataFolder) {
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
+        const char said = DataFolder::claim(dir.string()) ? 'y' : 'n';
+        ssize_t n = write(toParent[1], &said, 1);
+        (void)n;
+        char wait = 0;
+        n = read(toChild[0], &wait, 1); // until the parent has tried
+        _exit(0);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    char said = 0;
+    ASSERT_EQ(read(toParent[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    EXPECT_FALSE(DataFolder::claim(dir.string())) << "held by the other process";
+    kill(pid, SIGKILL); // killed, not closed: the kernel must drop the lock itself
+    waitpid(pid, nullptr, 0);
+    close(toChild[1]);
+    close(toParent[0]);
+    EXPECT_TRUE(DataFolder::claim(dir.string()));
+    EXPECT_TRUE(DataFolder::claim(dir.string())) << "claiming it again is a no-op";
+    EXPECT_TRUE(DataFolder::claim((dir / "..").string() + "/unused-by-others")) << "a folder without the lock file";
+}
+
+TEST_F(PrefsFaults, AHomeThatDoesNotExistIsNotCreated) {
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = oldHome ? oldHome : "", savedXdg = oldXdg ? oldXdg : "";
+    const fs::path missing = dir / "no-such-home";
+    setenv("HOME", missing.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    LogCapture log;
+    Log::setQuiet(true);
+    const std::string chosen = DataFolder::open("");
+    Log::setQuiet(false);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(chosen, "");
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(log.count("does not exist"), 1);
+}
+
+// Writes land in the WAL; the store's thread copies them into the main file.
+// Once synced, the main file alone holds them, and the WAL starts over instead
+// of growing for as long as the game runs.
+TEST_F(PrefsFaults, SyncedWritesAreInTheMainFileAndTheWalStaysSmall) {
+    ASSERT_TRUE(Prefs::open(file));
+    std::uintmax_t biggestWal = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 500; ++i) ASSERT_TRUE(Prefs::setInt("money", round * 1000 + i));
+        ASSERT_TRUE(Prefs::sync());
+        biggestWal = std::max(biggestWal, fs::file_size(file + "-wal"));
+    }
+    const fs::path alone = dir / "alone.db";
+    fs::copy_file(file, alone); // without its -wal
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(alone.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(firstRow(db, "SELECT value FROM prefs WHERE key='money'"), "9499");
+    sqlite3_close(db);
+    // 500 one-page commits make a WAL of about 2 MB; it must not hold all 5,000.
+    EXPECT_LT(biggestWal, 4u << 20);
+    Prefs::close();
+    EXPECT_FALSE(Prefs::sync()) << "nothing is open";
+}

@@ -43,7 +43,10 @@ const std::map<std::string, Field>& fields() {
         {"achievementPrefix", text(&Settings::achievementPrefix)},
         {"rateUrl", text(&Settings::rateUrl)},
         {"promoBaseUrl", text(&Settings::promoBaseUrl)},
-        {"promoPictureBaseUrl", text(&Settings::promoPictureBaseUrl)},
+        {"promoAppId", text(&Settings::promoAppId)},
+        {"promoStoreUrlAndroid", text(&Settings::promoStoreUrlAndroid)},
+        {"promoStoreUrlIos", text(&Settings::promoStoreUrlIos)},
+        {"promoIosDefaultAppId", text(&Settings::promoIosDefaultAppId)},
         {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
     };
     return f;

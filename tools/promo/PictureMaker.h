@@ -1,0 +1,29 @@
+#pragma once
+// Encodes small pictures in memory (libpng, libjpeg, giflib's writer) for the
+// reference promotion server, the tests and the fuzzers' seed files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace spin::tools {
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+class PictureMaker {
+public:
+    // A PNG of w x h pixels filled by `pixel(x, y)`; rows as RGBA.
+    static std::string png(int w, int h, const std::vector<Rgba>& pixels);
+    // A plain w x h PNG of one colour.
+    static std::string png(int w, int h, Rgba colour);
+    // A baseline JPEG of one colour.
+    static std::string jpeg(int w, int h, Rgba colour, bool progressive = false);
+    // An animated GIF of `frames` frames, w x h, each a stripe of its own colour
+    // (a four-colour palette), `delayCentis` hundredths of a second apart.
+    static std::string gif(int w, int h, int frames, int delayCentis = 10);
+    // The stripe colour of frame `i` in gif().
+    static Rgba gifColour(int i);
+};
+
+} // namespace spin::tools

@@ -44,9 +44,12 @@ bool readPng(PngInput& in, const PictureLimits& limits, Picture& out, std::vecto
         return false;
     }
     png_set_read_fn(png, &in, onRead);
-    png_set_user_limits(png, static_cast<png_uint_32>(limits.maxWidth), static_cast<png_uint_32>(limits.maxHeight));
+    // Only a backstop: the sizes are checked against the limits, with a clear reason, below.
+    png_set_user_limits(png, 1u << 16, 1u << 16);
     png_set_chunk_cache_max(png, 64);
     png_set_chunk_malloc_max(png, limits.maxChunkBytes);
+    // A side chunk over its limit is an error here, not a warning: these bytes are untrusted.
+    png_set_benign_errors(png, 0);
     png_read_info(png, info);
 
     const png_uint_32 w = png_get_image_width(png, info);

@@ -246,6 +246,8 @@ void PromoServer::serveRaw() {
 
 bool PromoServer::start(int port) {
     route();
+    // One request per connection: stopping never waits for an idle keep-alive.
+    http_->set_keep_alive_max_count(1);
     port_ = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ <= 0) return false;
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });

@@ -159,15 +159,16 @@ Vec2 AppPromoButton::parentSize() const {
 
 // --- The chain -----------------------------------------------------------------
 
-Routine AppPromoButton::fetch(std::string url, std::shared_ptr<HttpTransfer>& out, HttpLimits limits) {
-    std::shared_ptr<HttpTransfer> t = Http::get(url, limits);
-    out = t;
-    co_await waitUntil([t] { return t->finished(); });
+namespace {
+// Resumes the routine once the transfer has ended.
+auto finished(std::shared_ptr<HttpTransfer> t) {
+    return waitUntil([t = std::move(t)] { return t->finished(); });
 }
+} // namespace
 
 Routine AppPromoButton::registerGame() {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "registernewappid?AppID=" + AppID, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "registernewappid?AppID=" + AppID, textReplyLimits());
+    co_await finished(t);
     if (!t->succeeded()) co_return;
     if (t->body() != "1") {
         Log::info("Promotion server did not register the game; no promotion in this scene");
@@ -180,16 +181,16 @@ Routine AppPromoButton::registerGame() {
 }
 
 Routine AppPromoButton::registerDevice() {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "registerappiddeviceid?AppID=" + AppID + "&DeviceID=" + DeviceID(), t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "registerappiddeviceid?AppID=" + AppID + "&DeviceID=" + DeviceID(), textReplyLimits());
+    co_await finished(t);
     if (!t->succeeded()) co_return;
     Prefs::setInt(IsDeviceRegistered, 1);
     co_await promotionEnabled();
 }
 
 Routine AppPromoButton::promotionEnabled() {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "getisadenabledfromappid?AppID=" + AppID, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getisadenabledfromappid?AppID=" + AppID, textReplyLimits());
+    co_await finished(t);
     if (!t->succeeded()) co_return;
     if (t->body() == "1") {
         co_await category();
@@ -200,15 +201,14 @@ Routine AppPromoButton::promotionEnabled() {
 }
 
 Routine AppPromoButton::category() {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "getcategoryidfromourappid?AppID=" + AppID, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getcategoryidfromourappid?AppID=" + AppID, textReplyLimits());
+    co_await finished(t);
     if (t->succeeded()) co_await appList(withoutQuotes(t->body()));
 }
 
 Routine AppPromoButton::appList(std::string categoryId) {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "getallappidsfromdeviceid?DeviceID=" + DeviceID() + "&CategoryID=" + urlSafe(categoryId), t,
-                   textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getallappidsfromdeviceid?DeviceID=" + DeviceID() + "&CategoryID=" + urlSafe(categoryId), textReplyLimits());
+    co_await finished(t);
     if (!t->succeeded()) {
         // No list: a click still leads to the last promoted page, or the default app's.
         std::string page = Prefs::getString(savedURLPlayerPref);
@@ -234,14 +234,14 @@ Routine AppPromoButton::appList(std::string categoryId) {
 
 Routine AppPromoButton::pictureAddress(std::string promoAppId) {
     if (promoAppId.empty() || promoAppId == "0") co_return;
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "getimagefromappid?PromoAppID=" + promoAppId, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getimagefromappid?PromoAppID=" + promoAppId, textReplyLimits());
+    co_await finished(t);
     if (t->succeeded()) co_await picture(withoutQuotes(t->body()), adNumber);
 }
 
 Routine AppPromoButton::orientation(std::string promoAppId) {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + "getorientationfromappid?PromoAppID=" + promoAppId, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getorientationfromappid?PromoAppID=" + promoAppId, textReplyLimits());
+    co_await finished(t);
     if (!t->succeeded()) co_return;
     isPortrait = withoutQuotes(t->body()) == "Portrait";
     showShape(isPortrait);
@@ -271,8 +271,8 @@ GifPlayer* AppPromoButton::playerOn(RawImage* image) {
 Routine AppPromoButton::picture(std::string url, int index) {
     imageURL = url;
     PromoAppDetailsIndex1 = index;
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(url, t, pictureLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(url, pictureLimits());
+    co_await finished(t);
     if (!t->succeeded()) co_return;
     setActive(RimagePortrait.get(), true);
     setActive(RimageLandScape.get(), true);
@@ -328,8 +328,8 @@ void AppPromoButton::signalReady() {
 // --- Reports and clicks ----------------------------------------------------------
 
 Routine AppPromoButton::report(std::string pathAndQuery, bool isClick) {
-    std::shared_ptr<HttpTransfer> t;
-    co_await fetch(BaseUrl + pathAndQuery, t, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + pathAndQuery, textReplyLimits());
+    co_await finished(t);
     if (isClick) didOpenURL = false;
 }
 

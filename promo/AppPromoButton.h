@@ -98,7 +98,6 @@ public:
     static std::string DeviceID();
 
 private:
-    Routine fetch(std::string url, std::shared_ptr<HttpTransfer>& out, HttpLimits limits);
     Routine registerGame();
     Routine registerDevice();
     Routine promotionEnabled();

@@ -251,6 +251,8 @@ bool PromoServer::start(int port) {
     port_ = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ <= 0) return false;
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    // A stop before the listener runs would be missed by it; wait for it to run.
+    while (!http_->is_running()) std::this_thread::yield();
 
     rawSocket_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};

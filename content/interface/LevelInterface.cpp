@@ -4,6 +4,7 @@
 
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
+#include "content/prefabs/PromoPanel.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/Touchpad.h"
+#include "promo/AppPromoCanvas.h"
 #include "ui/UIFadeOut.h"
 #include "ui/UIManager.h"
 
@@ -147,8 +149,10 @@ HomeParts buildHome(Transform* root) {
     handOutline->effectDistance = {5, -5};
     parts.hand = &hand->transform();
 
+    promo::addHomePlacement(t);
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
+                                 AppPromoCanvas::menuButtonPressed();
                                  if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
                              });
     return parts;

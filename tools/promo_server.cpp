@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "tools/promo/PictureMaker.h"
 #include "tools/promo/PromoServer.h"
 
 namespace {
@@ -18,8 +19,11 @@ void onSignal(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
     CLI::App app{"Reference promotion server on 127.0.0.1"};
     int port = 8765;
+    std::string seeds;
     app.add_option("--port", port, "TCP port (0: any free one)");
+    app.add_option("--write-seeds", seeds, "Write small sample pictures into this folder and exit (fuzz seeds)");
     CLI11_PARSE(app, argc, argv);
+    if (!seeds.empty()) return spin::tools::PictureMaker::writeSeeds(seeds) ? 0 : 1;
 
     spin::tools::PromoServer server;
     server.addDefaultPictures();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace spin::tools {
 namespace {
@@ -115,6 +117,27 @@ std::string PictureMaker::gif(int w, int h, int frames, int delayCentis) {
     EGifCloseFile(g, &error);
     GifFreeMapObject(map);
     return out;
+}
+
+bool PictureMaker::writeSeeds(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::pair<const char*, std::string> files[] = {
+        {"png/plain.png", png(4, 3, Rgba{10, 200, 30, 255})},
+        {"png/alpha.png", png(2, 2, std::vector<Rgba>{{0, 0, 0, 0}, {255, 0, 0, 128}, {0, 255, 0, 255}, {9, 9, 9, 9}})},
+        {"jpeg/baseline.jpg", jpeg(16, 8, Rgba{200, 100, 50, 255})},
+        {"jpeg/progressive.jpg", jpeg(16, 16, Rgba{20, 100, 250, 255}, true)},
+        {"gif/still.gif", gif(3, 2, 1)},
+        {"gif/anim.gif", gif(4, 4, 3, 20)},
+    };
+    std::error_code ec;
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = fs::path(folder) / name;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return true;
 }
 
 } // namespace spin::tools

@@ -24,6 +24,8 @@ public:
     static std::string gif(int w, int h, int frames, int delayCentis = 10);
     // The stripe colour of frame `i` in gif().
     static Rgba gifColour(int i);
+    // Writes small samples of each format under `folder`/png, jpeg and gif.
+    static bool writeSeeds(const std::string& folder);
 };
 
 } // namespace spin::tools

@@ -111,8 +111,11 @@ std::string PictureMaker::gif(int w, int h, int frames, int delayCentis) {
                                        static_cast<GifByteType>(delayCentis >> 8), 0};
         EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, sizeof control, control);
         EGifPutImageDesc(g, 0, 0, w, h, false, nullptr);
-        std::fill(line.begin(), line.end(), static_cast<GifPixelType>(f % 4));
-        for (int y = 0; y < h; ++y) EGifPutLine(g, line.data(), w);
+        // Diagonal bands that move one step a frame; pixel (0, 0) has frame f's colour.
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(((x + y) / 6 + f) % 4);
+            EGifPutLine(g, line.data(), w);
+        }
     }
     EGifCloseFile(g, &error);
     GifFreeMapObject(map);

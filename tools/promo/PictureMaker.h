@@ -13,16 +13,17 @@ struct Rgba {
 
 class PictureMaker {
 public:
-    // A PNG of w x h pixels filled by `pixel(x, y)`; rows as RGBA.
+    // A PNG of w x h RGBA pixels, given row by row from the top.
     static std::string png(int w, int h, const std::vector<Rgba>& pixels);
     // A plain w x h PNG of one colour.
     static std::string png(int w, int h, Rgba colour);
     // A baseline JPEG of one colour.
     static std::string jpeg(int w, int h, Rgba colour, bool progressive = false);
-    // An animated GIF of `frames` frames, w x h, each a stripe of its own colour
-    // (a four-colour palette), `delayCentis` hundredths of a second apart.
+    // An animated GIF of `frames` frames, w x h, of diagonal bands in a
+    // four-colour palette that move a step each frame, `delayCentis`
+    // hundredths of a second apart.
     static std::string gif(int w, int h, int frames, int delayCentis = 10);
-    // The stripe colour of frame `i` in gif().
+    // The colour of pixel (0, 0) in frame `i` of gif().
     static Rgba gifColour(int i);
     // Writes small samples of each format under `folder`/png, jpeg and gif.
     static bool writeSeeds(const std::string& folder);

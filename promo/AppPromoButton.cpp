@@ -316,7 +316,7 @@ Routine AppPromoButton::picture(std::string url, int index) {
 
 void AppPromoButton::GifReady() { signalReady(); }
 
-// Raises the ready event, then cycles the frame so that the enable handlers below it run again.
+// Raises the ready event, then switches the frame off and on, so that everything under it is enabled afresh.
 void AppPromoButton::signalReady() {
     if (adReadyEvent->listenerCount() > 0) adReadyEvent->raise(adNumber);
     Transform* parent = transform().parent();

@@ -82,7 +82,7 @@ public:
     void GifReady();
     // Click handler of both buttons.
     void OpenURL();
-    // Deletes every stored preference of the game (a development aid).
+    // Wipes the stored preferences (for development only).
     void deletePrefs();
 
     // The app ids of a list reply: quotes and brackets removed, split at ",",

@@ -3,8 +3,8 @@
 // screens that show the panel (home, pause, won, lost). One canvas lives for
 // the whole run. When a screen opens, ShowAd(anchor) switches the panel to
 // canvas mode: the next loaded frame appears at the anchor at once and the
-// frames rotate there every changeAdAfterSecondsStatic seconds of real time,
-// so the rotation runs while the game is paused.
+// frames take turns there on real time (changeAdAfterSecondsStatic each), so
+// the turns go on while the game is paused.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -23,7 +23,7 @@ class AppPromoCanvas : public Component {
 public:
     // The persistent canvas (none until the first placement has made one).
     static inline Ref<AppPromoCanvas> instance;
-    // Set once the player has pressed Play on the home screen; never cleared.
+    // True from the first Play of the run on; nothing clears it.
     static inline Static<bool> MenuButtonsClicked{false};
 
     Ref<Transform> gameLostTransform;

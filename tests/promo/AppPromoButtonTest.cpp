@@ -72,6 +72,7 @@ TEST_F(PromoFixture, AListOfThreeQuotedIdsNeverPromotesTheLastOneFirst) {
     std::set<std::string> firstPicks;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         Engine::reset();
+        UrlOpener::setLaunchEnabled(false);
         Settings::current().promoBaseUrl = server.root();
         AppPromoTransform::isAppAndroid = true;
         Random::seed(seed);

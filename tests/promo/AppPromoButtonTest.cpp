@@ -223,3 +223,18 @@ TEST_F(PromoFixture, NoServerAddressMeansNoRequestAtAll) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(Http::activeCount(), 0u);
 }
+
+TEST_F(PromoFixture, AClickReportCutShortByHidingTheFrameDoesNotBlockLaterClicks) {
+    AppPromoButton* b = frameWithButton();
+    ASSERT_TRUE(until([&] { return !b->resultString.empty(); }));
+    server.hold("appidclickcount");
+    b->OpenURL();
+    ASSERT_TRUE(until([&] { return server.count("appidclickcount") == 1; }));
+    GameObject& frame = b->transform().parent()->gameObject();
+    frame.setActive(false); // ends the report's routine with its transfer
+    frame.setActive(true);
+    server.release("appidclickcount");
+    b->OpenURL();
+    ASSERT_TRUE(until([&] { return server.count("appidclickcount") == 2; }));
+    EXPECT_EQ(UrlOpener::requested().size(), 2u);
+}

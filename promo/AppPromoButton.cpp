@@ -18,6 +18,8 @@
 namespace spin {
 
 namespace {
+Static<bool> saidNoServer{false};
+
 void setActive(GameObject* go, bool on) {
     if (go) go->setActive(on);
 }
@@ -134,9 +136,8 @@ void AppPromoButton::start() {
     transform().setPosition(farAway);
 
     if (s.promoBaseUrl.empty()) {
-        static bool said = false;
-        if (!said) Log::info("Promotion server address not set: the promotion panel stays empty");
-        said = true;
+        if (!saidNoServer) Log::info("Promotion server address not set: the promotion panel stays empty");
+        saidNoServer = true;
         return;
     }
     if (Prefs::getInt(IsNewAppIDRegistered, 0) == 0)

@@ -34,7 +34,9 @@ void GifPlayer::receive() {
     std::shared_ptr<HttpTransfer> t = std::move(transfer_);
     if (!t->succeeded()) return;
     if (PictureDecoder::formatOf(t->body()) != PictureFormat::Gif) {
-        Log::info("Picture refused: " + sourceUrl.substr(0, 160) + " is not a GIF");
+        std::string shown;
+        for (char c : sourceUrl.substr(0, 160)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+        Log::info("Picture refused: " + shown + " is not a GIF");
         return;
     }
     Picture p = PictureDecoder::decode(t->body(), limits);

@@ -105,6 +105,8 @@ TEST_F(HttpLoopback, EveryBrokenReplyEndsAsAFailureWithinItsBoundAndNeverHoldsAF
         EXPECT_EQ(log.count("HTTP GET"), 1);
         EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().back().text);
         EXPECT_EQ(Http::activeCount(), 0u);
+        RecordProperty(std::string(c.name) + " ms", std::to_string(run.seconds * 1000) + " longest frame ms " +
+                                                      std::to_string(run.longestFrameMs));
     }
     // The loop was cut at the limit: the first request and three redirects.
     EXPECT_EQ(server.count("case/loop"), 4);

@@ -165,3 +165,20 @@ TEST_F(PromoPanel, AfterPlayTheHomeRotationStopsAndOnlyTheCanvasShowsThePanel) {
     pumpFrames(2);
     EXPECT_TRUE(at((shown + 1) % 3, canvas->gameMainScreenTransform));
 }
+
+TEST_F(PromoPanel, WithNoLoadedFrameTheCanvasKeepsAskingForPicturesEverySecond) {
+    server.setApps({{"a_DOT_b", "gone.gif", "Landscape"}, {"c_DOT_d", "gone.gif", "Landscape"},
+                    {"e_DOT_f", "gone.gif", "Landscape"}});
+    ASSERT_TRUE(pumpUntil([&] { return server.count("pictures/gone.gif") >= 3; }).done);
+    AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
+    ASSERT_NE(canvas, nullptr);
+    Time::timeScale = 0;
+    canvas->ShowAd(canvas->gamePauseTransform);
+    const int before = server.count("pictures/gone.gif");
+    pumpFrames(60 * 3 + 5); // three seconds of real time, none of game time
+    const int asked = server.count("pictures/gone.gif") - before;
+    EXPECT_GE(asked, 3);
+    EXPECT_LE(asked, 4);
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(at(k, canvas->gamePauseTransform)) << k;
+    EXPECT_EQ(server.count("appidimpressioncount"), 0);
+}

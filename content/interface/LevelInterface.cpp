@@ -9,6 +9,7 @@
 #include "content/interface/RosterButton.h"
 #include "content/interface/SettingsScreen.h"
 #include "content/interface/UiArt.h"
+#include "content/prefabs/PromoPanel.h"
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
+#include "promo/AppPromoCanvas.h"
 #include "ui/UIFadeOut.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -178,8 +180,10 @@ HomeParts buildHome(Transform* root) {
     parts.hand = &hand->transform();
     buildServiceButtons(t);
 
+    promo::addHomePlacement(t);
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
+                                 AppPromoCanvas::menuButtonPressed();
                                  if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
                              });
     buildRosterButton(t);

@@ -21,8 +21,13 @@ struct Settings {
     std::string achievementPrefix = "spinrush_crown_";
     // Store pages and the promotion server.
     std::string rateUrl = "https://play.google.com/store/apps/details?id=com.spinrush.game";
-    std::string promoBaseUrl = "http://127.0.0.1:8765/";
-    std::string promoPictureBaseUrl = "http://127.0.0.1:8765/pictures/";
+    // Cross-promotion. The server's root address (the platform's path is
+    // added to it); empty, the game sends no promotion request at all.
+    std::string promoBaseUrl = "";
+    std::string promoAppId = "com.spinrush.game"; // this game's own store id
+    std::string promoStoreUrlAndroid = "https://play.google.com/store/apps/details?id=";
+    std::string promoStoreUrlIos = "https://apps.apple.com/app/id";
+    std::string promoIosDefaultAppId = "1000000001";
     // Desktop choices for ads and the games service: adsOff drops the banner
     // and interstitials (rewarded offers stay, as the player's own choice);
     // gamesSignIn false keeps the player signed out, so every report is refused.

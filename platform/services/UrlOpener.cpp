@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Statics.h"
 
 namespace spin {
 namespace {
@@ -21,6 +22,9 @@ std::string& program() {
     static std::string p = "xdg-open";
     return p;
 }
+
+Static<bool> launchEnabled{true};
+Static<std::vector<std::string>> asked;
 
 std::vector<pid_t>& children() {
     static std::vector<pid_t> c;
@@ -54,11 +58,15 @@ bool UrlOpener::allowed(std::string_view url) {
 }
 
 bool UrlOpener::open(std::string_view url) {
+    std::vector<std::string>& list = asked.get();
+    if (list.size() >= 64) list.erase(list.begin());
+    list.emplace_back(url.substr(0, maxLength));
     if (!allowed(url)) {
         Log::error("Not opening an address that is not a plain https store page (" + std::to_string(url.size()) +
                    " bytes)");
         return false;
     }
+    if (!launchEnabled) return true;
     reapFinished();
     // Everything the child needs is made before fork: after it only exec and _exit run.
     const std::string prog = program();
@@ -81,6 +89,8 @@ bool UrlOpener::open(std::string_view url) {
 }
 
 void UrlOpener::setProgram(std::string p) { program() = std::move(p); }
+void UrlOpener::setLaunchEnabled(bool on) { launchEnabled = on; }
+const std::vector<std::string>& UrlOpener::requested() { return asked.get(); }
 
 void UrlOpener::waitForOpeners() {
     for (pid_t pid : children())

@@ -6,6 +6,7 @@
 // address as its single argument, so no shell ever reads it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spin {
 
@@ -18,6 +19,10 @@ public:
 
     // The program started (default "xdg-open", found on PATH); tests put a recorder here.
     static void setProgram(std::string program);
+    // Off: allowed addresses are recorded but nothing is started (tests). Resets to on.
+    static void setLaunchEnabled(bool on);
+    // The last addresses asked for (the newest 64), opened or not; cleared by an engine reset.
+    static const std::vector<std::string>& requested();
     // Waits for every opener started so far to exit (tests; the game never waits).
     static void waitForOpeners();
 

@@ -1,0 +1,15 @@
+// Feeds arbitrary bytes to the Gif decoder under its default limits.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/image/GifDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    spin::Picture out;
+    std::string error;
+    spin::GifDecoder::decode(std::string_view(reinterpret_cast<const char*>(data), size), spin::PictureLimits{}, out,
+                            error);
+    return 0;
+}

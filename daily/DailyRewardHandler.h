@@ -45,6 +45,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
     // Shows the panel when today's reward is still to be claimed; otherwise only logs.
     void LaunchDailyReward();
@@ -61,6 +62,8 @@ private:
     Transform* panel() const;
 
     int builtForDay_ = 0;                // the streak day the tiles show; 0: none built
+    Event<>::Id rewardAlertListener_ = 0;
+    bool listening_ = false;
     std::vector<Ref<GameObject>> tiles_;
 };
 

@@ -1,6 +1,7 @@
 #include "content/interface/RosterButton.h"
 
 #include "content/interface/InterfaceKit.h"
+#include "opponents/DisplayPlayerNumber.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/ui/Button.h"
@@ -40,7 +41,8 @@ Button* buildRosterButton(Transform* home) {
     spawn->gameObject().setActive(false);
     auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();
     display->spawnPoint = &spawn->transform();
-    display->text_displayNewCharacter = count;
+    // The badge is the new-tops count's own; the model holder leaves it alone.
+    badge->gameObject().addComponent<DisplayPlayerNumber>()->text_displayNewCharacter = count;
     button->gameObject().addComponent<HiddenDuringUnlockAlert>();
     return button;
 }

@@ -10,6 +10,7 @@
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
 #include "home/OffTimeCalculator.h"
+#include "opponents/CheckPositionManager.h"
 #include "opponents/PlayerFacialExpressions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -257,6 +258,10 @@ void FirstScreenManager::onPlayClicked() {
     Prefs::setInt("help", 1);
     if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
     Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
+    // The run about to start already carries the name just chosen.
+    playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
+    if (CheckPositionManager* race = CheckPositionManager::instance.get()) race->renamePlayer(playerName);
+    else if (playerNameText) playerNameText->text = playerName;
     AppPromoCanvas::MenuButtonsClicked = true;
     if (AppPromoCanvas* promo = AppPromoCanvas::instance.get()) promo->HideAd();
 }

@@ -17,6 +17,7 @@
 #include "home/OffTimeCalculator.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/PlayerFacialExpressions.h"
+#include "opponents/RankPalletsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -278,6 +279,12 @@ TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
     ASSERT_TRUE(game().click(buttons::PLAY));
     EXPECT_TRUE(GlobalValues::gameStarted);
     EXPECT_EQ(Prefs::getString("PlayerName"), "Mia");
+    // The run just started carries the new name on the plate and the board.
+    EXPECT_EQ(plate->text, "Mia");
+    ASSERT_NE(RankPalletsManager::instance.get(), nullptr);
+    EXPECT_EQ(RankPalletsManager::instance->namesAsPerPositions.at(static_cast<std::size_t>(CheckPositionManager::oppLength.get())), "Mia");
+    game().runSeconds(0.5f);
+    EXPECT_EQ(RankPalletsManager::instance->nameLabels[4]->text, "Mia");
     EXPECT_EQ(Prefs::getInt("help", 0), 1);
     EXPECT_TRUE(AppPromoCanvas::MenuButtonsClicked.get());
 }

@@ -13,6 +13,8 @@
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
+#include "core/SoundManager.h"
+#include "platform/audio/AudioSource.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
 #include "opponents/CheckPositionManager.h"
@@ -323,7 +325,12 @@ TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
 
 TEST_F(HomeScreen, TheRosterButtonOpensTheSelectionScene) {
     start();
+    game().runSeconds(1);
+    AudioSource* fx = SoundManager::instance->soundFx.get();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_FALSE(fx->isPlaying());
     ASSERT_TRUE(game().click(rosterButtons::ROSTER));
+    EXPECT_TRUE(fx->isPlaying()) << "the button's click";
     game().step();
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The daily reward panel: seven day tiles for the streak kept by
-// TimeManager, today's claimable once. A claim credits today's coins to the
+// TimeManager, today's claimable once. It opens when the notification canvas
+// raises LaunchRewardAlert. A claim credits today's coins to the
 // money, remembers the day in "receivedRewardDayNum", flies a "+n" text to
 // the coin total and closes the panel.
 #include <array>

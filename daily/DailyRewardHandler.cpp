@@ -15,6 +15,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "roster/LaunchNotification.h"
 #include "roster/PlayerPresfManager.h"
 #include "ui/WobbleEffect.h"
 
@@ -44,8 +45,17 @@ void DailyRewardHandler::awake() {
     totalRewardDays = 7;
     rawImage = gameObject().getComponent<RawImage>();
     SetActiveDailyReward(false);
+    // The notification canvas decides when the panel may open: on a scene
+    // load with no unlock alert waiting.
+    rewardAlertListener_ = LaunchNotification::LaunchRewardAlert.subscribe([this] { LaunchDailyReward(); });
+    listening_ = true;
     dullValue = 0.6f;
     rewardValues = {10, 30, 50, 70, 90, 110, 130};
+}
+
+void DailyRewardHandler::onDestroy() {
+    if (listening_) LaunchNotification::LaunchRewardAlert.unsubscribe(rewardAlertListener_);
+    listening_ = false;
 }
 
 
@@ -144,7 +154,10 @@ void DailyRewardHandler::LaunchDailyReward() {
         // The streak may have moved on since the tiles were built (the day
         // check runs a second after the scene opens).
         buildTiles();
-        SetActiveDailyReward(true);
+        // Asked again while open (the day check asks too): no second pop-in.
+        const Transform* p = panel();
+        const bool open = p && p->gameObject().activeSelf() && (!rawImage || rawImage->enabled());
+        if (!open) SetActiveDailyReward(true);
         return;
     }
     Log::info("alereadyRewarded " + std::to_string(received) + "d " + std::to_string(day));

@@ -1,6 +1,7 @@
 #pragma once
 // The daily reward panel: seven day tiles for the streak kept by
-// TimeManager, today's claimable once. A claim credits today's coins to the
+// TimeManager, today's claimable once. It opens when the notification canvas
+// raises LaunchRewardAlert. A claim credits today's coins to the
 // money, remembers the day in "receivedRewardDayNum", flies a "+n" text to
 // the coin total and closes the panel.
 #include <array>
@@ -45,6 +46,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
     // Shows the panel when today's reward is still to be claimed; otherwise only logs.
     void LaunchDailyReward();
@@ -61,6 +63,8 @@ private:
     Transform* panel() const;
 
     int builtForDay_ = 0;                // the streak day the tiles show; 0: none built
+    Event<>::Id rewardAlertListener_ = 0;
+    bool listening_ = false;
     std::vector<Ref<GameObject>> tiles_;
 };
 

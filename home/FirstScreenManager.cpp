@@ -10,6 +10,8 @@
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
 #include "home/OffTimeCalculator.h"
+#include "opponents/CheckPositionManager.h"
+#include "opponents/PlayerFacialExpressions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -97,9 +99,12 @@ void FirstScreenManager::start() {
     UpdateEarnings();
     menuScreenActive(0);
     showOfflineEarnings();
+    if (PlayerFacialExpressions* faces = PlayerFacialExpressions::instance.get()) {
+        if (!playerNameText) playerNameText = faces->playerNameText;
+        if (!playerPosText) playerPosText = faces->playerPosText;
+    }
     writePlayerName();
-    if (LevelManager* level = LevelManager::instance.get())
-        if (level->playingLevelNum % 6 == 0 && playerPosText) playerPosText->text = "2nd";
+    if (LevelManager* level = LevelManager::instance.get()) bossPlatePending_ = level->playingLevelNum % 6 == 0;
 }
 
 Routine FirstScreenManager::showHelpLater() {
@@ -115,6 +120,13 @@ void FirstScreenManager::update() {
 
 // After every update: the buy buttons follow the balance.
 void FirstScreenManager::lateUpdate() {
+    // The race set-up numbers the player's plate in its own first-frame
+    // step, which may run after this one; on a boss level the home view
+    // shows the top second, behind the boss.
+    if (bossPlatePending_) {
+        bossPlatePending_ = false;
+        if (playerPosText) playerPosText->text = "2nd";
+    }
     const int money = balance();
     refreshBuyButton(0, buySpeedButton.get(), topSpeed.cost, money);
     refreshBuyButton(1, buyBoostButton.get(), boostPower.cost, money);
@@ -246,6 +258,10 @@ void FirstScreenManager::onPlayClicked() {
     Prefs::setInt("help", 1);
     if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
     Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
+    // The run about to start already carries the name just chosen.
+    playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
+    if (CheckPositionManager* race = CheckPositionManager::instance.get()) race->renamePlayer(playerName);
+    else if (playerNameText) playerNameText->text = playerName;
     AppPromoCanvas::MenuButtonsClicked = true;
     if (AppPromoCanvas* promo = AppPromoCanvas::instance.get()) promo->HideAd();
 }

@@ -56,7 +56,7 @@ public:
     Ref<Text> offlineEarningText, doubleOfflineEarningText;
     Ref<GameObject> offlinePopUp;
 
-    // The player top's name and position plates.
+    // The player top's name and position plates; the top's own when not set.
     Ref<TextMesh> playerNameText, playerPosText;
 
     std::string playerName;  // the display name as stored
@@ -121,6 +121,7 @@ private:
     Routine showHelpLater();
 
     bool awaitingVideo_ = false; // the double was asked for and its outcome is not in yet
+    bool bossPlatePending_ = false; // "2nd" goes on the plate after the race set-up has written its own
 };
 
 } // namespace spin

@@ -92,14 +92,38 @@ void CheckPositionManager::setUpPlayer() {
     playerName = Prefs::getString("PlayerName", "");
     // Before a name is chosen the plate and the board still say whose top it is.
     if (playerName.empty()) playerName = defaultPlayerName;
-    if (playerName.size() > maxNameLength) {
-        playerName = playerName.substr(0, maxNameLength);
+    if (const std::string cut = firstChars(playerName, maxNameLength); cut != playerName) {
+        playerName = cut;
         Log::info("playerName : " + playerName);
     }
     if (faces && faces->playerNameText) faces->playerNameText->text = playerName;
     if (RankPalletsManager* board = RankPalletsManager::instance.get())
         if (board->namesAsPerPositions.size() > static_cast<std::size_t>(L))
             board->namesAsPerPositions[static_cast<std::size_t>(L)] = playerName;
+}
+
+std::string CheckPositionManager::firstChars(const std::string& name, std::size_t count) {
+    std::size_t end = 0, chars = 0;
+    while (end < name.size() && chars < count) {
+        ++end;
+        // Continuation bytes of UTF-8 (10xxxxxx) belong to the character before.
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+        ++chars;
+    }
+    return name.substr(0, end);
+}
+
+void CheckPositionManager::renamePlayer(const std::string& name) {
+    const std::string cut = firstChars(name.empty() ? std::string(defaultPlayerName) : name, maxNameLength);
+    // The player's own entry only: an opponent may carry the same name.
+    if (RankPalletsManager* board = RankPalletsManager::instance.get()) {
+        const auto at = static_cast<std::size_t>(playerRank - 1);
+        if (playerRank >= 1 && at < board->namesAsPerPositions.size() && board->namesAsPerPositions[at] == playerName)
+            board->namesAsPerPositions[at] = cut;
+    }
+    playerName = cut;
+    PlayerFacialExpressions* faces = PlayerFacialExpressions::instance.get();
+    if (faces && faces->playerNameText) faces->playerNameText->text = playerName;
 }
 
 void CheckPositionManager::faceOpponents() {

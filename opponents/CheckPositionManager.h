@@ -41,6 +41,12 @@ public:
     // A position plate: the number, its suffix and ". " ("22nd. ").
     static std::string positionPlate(int n);
 
+    // The player chose another name (Play on the home view): the plate and
+    // the board's row show it from now on, cut to maxNameLength characters.
+    void renamePlayer(const std::string& name);
+    // The first `count` characters of `name`, never splitting one.
+    static std::string firstChars(const std::string& name, std::size_t count);
+
     void awake() override { instance = this; }
     void start() override;
     void update() override;

@@ -94,11 +94,36 @@ void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
         }
 }
 
+void RankPalletsManager::showRow(int k, bool on) {
+    const auto row = static_cast<std::size_t>(k);
+    GameObject* parts[] = {badgeOf(k) ? &badgeOf(k)->gameObject() : nullptr, barOf(k) ? &barOf(k)->gameObject() : nullptr,
+                           expressionLabels[row] ? &expressionLabels[row]->gameObject() : nullptr};
+    for (GameObject* g : parts)
+        if (g && g->activeSelf() != on) g->setActive(on);
+}
+
+// Fewer tops than rows: the rules below would show some positions twice
+// (with three opponents: 1, 2, 2, 3, 4). Each top gets its own row in race
+// order instead, the rows left over are hidden, every row below the player
+// is an opponent already dashed, and a lost run crosses out the player.
+void RankPalletsManager::refreshFewTops(int R, int L, bool over) {
+    setPositions(1, 2, 3, 4, 5);
+    for (int k = 0; k < rows; ++k) {
+        showRow(k, k <= L);
+        if (k > L) continue;
+        if (differs(k, k)) show(k, k);
+        if (k >= R) cross(k);
+    }
+    if (over && R > 1 && (R == L + 1 || !missed())) cross(R - 1);
+}
+
 void RankPalletsManager::refresh() {
     const int R = CheckPositionManager::playerRank;
     const int L = CheckPositionManager::oppLength;
     const bool over = gameOver();
-    if (R >= L) {
+    if (L + 1 < rows) {
+        refreshFewTops(R, L, over);
+    } else if (R >= L) {
         setPositions(1, 2, L - 1, L, L + 1);
         setAtOnce(0, 0);
         setAtOnce(1, 1);

@@ -68,6 +68,8 @@ private:
     void setAtOnce(int i, int k);
     void cross(int k);
     void setPositions(int a, int b, int c, int d, int e);
+    void refreshFewTops(int R, int L, bool over);
+    void showRow(int k, bool on);
     Image* barOf(int k) const;
     Image* badgeOf(int k) const;
 

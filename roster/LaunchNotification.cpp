@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "daily/DailyRewardHandler.h"
+#include "daily/TimeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -81,10 +83,16 @@ void LaunchNotification::awake() {
     sceneListener_ = SceneManager::sceneLoaded.subscribe([this](const std::string&, int) { onSceneLoaded(); });
     unlockListener_ =
         NotificationHandler::ShowGamePlayNotification.subscribe([this](PlayerData* d, int i) { OnGamePlayUnlock(d, i); });
+    dayListener_ = TimeManager::OnconsecutiveDay.subscribe([this](int day) { OnconsecutiveDay(day); });
     listening_ = true;
 }
 
 void LaunchNotification::start() {
+    // The panel's close starts the count of scene loads again.
+    if (instance.get() == this && !listeningForClose_) {
+        rewardClosedListener_ = DailyRewardHandler::OnRewardClosed.subscribe([this] { OnRewardClosed(); });
+        listeningForClose_ = true;
+    }
     if (!notificationBanner) return;
     Transform& banner = notificationBanner->transform();
     acutalPos = banner.localPosition();
@@ -96,8 +104,11 @@ void LaunchNotification::onDestroy() {
     if (listening_) {
         SceneManager::sceneLoaded.unsubscribe(sceneListener_);
         NotificationHandler::ShowGamePlayNotification.unsubscribe(unlockListener_);
+        TimeManager::OnconsecutiveDay.unsubscribe(dayListener_);
     }
+    if (listeningForClose_) DailyRewardHandler::OnRewardClosed.unsubscribe(rewardClosedListener_);
     listening_ = false;
+    listeningForClose_ = false;
     if (instance.get() == this) instance.reset();
 }
 
@@ -179,10 +190,15 @@ void LaunchNotification::OnconsecutiveDay(int day) {
             if (applyConsecutiveDays(i)) unlockPlayerIndex.push_back(i);
 
     NotificationHandler* tracker = NotificationHandler::instance.get();
-    if (tracker && tracker->isNotificationInProgress != 0) return;
-    if (tracker) tracker->isNotificationInProgress = -1;
-    if (notificationRefImg) notificationRefImg->setEnabled(false);
-    ShowDialogue(text);
+    const bool bannerFree = !tracker || tracker->isNotificationInProgress == 0;
+    if (bannerFree) {
+        if (tracker) tracker->isNotificationInProgress = -1;
+        if (notificationRefImg) notificationRefImg->setEnabled(false);
+        ShowDialogue(text);
+    }
+    // The scene's own reward check ran at its load, a second before the day
+    // moved on: ask again, or a new day's reward would wait for another load.
+    if (SceneManager::activeSceneName() != "FirstScene") rewardCheck();
 }
 
 void LaunchNotification::OnRewardClosed() { countMainScreenEntry = 0; }

@@ -106,7 +106,10 @@ private:
 
     Event<const std::string&, int>::Id sceneListener_ = 0;
     Event<PlayerData*, int>::Id unlockListener_ = 0;
+    Event<int>::Id dayListener_ = 0;
+    Event<>::Id rewardClosedListener_ = 0;
     bool listening_ = false;
+    bool listeningForClose_ = false;
 };
 
 } // namespace spin

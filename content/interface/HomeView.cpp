@@ -23,7 +23,6 @@
 #include "home/OffTimeCalculator.h"
 #include "home/OfflinePopUpButtons.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayout.h"
@@ -242,20 +241,6 @@ void buildDailyPanel(Transform* t, Transform* balance) {
                                      {70, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
 }
 
-// Opens the reward panel shortly after the home view starts, once the day
-// check has run; the panel itself decides whether today's reward is due.
-class DailyRewardPrompt : public Component {
-public:
-    Ref<DailyRewardHandler> handler;
-    void start() override {
-        invoke(
-            [this] {
-                if (handler) handler->LaunchDailyReward();
-            },
-            TimeManager::checkDelay + 0.5f);
-    }
-};
-
 } // namespace
 
 GameObject* makeDailyRewardTile() {
@@ -302,8 +287,6 @@ void buildHomeView(Transform& homeCanvas, Button* playButton) {
     }
     buildOfflinePopUp(t, *h);
     buildDailyPanel(t, h->totalEarnings ? h->totalEarnings->transform().parent() : t);
-    homeCanvas.gameObject().addComponent<DailyRewardPrompt>()->handler =
-        homeCanvas.gameObject().getComponentInChildren<DailyRewardHandler>(true);
 }
 
 } // namespace spin

@@ -1,6 +1,8 @@
 #include "content/interface/RosterButton.h"
 
 #include "content/interface/InterfaceKit.h"
+#include "home/FirstScreenManager.h"
+#include "opponents/DisplayPlayerNumber.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/ui/Button.h"
@@ -18,7 +20,11 @@ constexpr Vec2 centre{0.5f, 0.5f};
 constexpr int selectionSceneIndex = 1;
 } // namespace
 
-void openPlayerSelection() { SceneManager::loadScene(selectionSceneIndex); }
+// The home screen's own handler clicks and loads; without one, only the load.
+void openPlayerSelection() {
+    if (FirstScreenManager* home = FirstScreenManager::instance.get()) return home->playerSelectClicked();
+    SceneManager::loadScene(selectionSceneIndex);
+}
 
 Button* buildRosterButton(Transform* home) {
     Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 1}, {24, -24}, 190, c::grape, Color::rgb255(60, 34, 130),
@@ -40,7 +46,8 @@ Button* buildRosterButton(Transform* home) {
     spawn->gameObject().setActive(false);
     auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();
     display->spawnPoint = &spawn->transform();
-    display->text_displayNewCharacter = count;
+    // The badge is the new-tops count's own; the model holder leaves it alone.
+    badge->gameObject().addComponent<DisplayPlayerNumber>()->text_displayNewCharacter = count;
     button->gameObject().addComponent<HiddenDuringUnlockAlert>();
     return button;
 }

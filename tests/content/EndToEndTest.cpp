@@ -115,6 +115,7 @@ TEST(EndToEnd, LevelSteeredIntoADeadlyBlockEndsInGameOver) {
 
 TEST(EndToEnd, FromTheFirstSceneToTheNextLevelsHomeViewWithTheMoneyCredited) {
     GameHarness game;
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     EXPECT_EQ(game.sceneName(), "Level1");
     game.runSeconds(1);

@@ -1,4 +1,4 @@
-// The build list made from the level files, and the stand-in selection scene.
+// The build list made from the level files, and the selection scene's way back.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -26,9 +26,11 @@
 using namespace spin;
 
 namespace {
+// An unlock banner; the streak's day banner comes down the same way.
 bool bannerUp() {
     LaunchNotification* n = LaunchNotification::instance.get();
-    return n && n->notificationBanner && n->notificationBanner->gameObject().activeSelf();
+    return n && n->notificationBanner && n->notificationBanner->gameObject().activeSelf() &&
+           n->notificationDisText->text.find("Consecutive Day") == std::string::npos;
 }
 bool alertUp() {
     LaunchNotification* n = LaunchNotification::instance.get();

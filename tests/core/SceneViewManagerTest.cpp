@@ -62,6 +62,7 @@ TEST(SceneViewManager, FreshInstallOpensTheFirstLevelInTheHomeView) {
 
 TEST(SceneViewManager, PlayWithTheTopAtSevenStartsTheRunAtSeven) {
     GameHarness game;
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     game.runSeconds(1);
     const Vec3 p = top().position();
@@ -90,6 +91,7 @@ TEST(SceneViewManager, PlayWithTheTopAtSevenStartsTheRunAtSeven) {
 
 TEST(SceneViewManager, HandsFreezeOneSecondAfterTheHomeViewAndGoTwoSecondsAfterPlay) {
     GameHarness game;
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     MovementController* mc = MovementController::instance.get();
     game.runSeconds(0.9f);
@@ -112,6 +114,7 @@ TEST(SceneViewManager, HandsFreezeOneSecondAfterTheHomeViewAndGoTwoSecondsAfterP
 
 TEST(SceneViewManager, RestartReopensStraightIntoGameplayWithTheMusic) {
     GameHarness game;
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     game.runSeconds(0.5f);
     ASSERT_TRUE(game.click(buttons::PLAY));
@@ -152,6 +155,7 @@ TEST(SceneViewManager, ResultAndPauseButtonsReopenTheNextSceneInTheHomeView) {
         SCOPED_TRACE(c.name);
         Engine::reset();
         GameHarness game;
+        Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
         ASSERT_TRUE(game.startGame());
         game.runSeconds(0.5f);
         ASSERT_TRUE(game.click(buttons::PLAY));

@@ -104,8 +104,13 @@ TEST_F(DailyPanel, FirstDayOffersTenAndTwoTapsPayOnce) {
     EXPECT_EQ(Prefs::getInt("money", 0), 10);
     EXPECT_EQ(FirstScreenManager::instance->totalEarnings->text, "$10");
 
-    // The same day again: the reward is taken.
+    // The same day again: the reward is taken. The first load after the
+    // close does not ask; the next one asks and only logs.
     game.log().clear();
+    Prefs::setInt("home", 1);
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1.6f);
+    EXPECT_FALSE(game.log().contains("alereadyRewarded"));
     Prefs::setInt("home", 1);
     ASSERT_TRUE(game.loadLevel(1));
     handler = FirstScreenManager::instance->gameObject().getComponentInChildren<DailyRewardHandler>(true);

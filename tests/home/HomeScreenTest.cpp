@@ -13,8 +13,13 @@
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
+#include "core/SoundManager.h"
+#include "platform/audio/AudioSource.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
+#include "opponents/CheckPositionManager.h"
+#include "opponents/PlayerFacialExpressions.h"
+#include "opponents/RankPalletsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -262,18 +267,26 @@ TEST_F(HomeScreen, NoStoredQuitTimeOrAnUnreadableOneShowsNoPopUp) {
 
 TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
     ASSERT_TRUE(game().startGame());
-    // The plates come with the player's top; here stand-ins take the texts.
-    GameObject* plates = GameObject::create("Plates");
-    home()->playerNameText = plates->addComponent<TextMesh>();
     game().step(2);
     EXPECT_EQ(Prefs::getString("PlayerName"), "You");
     EXPECT_EQ(home()->playerName, "You");
-    EXPECT_EQ(home()->playerNameText->text, "You");
+    // The plate over the player's own top, in the home view.
+    ASSERT_NE(PlayerFacialExpressions::instance.get(), nullptr);
+    TextMesh* plate = PlayerFacialExpressions::instance->playerNameText.get();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(home()->playerNameText.get(), plate);
+    EXPECT_EQ(plate->text, "You");
 
     UIManager::instance->playerNameField->setText("Mia");
     ASSERT_TRUE(game().click(buttons::PLAY));
     EXPECT_TRUE(GlobalValues::gameStarted);
     EXPECT_EQ(Prefs::getString("PlayerName"), "Mia");
+    // The run just started carries the new name on the plate and the board.
+    EXPECT_EQ(plate->text, "Mia");
+    ASSERT_NE(RankPalletsManager::instance.get(), nullptr);
+    EXPECT_EQ(RankPalletsManager::instance->namesAsPerPositions.at(static_cast<std::size_t>(CheckPositionManager::oppLength.get())), "Mia");
+    game().runSeconds(0.5f);
+    EXPECT_EQ(RankPalletsManager::instance->nameLabels[4]->text, "Mia");
     EXPECT_EQ(Prefs::getInt("help", 0), 1);
     EXPECT_TRUE(AppPromoCanvas::MenuButtonsClicked.get());
 }
@@ -293,23 +306,31 @@ TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
     ASSERT_GT(scene, 0);
     Prefs::setInt("loopCount", loop);
     Prefs::setInt("home", 1);
+    // The plate over the player's own top, which the race set-up numbers too.
+    const auto plate = [] { return PlayerFacialExpressions::instance->playerPosText->text; };
     ASSERT_TRUE(game().loadLevel(scene));
-    home()->playerPosText = GameObject::create("Plates")->addComponent<TextMesh>();
-    game().step(2);
+    game().step(30);
     ASSERT_EQ(LevelManager::instance->playingLevelNum % 6, 0);
-    EXPECT_EQ(home()->playerPosText->text, "2nd");
+    ASSERT_NE(PlayerFacialExpressions::instance.get(), nullptr);
+    EXPECT_EQ(home()->playerPosText.get(), PlayerFacialExpressions::instance->playerPosText.get());
+    EXPECT_EQ(plate(), "2nd");
 
     Prefs::setInt("loopCount", 0);
     Prefs::setInt("home", 1);
     ASSERT_TRUE(game().loadLevel(1));
-    home()->playerPosText = GameObject::create("Plates")->addComponent<TextMesh>();
-    game().step(2);
-    EXPECT_EQ(home()->playerPosText->text, "");
+    game().step(30);
+    ASSERT_EQ(CheckPositionManager::oppLength, 4);
+    EXPECT_EQ(plate(), "5th. ") << "not a boss level: the last of five";
 }
 
 TEST_F(HomeScreen, TheRosterButtonOpensTheSelectionScene) {
     start();
+    game().runSeconds(1);
+    AudioSource* fx = SoundManager::instance->soundFx.get();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_FALSE(fx->isPlaying());
     ASSERT_TRUE(game().click(rosterButtons::ROSTER));
+    EXPECT_TRUE(fx->isPlaying()) << "the button's click";
     game().step();
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
 }

@@ -34,6 +34,12 @@ TEST(PositionPlate, OrdinalSuffixes) {
         EXPECT_EQ(CheckPositionManager::positionPlate(c.n), c.plate) << c.n;
 }
 
+TEST(PositionPlate, NamesAreCutByCharactersNotBytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"Mia", "Mia"}, {"Alexandra", "Alexandr"}, {"Zoë", "Zoë"}, {"ÉloïseÅsa", "ÉloïseÅs"}, {"ĄĘĆŁŃÓŚŹŻ", "ĄĘĆŁŃÓŚŹ"}};
+    for (const auto& [name, shown] : cases) EXPECT_EQ(CheckPositionManager::firstChars(name, 8), shown) << name;
+}
+
 TEST(IndexDrawTest, PicksHaveDistinctRemaindersAndReadBackAsStored) {
     Random::seed(7);
     for (int count : {1, 4, 8, 12}) {

@@ -9,12 +9,13 @@ namespace racetest {
 class RankBoardTest : public RaceTest {
 protected:
     std::vector<GameObject*> tops;
+    int opponentCount = 4;
 
     void SetUp() override {
         RaceTest::SetUp();
         buildSpine();
         Prefs::setString("PlayerName", "Me");
-        for (int k = 0; k < 4; ++k) tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
+        for (int k = 0; k < opponentCount; ++k) tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
         buildRace(tops);
         spawnPlayer(-1, 0);
         steps();
@@ -42,6 +43,12 @@ protected:
         return n;
     }
     const std::string& nameAt(int position) const { return board->namesAsPerPositions[static_cast<std::size_t>(position - 1)]; }
+    bool rowShown(int k) const {
+        const auto i = static_cast<std::size_t>(k);
+        return board->nameLabels[i]->transform().parent()->gameObject().activeInHierarchy() &&
+               board->positionLabels[i]->gameObject().activeInHierarchy() &&
+               board->expressionLabels[i]->gameObject().activeInHierarchy();
+    }
     void dash(GameObject* top) {
         for (int i = 0; i < 2000 && !dashOf(top)->rollFlag; ++i) glide(-1, player->transform().position().z + 3);
     }
@@ -121,6 +128,46 @@ TEST_F(RankBoardTest, APlayerWhoIsFirstAtTheEndIsNotCrossedOut) {
     seconds(2);
     EXPECT_EQ(names()[0], "Me");
     EXPECT_FALSE(crossed(0));
+}
+
+// Fewer tops than rows: each top on its own row, no position shown twice.
+class RankBoardThreeOpponents : public RankBoardTest {
+protected:
+    RankBoardThreeOpponents() { opponentCount = 3; }
+
+    void expectEachTopOnce() const {
+        const std::vector<std::string> shown = names();
+        EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(rowShown(k)) << k;
+            EXPECT_EQ(shown[static_cast<std::size_t>(k)], nameAt(k + 1)) << k;
+            for (int j = 0; j < k; ++j) EXPECT_NE(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(k)]) << j << " " << k;
+        }
+        EXPECT_FALSE(rowShown(4)) << "no fifth top";
+    }
+};
+
+TEST_F(RankBoardThreeOpponents, EachTopHasOneRowThroughTheRaceAndALostRunCrossesThePlayer) {
+    expectEachTopOnce();
+    EXPECT_EQ(names()[3], "Me");
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(crossed(k)) << k;
+
+    for (int d = 0; d < 2; ++d) {
+        dash(tops[static_cast<std::size_t>(d)]);
+        seconds(1.2f);
+        const int player = 3 - d; // the player's new position
+        expectEachTopOnce();
+        EXPECT_EQ(names()[static_cast<std::size_t>(player - 1)], "Me") << "dash " << d;
+        for (int k = player; k < 4; ++k) EXPECT_TRUE(crossed(k)) << "beaten, row " << k << ", dash " << d;
+        for (int k = 0; k < player; ++k) EXPECT_FALSE(crossed(k)) << "row " << k << ", dash " << d;
+    }
+
+    gm->gameOverFlag = true;
+    seconds(3);
+    EXPECT_TRUE(crossed(1)) << "the player's own row";
+    EXPECT_FALSE(crossed(0)) << "the leader";
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(crossLines(k), 1) << k;
+    EXPECT_FALSE(rowShown(4));
 }
 
 } // namespace racetest

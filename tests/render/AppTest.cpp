@@ -74,7 +74,8 @@ TEST(App, ScreenshotAfterNFramesIsAPngOfTheWindowSize) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display: run under xvfb-run (scripts/test does)";
     const fs::path shot = fs::temp_directory_path() / ("spinrush-shot-" + std::to_string(::getpid()) + ".png");
     fs::remove(shot);
-    GameRun r = runGame("env", "--hidden --width 180 --height 320 --frames 3 --screenshot " + shot.string());
+    // Straight into the level scene: on the first scene load no reward panel dims the view.
+    GameRun r = runGame("env", "--hidden --level 1 --width 180 --height 320 --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int w = 0, h = 0, channels = 0;
     unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &channels, 4);

@@ -91,6 +91,7 @@ TEST_F(GameScreens, HomeViewShowsTheTopOnTheRoadUnderThePlayButton) {
 }
 
 TEST_F(GameScreens, RunShowsTheTopTheRoadAheadAndTheHud) {
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(1);
     ASSERT_TRUE(game_->click(buttons::PLAY));

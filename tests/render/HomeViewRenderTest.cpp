@@ -72,16 +72,13 @@ protected:
 
 TEST_F(HomeViewRender, TheDailyPanelCoversTheViewUntilTodaysRewardIsClaimed) {
     ASSERT_TRUE(game_->startGame());
-    game_->runSeconds(1.0f);
-    const int before = count(shot("home-before-panel.png"), panelMiddle, cream);
-    game_->runSeconds(1.2f); // the panel opens and scales in
+    game_->runSeconds(1.0f); // the panel opens with the scene and scales in
     const int open = count(shot("home-daily-panel.png"), panelMiddle, cream);
-    EXPECT_GT(open, before + 3000) << "the panel's card fills the middle of the screen";
 
     ASSERT_TRUE(game_->click(homeButtons::DAILY_CLAIM));
     game_->runSeconds(2.5f);
     const int closed = count(shot("home-after-claim.png"), panelMiddle, cream);
-    EXPECT_LT(closed, before + 300) << "the panel has gone";
+    EXPECT_GT(open, closed + 3000) << "the panel's card fills the middle of the screen until it is claimed";
     EXPECT_EQ(Prefs::getInt("money", 0), 10);
 }
 

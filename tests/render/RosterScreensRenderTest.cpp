@@ -133,6 +133,7 @@ TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
 }
 
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game_->startGame());
     Prefs::setInt("PlayerStats_2", 0);
     ASSERT_TRUE(game_->loadScene(PLAYER_SELECTION_SCENE));

@@ -2,7 +2,11 @@
 // the streak-day banner, and the unlock alerts shown on the next scene load.
 #include "RosterFixture.h"
 
+#include "content/interface/HomeView.h"
+#include "daily/DailyRewardHandler.h"
+#include "daily/TimeManager.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -59,8 +63,26 @@ void buildHolder() {
     n->unlockSpawnPoint = &RectTransform::create("AlertPoint", alert)->transform();
 }
 
+// Whether the level scenes also hold the home view's streak tracker and
+// reward panel, as the game's level scenes do.
+bool& withDayParts() {
+    static bool on = false;
+    return on;
+}
+
+void buildDayParts() {
+    GameObject::create("TimeManager")->addComponent<TimeManager>();
+    Canvas* canvas = Canvas::create("HomeCanvas", 10);
+    RectTransform* root = RectTransform::create("DailyReward", &canvas->transform());
+    root->gameObject().addComponent<RawImage>();
+    auto* handler = root->gameObject().addComponent<DailyRewardHandler>();
+    handler->reward = makeDailyRewardTile;
+    handler->bg = RectTransform::create("Tiles", RectTransform::create("Panel", root));
+}
+
 void buildScene(int cameraLayer) {
     buildHolder();
+    if (withDayParts() && cameraLayer != layers::FirstScene) buildDayParts();
     GameObject::create("GameStatistics")->addComponent<GameStatistics>();
     GameObject::create("Main Camera")->addComponent<Camera>();
     GameObject* notificationCam = GameObject::create("NotificationCamera");
@@ -84,6 +106,7 @@ protected:
         Engine::runFrames(1, frame);
     }
     void TearDown() override {
+        withDayParts() = false;
         LaunchNotification::LaunchRewardAlert.unsubscribe(rewardListener);
         RosterTest::TearDown();
     }
@@ -95,6 +118,11 @@ protected:
     static bool bannerShown() { return notes().notificationBanner->gameObject().activeSelf(); }
     static bool alertShown() { return notes().unlockAlert->gameObject().activeSelf(); }
     static int status(int number) { return Prefs::getInt("PlayerStats_" + std::to_string(number), -9); }
+    static DailyRewardHandler* panel() { return GameObject::findObjectOfType<DailyRewardHandler>(true); }
+    static bool panelShown() {
+        DailyRewardHandler* h = panel();
+        return h && h->bg->transform().parent()->gameObject().activeInHierarchy() && h->rawImage->enabled();
+    }
 };
 
 TEST_F(NotificationTest, TheTenthJumpBringsItsBannerWithinASecond) {
@@ -292,6 +320,67 @@ TEST_F(NotificationTest, NoRosterMeansNoChecks) {
     Engine::runGameSeconds(2, frame);
     EXPECT_FALSE(bannerShown());
     EXPECT_FALSE(log.contains("UnlockNewPlayer"));
+}
+
+// The streak tracker's day, the notification canvas and the reward panel
+// working through their events, in scenes laid out as the game's are.
+TEST_F(NotificationTest, TheThirdStreakDayShowsItsBannerAndItsDaysTopsAlertOnTheNextScene) {
+    WallClock::setFixed(DateTime(2026, 3, 12, 10, 0, 0));
+    Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, DateTime(2026, 3, 10, 9, 0, 0).toText());
+    Prefs::setInt("consecutiveDay", 2);
+    Prefs::setInt("receivedRewardDayNum", 2);
+    withDayParts() = true;
+    start({{}, {UT::Unlock_with_X_consecutive_days, 3}, {UT::Unlock_with_X_consecutive_days, 4}}, "FirstScene");
+    load("Level1");
+    EXPECT_FALSE(panelShown()) << "day 2 is claimed";
+    EXPECT_FALSE(bannerShown());
+
+    Engine::runGameSeconds(1.1f, frame);
+    EXPECT_EQ(PlayerPresfManager::consecutiveDay.get(), 3);
+    EXPECT_TRUE(bannerShown());
+    EXPECT_EQ(notes().notificationDisText->text, "3rd Consecutive Day...");
+    EXPECT_EQ(notes().notificationDayText->text, "3");
+    EXPECT_TRUE(panelShown()) << "the new day's reward is offered at once";
+    EXPECT_EQ(panel()->rewardCoins, 50);
+
+    load("Level2");
+    ASSERT_TRUE(alertShown());
+    EXPECT_EQ(notes().name_unlockAler_Text->text, "Top2");
+    EXPECT_EQ(status(2), 2);
+    EXPECT_LT(status(3), 1) << "four days are not yet played";
+    EXPECT_FALSE(panelShown()) << "no reward while a top waits";
+}
+
+TEST_F(NotificationTest, TheRewardPanelOpensOnTheLoadsTheNotificationsAllow) {
+    const DateTime today(2026, 3, 10, 18, 0, 0);
+    WallClock::setFixed(today);
+    Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, today.toText()); // day 1, not yet claimed
+    Prefs::setInt("PlayerStats_2", 1);                                      // its alert still to come
+    withDayParts() = true;
+    start({{}, {UT::Jump_X_times, 50}}, "FirstScene");
+    load("Level1");
+    ASSERT_TRUE(alertShown());
+    EXPECT_FALSE(panelShown());
+    notes().DeactiveUnlockAlert();
+    Engine::runGameSeconds(1.5f, frame); // past the day check, which finds nothing new
+    EXPECT_FALSE(panelShown());
+
+    load("Level2");
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(log.contains("Reward"));
+    Engine::runGameSeconds(0.6f, frame);
+    panel()->ClaimReward();
+    Engine::runGameSeconds(2.2f, frame);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(Prefs::getInt("money", 0), 10);
+    EXPECT_EQ(LaunchNotification::countMainScreenEntry, 0) << "the close restarts the count";
+
+    log.clear();
+    load("Level1");
+    EXPECT_FALSE(log.contains("alereadyRewarded")) << "the first load after the close asks nothing";
+    load("Level2");
+    EXPECT_TRUE(log.contains("alereadyRewarded 1d 1"));
+    EXPECT_FALSE(panelShown());
 }
 
 } // namespace

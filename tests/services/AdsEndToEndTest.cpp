@@ -20,6 +20,7 @@ namespace {
 
 // Plays the first level to its result screen; the run's money, or -1.
 int finishFirstLevel(GameHarness& game) {
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
     if (!game.startGame()) return -1;
     game.runSeconds(1);
     if (!game.click(buttons::PLAY)) return -1;

@@ -41,6 +41,8 @@ public:
     virtual void lateUpdate() { skip_ |= SkipLate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // Its object was moved under another parent.
+    virtual void onParentChanged() {}
 
     // Physics callbacks (see platform/physics). `other` is the collider of the other side.
     virtual void onCollisionEnter(const Collision& c) {}

@@ -409,7 +409,7 @@ void PhysicsWorld::attach(int s, int body) {
         obj->setUserIndex(s);
         obj->setUserIndex2(ProxyCollider);
         world_->addCollisionObject(obj.get(), MovingGroup, AllGroups);
-        obj->forceActivationState(DISABLE_DEACTIVATION);
+        obj->forceActivationState(ACTIVE_TAG); // sleeps with its body (followTriggers)
         slot.object = std::move(obj);
         b.triggers.push_back(s);
     } else {
@@ -511,7 +511,7 @@ void PhysicsWorld::rebuildBody(int s) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.forceActivationState(ACTIVE_TAG); // one step awake, then asleep until code moves it
     } else {
         btVector3 inertia(rb.mass_ / 6, rb.mass_ / 6, rb.mass_ / 6);
         if (shape != &emptyShape_) shape->calculateLocalInertia(rb.mass_, inertia);
@@ -564,10 +564,13 @@ void PhysicsWorld::syncBodies() {
             btTransform pose = bodyPose(b);
             if (b.rb->kinematic_) {
                 b.body->setWorldTransform(pose); // Bullet derives its velocity from the move
+                if (!b.body->isActive()) b.body->forceActivationState(ACTIVE_TAG);
             } else {
                 b.body->setCenterOfMassTransform(pose); // a teleport: no sweep from the old place
                 b.body->activate(true);
             }
+        } else if (b.rb->kinematic_ && b.body->isActive()) {
+            sleepKinematic(*b.body);
         }
         b.velocityBefore = b.body->getLinearVelocity();
     }
@@ -616,12 +619,32 @@ void PhysicsWorld::syncColliders() {
     }
 }
 
+// A kinematic body that code did not move since the last step stands still:
+// asleep, Bullet skips its pairs with whatever sleeps too (the road, static
+// props), while anything awake that touches it is still tested. Its velocity
+// is zero from here, as Bullet would have derived it from no move.
+void PhysicsWorld::sleepKinematic(btRigidBody& body) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(ISLAND_SLEEPING);
+}
+
+// Triggers riding on a body move and sleep with it.
 void PhysicsWorld::followTriggers() {
     for (BodySlot& b : bodies_) {
-        if (!b.rb || b.triggers.empty() || !b.body->isActive()) continue;
+        if (!b.rb || b.triggers.empty()) continue;
+        const bool awake = b.body->isActive();
         for (int c : b.triggers) {
             ColliderSlot& s = colliderSlot(c);
-            s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+            if (awake) {
+                s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+                if (!s.object->isActive()) s.object->forceActivationState(ACTIVE_TAG);
+            } else if (s.object->isActive()) {
+                s.object->forceActivationState(ISLAND_SLEEPING);
+            }
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
+#include "content/audio/MusicLoader.h"
 #include "content/audio/Sounds.h"
 #include "content/prefabs/TrackPieces.h"
 #include "core/GameManager.h"
@@ -87,7 +88,7 @@ void buildPersistentHolders() {
     GameObject::create("GameStatistics")->addComponent<GameStatistics>();
     GameObject* sound = GameObject::create("SoundManager");
     auto* sm = sound->addComponent<SoundManager>();
-    sm->musics = Sounds::musics();
+    MusicLoader::supply(*sm);
     sm->sounds = Sounds::sounds();
 }
 

@@ -127,6 +127,7 @@ int runWindowed(const Options& opt) {
 
     Renderer renderer;
     renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
+    renderer.setRenderScale(Settings::current().renderScale);
     if (!renderer.init()) return exitRenderer;
     Engine::addSystem(&renderer, 1000);
     Log::info("spinrush: " + window->glDescription());

@@ -32,6 +32,16 @@ Field flag(bool Settings::*m) {
     };
 }
 
+Field fraction(float Settings::*m, float lo, float hi) {
+    return [m, lo, hi](Settings& s, const std::string& v) {
+        char* end = nullptr;
+        const float f = std::strtof(v.c_str(), &end);
+        if (v.empty() || *end != 0 || !(f >= lo && f <= hi)) return false;
+        s.*m = f;
+        return true;
+    };
+}
+
 const std::map<std::string, Field>& fields() {
     static const std::map<std::string, Field> f = {
         {"adAppId", text(&Settings::adAppId)},
@@ -45,6 +55,7 @@ const std::map<std::string, Field>& fields() {
         {"promoBaseUrl", text(&Settings::promoBaseUrl)},
         {"promoPictureBaseUrl", text(&Settings::promoPictureBaseUrl)},
         {"pauseOnFocusLoss", flag(&Settings::pauseOnFocusLoss)},
+        {"renderScale", fraction(&Settings::renderScale, 0.25f, 1.0f)},
     };
     return f;
 }

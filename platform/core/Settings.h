@@ -25,6 +25,8 @@ struct Settings {
     std::string promoPictureBaseUrl = "http://127.0.0.1:8765/pictures/";
     // Window behaviour.
     bool pauseOnFocusLoss = false;
+    // Fraction of the window's width and height the 3D scene is drawn at (0.25 .. 1).
+    float renderScale = 0.5f;
 
     // The process-wide record.
     static Settings& current();

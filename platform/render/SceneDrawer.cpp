@@ -158,9 +158,13 @@ void SceneDrawer::submit(const RenderTargets& targets) {
         targets.bindScene(true);
         glViewport(pass.x, pass.y, pass.w, pass.h);
         clearPass(pass);
-        if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
         setFrameUniforms(pass);
         drawItems(pass.opaque, false);
+        // After the opaque scene, so that the pixels it covers are never shaded twice.
+        if (pass.camera->clearFlags == CameraClear::Sky) {
+            drawSky(pass);
+            setFrameUniforms(pass);
+        }
         drawItems(pass.transparent, true);
         particles_.draw(i, pass.viewProjection, pass.right, pass.up);
         ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
@@ -170,8 +174,20 @@ void SceneDrawer::submit(const RenderTargets& targets) {
             drawCalls_ += bloom_.drawCalls();
         }
     }
-    targets.bindScene(false);
-    ui_.drawOverlay(targets.width(), targets.height());
+    if (targets.scaled()) {
+        // The scene, drawn small, is scaled up; the interface goes over it at full size.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.sceneFbo);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.outputFbo());
+        glBlitFramebuffer(0, 0, targets.width(), targets.height(), 0, 0, targets.outputWidth(), targets.outputHeight(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.outputFbo());
+        glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
+    } else {
+        targets.bindScene(false);
+    }
+    ui_.drawOverlay(targets.outputWidth(), targets.outputHeight());
     drawCalls_ += particles_.drawCalls() + ui_.drawCalls();
     ui_.resetCounters();
     glBindVertexArray(0);
@@ -209,7 +225,8 @@ void SceneDrawer::clearPass(const Pass& pass) {
 
 void SceneDrawer::drawSky(const Pass& pass) {
     const Camera& cam = *pass.camera;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL); // the cleared depth (the far plane) lets it through, any surface stops it
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

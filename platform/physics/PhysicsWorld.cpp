@@ -395,6 +395,7 @@ void PhysicsWorld::attach(int s, int body) {
         obj->forceActivationState(ISLAND_SLEEPING);
         slot.object = std::move(obj);
         if (slot.box && !slot.trigger) RoadJoints::link(*this, s);
+        wakeKinematics_ = true;
         ++staticAdds_;
         quietSteps_ = 0;
         return;
@@ -412,6 +413,7 @@ void PhysicsWorld::attach(int s, int body) {
         obj->forceActivationState(ACTIVE_TAG); // sleeps with its body (followTriggers)
         slot.object = std::move(obj);
         b.triggers.push_back(s);
+        b.awakeSteps = 2; // a new trigger meets what it already overlaps
     } else {
         b.solids.push_back(s);
         queueBody(body);
@@ -511,7 +513,8 @@ void PhysicsWorld::rebuildBody(int s) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(ACTIVE_TAG); // one step awake, then asleep until code moves it
+        body.forceActivationState(ACTIVE_TAG); // awake for its first steps, then asleep until code moves it
+        b.awakeSteps = 2;
     } else {
         btVector3 inertia(rb.mass_ / 6, rb.mass_ / 6, rb.mass_ / 6);
         if (shape != &emptyShape_) shape->calculateLocalInertia(rb.mass_, inertia);
@@ -556,21 +559,30 @@ void PhysicsWorld::setBodyCcd(BodySlot& b) {
 // ---- stage 1: sync --------------------------------------------------------
 
 void PhysicsWorld::syncBodies() {
+    const bool wakeKinematics = wakeKinematics_;
+    wakeKinematics_ = false;
     for (BodySlot& b : bodies_) {
         if (!b.rb) continue;
         std::uint64_t v = b.transform->poseVersion();
+        if (b.rb->kinematic_ && wakeKinematics) b.awakeSteps = std::max(b.awakeSteps, 2);
         if (v != b.seenVersion) {
             b.seenVersion = v;
             btTransform pose = bodyPose(b);
             if (b.rb->kinematic_) {
                 b.body->setWorldTransform(pose); // Bullet derives its velocity from the move
-                if (!b.body->isActive()) b.body->forceActivationState(ACTIVE_TAG);
+                b.awakeSteps = std::max(b.awakeSteps, 1);
             } else {
                 b.body->setCenterOfMassTransform(pose); // a teleport: no sweep from the old place
                 b.body->activate(true);
             }
-        } else if (b.rb->kinematic_ && b.body->isActive()) {
-            sleepKinematic(*b.body);
+        }
+        if (b.rb->kinematic_) {
+            if (b.awakeSteps > 0) {
+                --b.awakeSteps;
+                if (!b.body->isActive()) b.body->forceActivationState(ACTIVE_TAG);
+            } else if (b.body->isActive()) {
+                sleepKinematic(*b.body);
+            }
         }
         b.velocityBefore = b.body->getLinearVelocity();
     }

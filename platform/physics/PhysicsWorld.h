@@ -69,6 +69,7 @@ struct BodySlot {
     bool shapeDirty = true;
     bool queued = false;
     btVector3 velocityBefore{0, 0, 0}; // linear velocity when the step began
+    int awakeSteps = 0;                // a kinematic body stays awake this many more steps
 };
 
 class PhysicsWorld {
@@ -187,6 +188,7 @@ private:
     Vec3 appliedGravity_{0};
     float dampingDt_ = 0;
     int staticAdds_ = 0;       // static colliders attached since the last rebalance
+    bool wakeKinematics_ = false; // a static collider came: sleeping kinematic bodies look once more
     int quietSteps_ = 0;       // steps since the last static attachment
     bool optimizeSoon_ = false;
 

@@ -157,6 +157,9 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
         for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (c->isDestroying()) continue;
+            // Stays come every step: components that showed they ignore them are passed over.
+            if (phase == Phase::Stay && (c->skip_ & (trigger ? Component::SkipTriggerStay : Component::SkipCollisionStay)))
+                continue;
             if (trigger) {
                 switch (phase) {
                 case Phase::Enter: c->onTriggerEnter(*them); break;

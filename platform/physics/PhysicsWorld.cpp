@@ -395,7 +395,7 @@ void PhysicsWorld::attach(int s, int body) {
         obj->forceActivationState(ISLAND_SLEEPING);
         slot.object = std::move(obj);
         if (slot.box && !slot.trigger) RoadJoints::link(*this, s);
-        wakeKinematics_ = true;
+        wakeKinematicsNear(*slot.object);
         ++staticAdds_;
         quietSteps_ = 0;
         return;
@@ -559,12 +559,9 @@ void PhysicsWorld::setBodyCcd(BodySlot& b) {
 // ---- stage 1: sync --------------------------------------------------------
 
 void PhysicsWorld::syncBodies() {
-    const bool wakeKinematics = wakeKinematics_;
-    wakeKinematics_ = false;
     for (BodySlot& b : bodies_) {
         if (!b.rb) continue;
         std::uint64_t v = b.transform->poseVersion();
-        if (b.rb->kinematic_ && wakeKinematics) b.awakeSteps = std::max(b.awakeSteps, 2);
         if (v != b.seenVersion) {
             b.seenVersion = v;
             btTransform pose = bodyPose(b);
@@ -608,6 +605,7 @@ void PhysicsWorld::syncColliders() {
             }
             s.object->setWorldTransform(colliderPose(s));
             world_->updateSingleAabb(s.object.get());
+            wakeKinematicsNear(*s.object);
             if (s.box && !s.trigger) RoadJoints::moved(*this, slot);
             continue;
         }
@@ -642,6 +640,25 @@ void PhysicsWorld::sleepKinematic(btRigidBody& body) {
     body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
     body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::wakeKinematicsNear(const btCollisionObject& object) {
+    struct Near : btBroadphaseAabbCallback {
+        PhysicsWorld* w;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int body = o ? w->bodyOf(o) : -1;
+            if (body >= 0) {
+                BodySlot& b = w->bodySlot(body);
+                if (b.rb && b.rb->kinematic_) b.awakeSteps = std::max(b.awakeSteps, 2);
+            }
+            return true;
+        }
+    } near;
+    near.w = this;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    broadphase_->aabbTest(lo, hi, near);
 }
 
 // Triggers riding on a body move and sleep with it.

@@ -138,6 +138,10 @@ private:
     void rebuildDirtyBodies();
     void followTriggers();
     static void sleepKinematic(btRigidBody& body);
+    // Kinematic bodies whose bounds (or whose triggers' bounds) overlap the
+    // object's stay awake for two steps, so that they meet a static collider
+    // that came or moved next to them while they slept.
+    void wakeKinematicsNear(const btCollisionObject& object);
     void applyGravity();
     void applyDamping(float dt);
     void maybeOptimize();
@@ -188,7 +192,6 @@ private:
     Vec3 appliedGravity_{0};
     float dampingDt_ = 0;
     int staticAdds_ = 0;       // static colliders attached since the last rebalance
-    bool wakeKinematics_ = false; // a static collider came: sleeping kinematic bodies look once more
     int quietSteps_ = 0;       // steps since the last static attachment
     bool optimizeSoon_ = false;
 

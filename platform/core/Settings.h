@@ -26,7 +26,7 @@ struct Settings {
     // Window behaviour.
     bool pauseOnFocusLoss = false;
     // Fraction of the window's width and height the 3D scene is drawn at (0.25 .. 1).
-    float renderScale = 0.5f;
+    float renderScale = 0.35f;
 
     // The process-wide record.
     static Settings& current();

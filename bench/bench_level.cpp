@@ -25,6 +25,13 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SPIN_ZERO_CALLGRIND() CALLGRIND_ZERO_STATS
+#else
+#define SPIN_ZERO_CALLGRIND() ((void)0)
+#endif
+
 #include "BenchSupport.h"
 #include "content/audio/Sounds.h"
 #include "core/GlobalValues.h"
@@ -99,6 +106,7 @@ WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
     options.levelsDir = levelsDir;
     GameHarness game(options);
     startRun(game);
+    SPIN_ZERO_CALLGRIND(); // under callgrind, only the frames of play below are counted
     std::vector<double> times;
     times.reserve(20000);
     std::uint64_t allocStart = 0;

@@ -695,9 +695,18 @@ void PhysicsWorld::applyDamping(float dt) {
 
 // Static proxies move from Bullet's dynamic tree to its static one two steps
 // after insertion; rebalancing the static tree then is what makes it cheap.
+// A burst of them (a scene being built) is settled in the first step after
+// it: two broadphase passes move them over and the tree is rebalanced at
+// once, so the cost lands in the scene's first frame rather than in play.
 void PhysicsWorld::maybeOptimize() {
     ++quietSteps_;
-    if ((staticAdds_ >= 16 || (optimizeSoon_ && staticAdds_ > 0)) && quietSteps_ >= 3) optimizeBroadphase();
+    if (staticAdds_ >= 16) {
+        world_->updateAabbs();
+        for (int i = 0; i < 2; ++i) broadphase_->calculateOverlappingPairs(dispatcher_.get());
+        optimizeBroadphase();
+        return;
+    }
+    if (optimizeSoon_ && staticAdds_ > 0 && quietSteps_ >= 3) optimizeBroadphase();
 }
 
 void PhysicsWorld::optimizeBroadphase() {

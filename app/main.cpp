@@ -128,10 +128,10 @@ int setUp(const Options& opt) {
         }
         if (!settings.set(kv.substr(0, eq), kv.substr(eq + 1))) return exitUsage; // it said why
     }
+    // What --set gave wins over the stored choices for this run (nothing is stored).
     PlayerOptions::pauseOnFocusLoss = settings.pauseOnFocusLoss;
-    if (opt.fullscreen) PlayerOptions::fullscreen = true;
-    if (opt.noVsync) PlayerOptions::vsync = false;
-    PlayerOptions::apply();
+    if (opt.fullscreen) Application::fullscreen = true;
+    if (opt.noVsync) Application::vsync = false;
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
     if (levels == 0) return exitUsage; // said why: nothing to play
@@ -203,6 +203,7 @@ int runWindowed(const Options& opt) {
 
     Renderer renderer;
     renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
+    renderer.setRenderScale(Settings::current().renderScale);
     if (!renderer.init()) return exitRenderer;
     Engine::addSystem(&renderer, 1000);
     Log::info("spinrush: " + window->glDescription());
@@ -222,6 +223,7 @@ int runWindowed(const Options& opt) {
         const float measured = pacer.beginFrame();
         const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
+        renderer.setRenderScale(Settings::current().renderScale); // the settings screen may change it
         Engine::frame(dt);
         ++frame;
         const bool last = opt.frames >= 0 && frame >= opt.frames;

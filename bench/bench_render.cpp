@@ -1,8 +1,10 @@
-// Frame time of the demo scene in a 540 x 960 window (run it under Xvfb with
-// Mesa's software renderer: `xvfb-run -a build/bench/bench_render`), and how
+// Frame time of the demo scene and of Level1's real scene played by the
+// autopilot, in a 540 x 960 window (run it under Xvfb with Mesa's software
+// renderer: `LP_NUM_THREADS=2 xvfb-run -a build/bench/bench_render`), and how
 // the renderer's time splits between its own CPU work (culling, sorting,
 // filling buffers) and the GL driver (every GL call and the wait for the
-// picture, measured by finishing each frame).
+// picture, measured by finishing each frame). Level1 is measured at the
+// default render scale and, for comparison, at full scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,13 @@
 
 #include "BenchSupport.h"
 #include "content/scenes/DemoScene.h"
+#include "core/GlobalValues.h"
+#include "core/SceneViewManager.h"
+#include "platform/core/Settings.h"
+#include "platform/prefs/Prefs.h"
+#include "player/MovementController.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -79,6 +88,44 @@ double percentile(std::vector<double> v, double p) {
     const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
     return v[i];
 }
+
+bool runOn() {
+    MovementController* mc = MovementController::instance.get();
+    return mc && !mc->isLevelComplete && !mc->isDead && GlobalValues::gameStarted;
+}
+
+// Level1 in gameplay with the autopilot driving, past the start's uploads.
+void startLevel1(GameHarness& game) {
+    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    game.loadLevel(1);
+    Autopilot::install(AutopilotMode::Finish);
+    for (int i = 0; i < 60; ++i) {
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+    }
+}
+
+struct LevelRender {
+    double medianMs = 0, p99Ms = 0, maxMs = 0;
+};
+
+LevelRender measureLevel1(float scale, int frames) {
+    rig().renderer->setRenderScale(scale);
+    GameHarness game;
+    startLevel1(game);
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    while (static_cast<int>(ms.size()) < frames) {
+        if (!runOn()) startLevel1(game);
+        const auto t0 = std::chrono::steady_clock::now();
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Engine::reset();
+    rig().renderer->setRenderScale(1);
+    return {percentile(ms, 0.5), percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end())};
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,13 +156,20 @@ int main(int argc, char** argv) {
         sub += submitMs[static_cast<std::size_t>(i)];
     }
     const RenderStats& st = rig().renderer->stats();
-    char line[512];
+    // The default, or SPIN_RENDER_SCALE when set (to compare other scales).
+    Settings::current().applyEnvironment();
+    const float defaultScale = Settings::current().renderScale;
+    const LevelRender level = measureLevel1(defaultScale, frames);
+    const LevelRender full = measureLevel1(1.0f, frames);
+    char line[1024];
     std::snprintf(line, sizeof line,
                   "render_demo size=%dx%d frames=%d frame_median_ms=%.2f frame_p99_ms=%.2f "
                   "renderer_cpu_median_ms=%.3f gl_driver_median_ms=%.2f renderer_cpu_share=%.3f gl_driver_share=%.3f "
-                  "draw_calls=%d triangles=%d alloc_per_frame=%.2f",
+                  "draw_calls=%d triangles=%d alloc_per_frame=%.2f render_scale=%.2f level1_median_ms=%.2f "
+                  "level1_p99_ms=%.2f level1_max_ms=%.2f level1_full_scale_median_ms=%.2f level1_full_scale_p99_ms=%.2f",
                   width, height, frames, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(prepareMs, 0.5),
-                  percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs);
+                  percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs,
+                  defaultScale, level.medianMs, level.p99Ms, level.maxMs, full.medianMs, full.p99Ms);
     Engine::reset();
     Engine::removeSystem(rig().renderer.get());
     rig().renderer->shutdown();

@@ -62,7 +62,8 @@ void PlayerOptions::apply() {
     Application::fullscreen = fullscreen.get();
     Application::vsync = vsync.get();
     Application::frameRateCap = frameRateCap.get();
-    Application::renderScale = renderScale.get();
+    // The player's 3D resolution, or the game's default one.
+    Settings::current().renderScale = renderScale > 0 ? renderScale.get() : Settings{}.renderScale;
     Settings::current().pauseOnFocusLoss = pauseOnFocusLoss;
 }
 

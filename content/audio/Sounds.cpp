@@ -1,5 +1,6 @@
 #include "content/audio/Sounds.h"
 
+#include <chrono>
 #include <future>
 #include <string>
 
@@ -266,6 +267,17 @@ void Sounds::prepare() {
 }
 
 const std::vector<AudioClipPtr>& Sounds::musics() { return musicPool().get(); }
+
+const std::vector<AudioClipPtr>* Sounds::musicsIfReady() {
+    const auto& pool = musicPool();
+    if (pool.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+    return &pool.get(); // a deferred pool (no thread could start) is made here, at once
+}
+
+const std::vector<const char*>& Sounds::musicNames() {
+    static const std::vector<const char*> names{"BgMusic"};
+    return names;
+}
 
 const std::vector<AudioClipPtr>& Sounds::sounds() { return effectsPool().get(); }
 

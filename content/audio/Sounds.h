@@ -20,6 +20,10 @@ public:
     static void prepare();
     // The music pool: "BgMusic", a seamless loop. Waits until it is made.
     static const std::vector<AudioClipPtr>& musics();
+    // The music pool if it is made already, else null (never waits; starts making it if needed).
+    static const std::vector<AudioClipPtr>* musicsIfReady();
+    // The names of the music pool's clips, known without making them.
+    static const std::vector<const char*>& musicNames();
     // The effects pool: "button", "Jump", "landing", "GreenRingPickup",
     // "OnCashCollect", "GameOver1".."3", "LevelComplete1".."2", "HitOpp1".."2",
     // "MissOpp1".."4". Waits until they are made.

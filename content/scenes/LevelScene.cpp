@@ -23,6 +23,7 @@
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
+#include "content/audio/MusicLoader.h"
 #include "content/prefabs/RosterTops.h"
 #include "content/prefabs/ServiceHolders.h"
 #include "content/scenes/RaceSetup.h"
@@ -94,7 +95,7 @@ void buildPersistentHolders() {
     GameObject::create("GameStatistics")->addComponent<GameStatistics>();
     GameObject* sound = GameObject::create("SoundManager");
     auto* sm = sound->addComponent<SoundManager>();
-    sm->musics = Sounds::musics();
+    MusicLoader::supply(*sm);
     sm->sounds = Sounds::sounds();
     buildServiceHolders();
 }

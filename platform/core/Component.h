@@ -43,13 +43,15 @@ public:
     virtual void onDestroy() {}
     // The application is about to quit (Engine::quit), before anything is destroyed.
     virtual void onApplicationQuit() {}
+    // Its object was moved under another parent.
+    virtual void onParentChanged() {}
 
     // Physics callbacks (see platform/physics). `other` is the collider of the other side.
     virtual void onCollisionEnter(const Collision& c) {}
-    virtual void onCollisionStay(const Collision& c) {}
+    virtual void onCollisionStay(const Collision& c) { skip_ |= SkipCollisionStay; }
     virtual void onCollisionExit(const Collision& c) {}
     virtual void onTriggerEnter(Collider& other) {}
-    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) { skip_ |= SkipTriggerStay; }
     virtual void onTriggerExit(Collider& other) {}
 
     // Timed routines owned by this component: they run until done, until the
@@ -72,7 +74,9 @@ private:
     friend class RoutineScheduler;
     friend struct RoutineOwnerAccess;
     friend class World;
-    enum : unsigned { SkipUpdate = 1, SkipFixed = 2, SkipLate = 4 };
+    friend class ContactEvents;
+    // Set by the base versions: a component that does not handle them is not called again.
+    enum : unsigned { SkipUpdate = 1, SkipFixed = 2, SkipLate = 4, SkipCollisionStay = 8, SkipTriggerStay = 16 };
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

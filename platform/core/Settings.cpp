@@ -33,6 +33,16 @@ Field flag(bool Settings::*m) {
     };
 }
 
+Field fraction(float Settings::*m, float lo, float hi) {
+    return [m, lo, hi](Settings& s, const std::string& v) {
+        char* end = nullptr;
+        const float f = std::strtof(v.c_str(), &end);
+        if (v.empty() || *end != 0 || !(f >= lo && f <= hi)) return false;
+        s.*m = f;
+        return true;
+    };
+}
+
 const std::map<std::string, Field>& fields() {
     static const std::map<std::string, Field> f = {
         {"adAppId", text(&Settings::adAppId)},
@@ -52,6 +62,7 @@ const std::map<std::string, Field>& fields() {
         {"adsOff", flag(&Settings::adsOff)},
         {"gamesSignIn", flag(&Settings::gamesSignIn)},
         {"hammerSwingOnSpace", flag(&Settings::hammerSwingOnSpace)},
+        {"renderScale", fraction(&Settings::renderScale, 0.25f, 1.0f)},
     };
     return f;
 }

@@ -37,6 +37,8 @@ struct Settings {
     bool pauseOnFocusLoss = true; // a run pauses when the window loses focus
     // Developer: Space swings every enabled hammer once more (off: players would by accident).
     bool hammerSwingOnSpace = false;
+    // Fraction of the window's width and height the 3D scene is drawn at (0.25 .. 1).
+    float renderScale = 0.35f;
 
     // The process-wide record.
     static Settings& current();

@@ -155,6 +155,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
         }
     }
     markDirty();
+    for (const auto& c : go.components()) c->onParentChanged();
     go.refreshActiveInHierarchy();
 }
 

@@ -27,6 +27,9 @@ Rigidbody* bodyComponent(PhysicsWorld& w, int collider) {
 void ContactEvents::clear() {
     points_.clear();
     fragments_.clear();
+    sorted_.clear();
+    lastKeys_.clear();
+    order_.clear();
     current_.clear();
     previous_.clear();
     scratch_.clear();
@@ -93,9 +96,24 @@ void ContactEvents::gather(PhysicsWorld& w) {
         }
     }
     // By pair, then in discovery order: deterministic for a given world.
-    std::sort(fragments_.begin(), fragments_.end(), [](const Fragment& x, const Fragment& y) {
-        return x.key != y.key ? x.key < y.key : x.first < y.first;
-    });
+    const std::size_t n = fragments_.size();
+    bool same = n == lastKeys_.size();
+    for (std::size_t i = 0; same && i < n; ++i) same = fragments_[i].key == lastKeys_[i];
+    if (!same) {
+        lastKeys_.resize(n);
+        order_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            lastKeys_[i] = fragments_[i].key;
+            order_[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint64_t kx = fragments_[x].key, ky = fragments_[y].key;
+            return kx != ky ? kx < ky : x < y;
+        });
+    }
+    sorted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) sorted_[i] = fragments_[order_[i]];
+    fragments_.swap(sorted_);
 }
 
 void ContactEvents::group(PhysicsWorld& w) {
@@ -157,6 +175,9 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
         for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (c->isDestroying()) continue;
+            // Stays come every step: components that showed they ignore them are passed over.
+            if (phase == Phase::Stay && (c->skip_ & (trigger ? Component::SkipTriggerStay : Component::SkipCollisionStay)))
+                continue;
             if (trigger) {
                 switch (phase) {
                 case Phase::Enter: c->onTriggerEnter(*them); break;

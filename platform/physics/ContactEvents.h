@@ -5,7 +5,10 @@
 // After each step the narrowphase manifolds are read into a flat list of
 // points and one fragment per collider pair and manifold, keyed by the pair;
 // the fragments are sorted and grouped into pairs, and that sorted pair list is
-// merged with the previous step's to find what began, stayed and ended. Pairs refer to colliders by slot and generation, so a collider
+// merged with the previous step's to find what began, stayed and ended. The
+// touching pairs rarely change between steps: when a step finds the same
+// pairs in the same order as the last, the last sorting is reused, so a
+// level full of resting pairs pays no sort per step. Pairs refer to colliders by slot and generation, so a collider
 // removed (or a slot reused) mid-dispatch is skipped, never followed. All
 // buffers keep their capacity: no allocation once a scene has run a while.
 #include <cstdint>
@@ -53,6 +56,9 @@ private:
 
     std::vector<Point> points_;
     std::vector<Fragment> fragments_;
+    std::vector<Fragment> sorted_;          // fragments_ in key order, swapped in
+    std::vector<std::uint64_t> lastKeys_;   // the last step's fragment keys, in discovery order
+    std::vector<std::uint32_t> order_;      // the sorting permutation found for them
     std::vector<Pair> current_, previous_;
     std::vector<ContactPoint> scratch_;
 };

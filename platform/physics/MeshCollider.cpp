@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -15,7 +17,7 @@ MeshCollider::MeshSource& source() {
 }
 } // namespace
 
-void MeshCollider::setMeshSource(MeshSource s) { source() = std::move(s); }
+MeshCollider::MeshSource MeshCollider::setMeshSource(MeshSource s) { return std::exchange(source(), std::move(s)); }
 
 void MeshCollider::setPoints(std::vector<Vec3> points) {
     points_ = std::move(points);

@@ -17,7 +17,7 @@ public:
     // Fills `out` with the object's mesh vertices in local space; false when it has no mesh.
     using MeshSource = std::function<bool(const GameObject&, std::vector<Vec3>& out)>;
     // Where colliders without their own points read the mesh (set once by the renderer).
-    static void setMeshSource(MeshSource source);
+    static MeshSource setMeshSource(MeshSource source); // returns the one it replaces
 
     // Uses these local-space points for the hull instead of the object's mesh.
     void setPoints(std::vector<Vec3> points);

@@ -395,6 +395,7 @@ void PhysicsWorld::attach(int s, int body) {
         obj->forceActivationState(ISLAND_SLEEPING);
         slot.object = std::move(obj);
         if (slot.box && !slot.trigger) RoadJoints::link(*this, s);
+        wakeKinematicsNear(*slot.object);
         ++staticAdds_;
         quietSteps_ = 0;
         return;
@@ -409,9 +410,10 @@ void PhysicsWorld::attach(int s, int body) {
         obj->setUserIndex(s);
         obj->setUserIndex2(ProxyCollider);
         world_->addCollisionObject(obj.get(), MovingGroup, AllGroups);
-        obj->forceActivationState(DISABLE_DEACTIVATION);
+        obj->forceActivationState(ACTIVE_TAG); // sleeps with its body (followTriggers)
         slot.object = std::move(obj);
         b.triggers.push_back(s);
+        b.awakeSteps = 2; // a new trigger meets what it already overlaps
     } else {
         b.solids.push_back(s);
         queueBody(body);
@@ -511,7 +513,8 @@ void PhysicsWorld::rebuildBody(int s) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.forceActivationState(ACTIVE_TAG); // awake for its first steps, then asleep until code moves it
+        b.awakeSteps = 2;
     } else {
         btVector3 inertia(rb.mass_ / 6, rb.mass_ / 6, rb.mass_ / 6);
         if (shape != &emptyShape_) shape->calculateLocalInertia(rb.mass_, inertia);
@@ -564,9 +567,18 @@ void PhysicsWorld::syncBodies() {
             btTransform pose = bodyPose(b);
             if (b.rb->kinematic_) {
                 b.body->setWorldTransform(pose); // Bullet derives its velocity from the move
+                b.awakeSteps = std::max(b.awakeSteps, 1);
             } else {
                 b.body->setCenterOfMassTransform(pose); // a teleport: no sweep from the old place
                 b.body->activate(true);
+            }
+        }
+        if (b.rb->kinematic_) {
+            if (b.awakeSteps > 0) {
+                --b.awakeSteps;
+                if (!b.body->isActive()) b.body->forceActivationState(ACTIVE_TAG);
+            } else if (b.body->isActive()) {
+                sleepKinematic(*b.body);
             }
         }
         b.velocityBefore = b.body->getLinearVelocity();
@@ -593,6 +605,7 @@ void PhysicsWorld::syncColliders() {
             }
             s.object->setWorldTransform(colliderPose(s));
             world_->updateSingleAabb(s.object.get());
+            wakeKinematicsNear(*s.object);
             if (s.box && !s.trigger) RoadJoints::moved(*this, slot);
             continue;
         }
@@ -616,12 +629,51 @@ void PhysicsWorld::syncColliders() {
     }
 }
 
+// A kinematic body that code did not move since the last step stands still:
+// asleep, Bullet skips its pairs with whatever sleeps too (the road, static
+// props), while anything awake that touches it is still tested. Its velocity
+// is zero from here, as Bullet would have derived it from no move.
+void PhysicsWorld::sleepKinematic(btRigidBody& body) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::wakeKinematicsNear(const btCollisionObject& object) {
+    struct Near : btBroadphaseAabbCallback {
+        PhysicsWorld* w;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int body = o ? w->bodyOf(o) : -1;
+            if (body >= 0) {
+                BodySlot& b = w->bodySlot(body);
+                if (b.rb && b.rb->kinematic_) b.awakeSteps = std::max(b.awakeSteps, 2);
+            }
+            return true;
+        }
+    } near;
+    near.w = this;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    broadphase_->aabbTest(lo, hi, near);
+}
+
+// Triggers riding on a body move and sleep with it.
 void PhysicsWorld::followTriggers() {
     for (BodySlot& b : bodies_) {
-        if (!b.rb || b.triggers.empty() || !b.body->isActive()) continue;
+        if (!b.rb || b.triggers.empty()) continue;
+        const bool awake = b.body->isActive();
         for (int c : b.triggers) {
             ColliderSlot& s = colliderSlot(c);
-            s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+            if (awake) {
+                s.object->setWorldTransform(b.body->getWorldTransform() * s.local);
+                if (!s.object->isActive()) s.object->forceActivationState(ACTIVE_TAG);
+            } else if (s.object->isActive()) {
+                s.object->forceActivationState(ISLAND_SLEEPING);
+            }
         }
     }
 }
@@ -643,9 +695,18 @@ void PhysicsWorld::applyDamping(float dt) {
 
 // Static proxies move from Bullet's dynamic tree to its static one two steps
 // after insertion; rebalancing the static tree then is what makes it cheap.
+// A burst of them (a scene being built) is settled in the first step after
+// it: two broadphase passes move them over and the tree is rebalanced at
+// once, so the cost lands in the scene's first frame rather than in play.
 void PhysicsWorld::maybeOptimize() {
     ++quietSteps_;
-    if ((staticAdds_ >= 16 || (optimizeSoon_ && staticAdds_ > 0)) && quietSteps_ >= 3) optimizeBroadphase();
+    if (staticAdds_ >= 16) {
+        world_->updateAabbs();
+        for (int i = 0; i < 2; ++i) broadphase_->calculateOverlappingPairs(dispatcher_.get());
+        optimizeBroadphase();
+        return;
+    }
+    if (optimizeSoon_ && staticAdds_ > 0 && quietSteps_ >= 3) optimizeBroadphase();
 }
 
 void PhysicsWorld::optimizeBroadphase() {

@@ -33,13 +33,18 @@ void RenderTargets::bindScene(bool withGlow) const {
     glDrawBuffers(withGlow ? 2 : 1, both);
 }
 
-bool RenderTargets::ensure(int width, int height) {
+bool RenderTargets::ensure(int outputWidth, int outputHeight, int width, int height) {
+    outputWidth = std::max(outputWidth, 1);
+    outputHeight = std::max(outputHeight, 1);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (sceneFbo && width == width_ && height == height_) return true;
+    if (sceneFbo && width == width_ && height == height_ && outputWidth == outputWidth_ && outputHeight == outputHeight_)
+        return true;
     release();
     width_ = width;
     height_ = height;
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
 
     glGenFramebuffers(1, &sceneFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -68,6 +73,18 @@ bool RenderTargets::ensure(int width, int height) {
             ok = ok && complete("bloom");
         }
     }
+    if (ok && (width != outputWidth || height != outputHeight)) {
+        outputColor_ = makeTexture(outputWidth, outputHeight);
+        glGenFramebuffers(1, &outputFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputColor_, 0);
+        // Cameras drawing a screen canvas after the interface draw here, with depth.
+        glGenRenderbuffers(1, &outputDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, outputDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, outputWidth, outputHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outputDepth_);
+        ok = complete("output");
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!ok) release();
@@ -86,7 +103,11 @@ void RenderTargets::release() {
             if (t.texture) glDeleteTextures(1, &t.texture);
             t = {};
         }
-    width_ = height_ = 0;
+    if (outputFbo_) glDeleteFramebuffers(1, &outputFbo_);
+    if (outputColor_) glDeleteTextures(1, &outputColor_);
+    if (outputDepth_) glDeleteRenderbuffers(1, &outputDepth_);
+    outputFbo_ = outputColor_ = outputDepth_ = 0;
+    width_ = height_ = outputWidth_ = outputHeight_ = 0;
 }
 
 } // namespace spin

@@ -1,8 +1,11 @@
 #pragma once
 // Offscreen targets of one frame: the scene (picture, glow, depth) at the
-// drawable size and the bloom chain at 1/2, 1/4 and 1/8 of it, two textures
+// scene size and the bloom chain at 1/2, 1/4 and 1/8 of it, two textures
 // per level for the two blur directions. All 8-bit RGBA, which GL ES 3.0 can
-// render to without extensions.
+// render to without extensions. When the scene is drawn smaller than the
+// drawable (a render scale below 1), a drawable-sized output target takes the
+// scaled-up scene and the interface drawn over it at full size; otherwise the
+// scene target is the output.
 #include "platform/render/Gl.h"
 
 namespace spin {
@@ -17,12 +20,19 @@ class RenderTargets {
 public:
     ~RenderTargets() { release(); }
 
-    // (Re)creates the targets when the size changed; false if GL refused.
-    bool ensure(int width, int height);
+    // (Re)creates the targets when a size changed; false if GL refused.
+    bool ensure(int width, int height) { return ensure(width, height, width, height); }
+    bool ensure(int outputWidth, int outputHeight, int sceneWidth, int sceneHeight);
     void release();
 
+    // The scene target's size.
     int width() const { return width_; }
     int height() const { return height_; }
+    // The finished picture's size and framebuffer.
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
+    GLuint outputFbo() const { return outputFbo_ ? outputFbo_ : sceneFbo; }
+    bool scaled() const { return outputFbo_ != 0; }
 
     GLuint sceneFbo = 0;
     GLuint sceneColor = 0;
@@ -36,6 +46,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    GLuint outputFbo_ = 0, outputColor_ = 0, outputDepth_ = 0;
 };
 
 } // namespace spin

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -27,7 +28,10 @@ struct Renderer::State {
     RenderTargets targets;
     SceneDrawer scene;
     int width = 1, height = 1;
+    float scale = 1;
     bool ready = false;
+    int sceneWidth() const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))); }
+    int sceneHeight() const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))); }
 };
 
 namespace {
@@ -72,6 +76,13 @@ void Renderer::setTargetSize(int width, int height) {
     Screen::setSize(s_->width, s_->height);
 }
 
+void Renderer::setRenderScale(float scale) {
+    if (!(scale >= 0.25f)) scale = 0.25f; // NaN too
+    s_->scale = std::min(scale, 1.0f);
+}
+
+float Renderer::renderScale() const { return s_->scale; }
+
 int Renderer::targetWidth() const { return s_->width; }
 int Renderer::targetHeight() const { return s_->height; }
 
@@ -83,17 +94,17 @@ void Renderer::render() {
     // font goes back to an estimate whenever the engine is reset).
     if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
         if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
-    s_->scene.prepare(s_->width, s_->height);
+    s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight());
     stats_.prepareMs = msSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();
-    if (!s_->targets.ensure(s_->width, s_->height)) {
+    if (!s_->targets.ensure(s_->width, s_->height, s_->sceneWidth(), s_->sceneHeight())) {
         s_->ready = false; // logged by ensure; nothing can be drawn from here on
         return;
     }
     s_->scene.submit(s_->targets);
     if (present_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.sceneFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.outputFbo());
         glReadBuffer(GL_COLOR_ATTACHMENT0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s_->width, s_->height, 0, 0, s_->width, s_->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -109,10 +120,10 @@ void Renderer::render() {
 Pixels Renderer::readPixels() const {
     Pixels img;
     if (!s_->ready) return img;
-    img.width = s_->targets.width();
-    img.height = s_->targets.height();
+    img.width = s_->targets.outputWidth();
+    img.height = s_->targets.outputHeight();
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.sceneFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.outputFbo());
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

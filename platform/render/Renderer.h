@@ -54,6 +54,11 @@ public:
 
     // Size of the drawable in pixels; the window sets it every frame.
     void setTargetSize(int width, int height);
+    // The 3D scene is drawn at this fraction of the drawable's width and
+    // height (clamped to 0.25 .. 1) and scaled up; the interface stays at full
+    // size. On a fill-bound renderer the scene's cost falls with the square.
+    void setRenderScale(float scale);
+    float renderScale() const;
     int targetWidth() const;
     int targetHeight() const;
 

@@ -156,15 +156,24 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     // Cameras that a screen canvas is drawn for come after the other
     // interface, so their canvas and their models stand in front of it.
     for (std::size_t i = 0; i < passCount_; ++i)
-        if (!ui_.drawsCanvasFor(passes_[i].camera)) drawPass(i, targets);
-    targets.bindScene(false);
-    ui_.drawOverlay(targets.width(), targets.height());
+        if (!ui_.drawsCanvasFor(passes_[i].camera)) drawPass(i, targets, false);
+    if (targets.scaled()) {
+        // The scene, drawn small, is scaled up; the interface goes over it at full size.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.sceneFbo);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.outputFbo());
+        glBlitFramebuffer(0, 0, targets.width(), targets.height(), 0, 0, targets.outputWidth(), targets.outputHeight(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    bindOutput(targets);
+    ui_.drawOverlay(targets.outputWidth(), targets.outputHeight());
     for (std::size_t i = 0; i < passCount_; ++i) {
         if (!ui_.drawsCanvasFor(passes_[i].camera)) continue;
-        drawPass(i, targets);
-        targets.bindScene(false);
+        drawPass(i, targets, true);
+        bindOutput(targets);
     }
-    ui_.drawOverlayAbove(targets.width(), targets.height());
+    ui_.drawOverlayAbove(targets.outputWidth(), targets.outputHeight());
     drawCalls_ += particles_.drawCalls() + ui_.drawCalls();
     ui_.resetCounters();
     glBindVertexArray(0);
@@ -174,26 +183,61 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::drawPass(std::size_t i, const RenderTargets& targets) {
-    const Pass& pass = passes_[i];
-    targets.bindScene(true);
+void SceneDrawer::bindOutput(const RenderTargets& targets) const {
+    if (targets.scaled()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.outputFbo());
+        glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
+    } else {
+        targets.bindScene(false);
+    }
+}
+
+// A pass onto the output (a camera drawing a screen canvas, after the
+// interface) covers the same share of the picture at the output's size, and
+// gets no bloom: the bloom chain works on the scene target.
+void SceneDrawer::drawPass(std::size_t i, const RenderTargets& targets, bool onOutput) {
+    Pass& pass = passes_[i];
+    const int x = pass.x, y = pass.y, w = pass.w, h = pass.h;
+    const bool scaledOutput = onOutput && targets.scaled();
+    int targetW = targets.width(), targetH = targets.height();
+    if (scaledOutput) {
+        const float kx = static_cast<float>(targets.outputWidth()) / static_cast<float>(targets.width());
+        const float ky = static_cast<float>(targets.outputHeight()) / static_cast<float>(targets.height());
+        pass.x = static_cast<int>(std::lround(static_cast<float>(x) * kx));
+        pass.y = static_cast<int>(std::lround(static_cast<float>(y) * ky));
+        pass.w = static_cast<int>(std::lround(static_cast<float>(w) * kx));
+        pass.h = static_cast<int>(std::lround(static_cast<float>(h) * ky));
+        targetW = targets.outputWidth();
+        targetH = targets.outputHeight();
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.outputFbo());
+    } else {
+        targets.bindScene(true);
+    }
     glViewport(pass.x, pass.y, pass.w, pass.h);
     clearPass(pass);
-    if (pass.camera->clearFlags == CameraClear::Sky) drawSky(pass);
-    ui_.drawCameraOverlay(pass.camera, targets.width(), targets.height());
+    ui_.drawCameraOverlay(pass.camera, targetW, targetH);
     glViewport(pass.x, pass.y, pass.w, pass.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pass.x, pass.y, pass.w, pass.h);
     setFrameUniforms(pass);
     drawItems(pass.opaque, false);
+    // After the opaque scene, so that the pixels it covers are never shaded twice.
+    if (pass.camera->clearFlags == CameraClear::Sky) {
+        drawSky(pass);
+        setFrameUniforms(pass);
+    }
     drawItems(pass.transparent, true);
     particles_.draw(i, pass.viewProjection, pass.right, pass.up);
     ui_.drawWorld(pass.viewProjection, pass.camera->cullingMask);
-    if (pass.bloom) {
+    if (pass.bloom && !scaledOutput) {
         glBindVertexArray(emptyVao_);
         bloom_.run(targets, pass.bloomParams);
         drawCalls_ += bloom_.drawCalls();
     }
+    pass.x = x;
+    pass.y = y;
+    pass.w = w;
+    pass.h = h;
 }
 
 void SceneDrawer::clearPass(const Pass& pass) {
@@ -224,7 +268,8 @@ void SceneDrawer::clearPass(const Pass& pass) {
 
 void SceneDrawer::drawSky(const Pass& pass) {
     const Camera& cam = *pass.camera;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL); // the cleared depth (the far plane) lets it through, any surface stops it
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -61,7 +61,8 @@ private:
 
     void preparePass(Pass& pass, Camera& cam, int width, int height);
     // One camera's pass: clear, sky, its screen canvas, its objects, its bloom.
-    void drawPass(std::size_t i, const RenderTargets& targets);
+    void drawPass(std::size_t i, const RenderTargets& targets, bool onOutput);
+    void bindOutput(const RenderTargets& targets) const;
     void clearPass(const Pass& pass);
     void drawSky(const Pass& pass);
     void setFrameUniforms(const Pass& pass);

@@ -11,6 +11,16 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// The same triangle on the far plane: drawn after the opaque scene with a
+// depth test, the sky is shaded only where nothing covers it.
+constexpr std::string_view farPlaneVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
 } // namespace
 
 const Source lit{"lit", R"(
@@ -78,7 +88,7 @@ void main() {
 }
 )"};
 
-const Source sky{"sky", fullscreenVertex, R"(
+const Source sky{"sky", farPlaneVertex, R"(
 in vec2 v_uv;
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;

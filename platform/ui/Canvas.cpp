@@ -36,12 +36,13 @@ CanvasState& canvases() {
     return s;
 }
 
-// Keeps the interface laid out at the two moments it is read: before input
-// turns pointers into events, and before the renderer draws.
+// Lays the interface out once a frame, before input turns pointers into
+// events. Before drawing only what changed since then is placed again, which
+// costs nothing when nothing did (and nothing is drawn headless).
 class UiSystem : public System {
 public:
     void beginFrame() override { Canvas::updateLayouts(); }
-    void render() override { Canvas::updateLayouts(); }
+    void render() override { RectTransform::flushLayouts(); }
 };
 
 void installUiSystem() {
@@ -52,16 +53,6 @@ void installUiSystem() {
     Engine::addSystem(&system, -200);
 }
 
-void layoutBelow(Transform& t, const Rect& rect) {
-    RectTransform* rt = t.gameObject().getComponent<RectTransform>();
-    if (rt && rt->grid() && rt->grid()->isActiveAndEnabled()) rt->grid()->apply();
-    for (Transform* c : t.children()) {
-        RectTransform* child = c->gameObject().getComponent<RectTransform>();
-        if (!child) continue; // an object without a rectangle ends the interface tree here
-        child->place(rect);
-        layoutBelow(*c, child->rect());
-    }
-}
 
 void collect(Transform& t, std::vector<Graphic*>& out) {
     GameObject& g = t.gameObject();
@@ -109,7 +100,8 @@ void Canvas::collectGraphics(std::vector<Graphic*>& out) const { collect(transfo
 
 void Canvas::layout() {
     fitToScreen();
-    layoutBelow(transform(), rectTransform().rect());
+    GridLayout::applyAll();
+    RectTransform::layoutSubtree(rectTransform());
 }
 
 void Canvas::fitToScreen() {
@@ -164,7 +156,9 @@ void Canvas::updateLayouts() {
         }
         s.order[j] = c;
     }
-    for (std::size_t i = 0; i < s.order.size(); ++i) s.order[i]->layout();
+    for (std::size_t i = 0; i < s.order.size(); ++i) s.order[i]->fitToScreen();
+    GridLayout::applyAll();
+    RectTransform::flushLayouts();
 }
 
 const std::vector<Canvas*>& Canvas::drawOrder() { return canvases().order; }

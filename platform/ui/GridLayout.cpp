@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Statics.h"
 #include "platform/ui/RectTransform.h"
 
 namespace spin {
@@ -22,12 +24,31 @@ void eachCell(const Transform& t, F&& f) {
 int ceilDiv(int a, int b) { return b > 0 ? a / b + (a % b != 0) : 0; }
 
 float span(int cells, float cell, float gap) { return cells > 0 ? cells * cell + (cells - 1) * gap : 0; }
+
+std::vector<GridLayout*>& enabledGrids() {
+    static std::vector<GridLayout*> grids;
+    static const bool registered = [] {
+        Statics::registerReset([] { grids.clear(); });
+        return true;
+    }();
+    (void)registered;
+    return grids;
+}
 } // namespace
 
-void GridLayout::onEnable() { RectTransform::of(gameObject()).grid_ = this; }
+void GridLayout::onEnable() {
+    RectTransform::of(gameObject()).grid_ = this;
+    enabledGrids().push_back(this);
+}
 
 void GridLayout::onDisable() {
     if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->grid_ == this) rt->grid_ = nullptr;
+    std::erase(enabledGrids(), this);
+}
+
+void GridLayout::applyAll() {
+    auto& grids = enabledGrids();
+    for (std::size_t i = 0; i < grids.size(); ++i) grids[i]->apply(); // enabled here means in the active tree
 }
 
 int GridLayout::cellCount() const {

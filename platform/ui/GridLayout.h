@@ -3,8 +3,8 @@
 // child is anchored to the top-left corner and sized to the cell. The number
 // of columns is fixed, follows from a fixed number of rows, or (flexible) is as
 // many as fit the width. With fitWidth / fitHeight the element resizes itself
-// to the grid's preferred size. The layout pass applies it every frame; apply()
-// does it at once.
+// to the grid's preferred size. The layout pass applies every enabled grid each
+// frame (its fields can change without a call); apply() does it at once.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/ui/TextLayout.h"
@@ -45,6 +45,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Applies every enabled grid in the active tree (the layout pass, before placing).
+    static void applyAll();
 
 private:
     glm::ivec2 cellsAlongAxes(Vec2 size, int n) const;

@@ -1,11 +1,102 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Statics.h"
 #include "platform/ui/Canvas.h"
 
 namespace spin {
+namespace {
+// Bumped whenever a rectangle appears or goes away: a cached parent lookup,
+// and every rectangle computed before, may then be out of date.
+std::uint64_t rectEpoch = 1;
+
+// Elements whose subtree the next layout pass places again.
+std::vector<const RectTransform*>& pendingLayouts() {
+    static std::vector<const RectTransform*> v = [] {
+        std::vector<const RectTransform*> r;
+        r.reserve(256);
+        return r;
+    }();
+    return v;
+}
+} // namespace
+
+RectTransform::RectTransform() { ++rectEpoch; }
+
+RectTransform::~RectTransform() {
+    ++rectEpoch;
+    if (queued_) std::erase(pendingLayouts(), this);
+}
+
+void RectTransform::onParentChanged() {
+    parentFor_ = nullptr; // looked up again at the next read
+    parentEpoch_ = 0;
+    markDirty();
+    queueLayout(); // its position follows the new parent even when its size does not change
+}
+
+bool RectTransform::rectValid() const { return !rectDirty_ && rectEpoch_ == rectEpoch; }
+
+void RectTransform::markDirty() const {
+    if (!rectValid()) return queueLayout(); // everything below is already out of date
+    rectDirty_ = true;
+    markBelow();
+    queueLayout();
+}
+
+void RectTransform::markBelow() const {
+    for (Transform* c : transform().children()) {
+        auto* child = c->gameObject().getComponent<RectTransform>();
+        if (!child || !child->rectValid()) continue;
+        child->rectDirty_ = true;
+        child->markBelow();
+    }
+}
+
+void RectTransform::queueLayout() const {
+    if (queued_) return;
+    queued_ = true;
+    pendingLayouts().push_back(this);
+}
+
+void RectTransform::layoutSubtree(const RectTransform& root) {
+    const Rect r = root.rect();
+    for (Transform* c : root.transform().children()) {
+        GameObject& g = c->gameObject();
+        if (!g.activeInHierarchy()) continue; // placed when it comes back (onEnable)
+        auto* child = g.getComponent<RectTransform>();
+        if (!child) continue; // an object without a rectangle ends the interface tree here
+        child->queued_ = false; // covered by this walk
+        child->placeIn(&r);
+        layoutSubtree(*child);
+    }
+}
+
+void RectTransform::flushLayouts() {
+    static const bool registered = [] {
+        Statics::registerReset([] {
+            for (const RectTransform* rt : pendingLayouts()) rt->queued_ = false;
+            pendingLayouts().clear();
+        });
+        return true;
+    }();
+    (void)registered;
+    auto& pending = pendingLayouts();
+    // Placing never queues more, so the list is walked as it stands.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const RectTransform* rt = pending[i];
+        if (!rt->queued_) continue;
+        rt->queued_ = false;
+        if (!rt->gameObject().activeInHierarchy() || rt->isDestroying()) continue;
+        rt->place();
+        layoutSubtree(*rt);
+    }
+    pending.clear();
+}
 
 RectTransform* RectTransform::create(std::string name, Transform* parent) {
     return GameObject::create(std::move(name), parent)->addComponent<RectTransform>();
@@ -22,20 +113,29 @@ RectTransform& RectTransform::of(GameObject& go) {
 
 void RectTransform::setAnchorMin(Vec2 a) {
     absorbMoves();
-    anchorMin_ = a;
+    if (anchorMin_ != a) {
+        anchorMin_ = a;
+        markDirty();
+    }
     place();
 }
 
 void RectTransform::setAnchorMax(Vec2 a) {
     absorbMoves();
-    anchorMax_ = a;
+    if (anchorMax_ != a) {
+        anchorMax_ = a;
+        markDirty();
+    }
     place();
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     absorbMoves();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    if (anchorMin_ != min || anchorMax_ != max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        markDirty();
+    }
     place();
 }
 
@@ -47,13 +147,19 @@ void RectTransform::stretch() {
 
 void RectTransform::setPivot(Vec2 p) {
     absorbMoves();
-    pivot_ = p;
+    if (pivot_ != p) {
+        pivot_ = p;
+        markDirty();
+    }
     place();
 }
 
 void RectTransform::setSizeDelta(Vec2 d) {
     absorbMoves();
-    sizeDelta_ = d;
+    if (sizeDelta_ != d) {
+        sizeDelta_ = d;
+        markDirty();
+    }
     place();
 }
 
@@ -69,14 +175,23 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    const Transform* p = transform().parent();
+    if (p != parentFor_ || parentEpoch_ != rectEpoch) {
+        parent_ = p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+        parentFor_ = p;
+        parentEpoch_ = rectEpoch;
+    }
+    return parent_;
 }
 
 Rect RectTransform::rect() const {
+    if (rectValid()) return rect_;
     Vec2 size = sizeDelta_;
     if (RectTransform* p = parentRect()) size += p->rect().size() * (anchorMax_ - anchorMin_);
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectDirty_ = false;
+    rectEpoch_ = rectEpoch;
+    return rect_;
 }
 
 void RectTransform::setSize(Vec2 size) {

@@ -13,6 +13,13 @@
 // (tweens, effects) is seen at the next read or layout, and its new position
 // becomes the anchored position. An element with no rectangle above it is a
 // root: its position is left alone (a screen canvas places itself on the screen).
+//
+// The rectangle is cached. The changes that can alter it (size, anchors, pivot,
+// a new parent, a rectangle added or removed above) mark it and every
+// rectangle below it dirty, and queue the element for the layout pass, which
+// then places only the queued subtrees. A clean element answers rect() from
+// its cache, without looking at its ancestors.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,6 +37,7 @@ class Selectable;
 
 class RectTransform : public Component {
 public:
+    RectTransform();
     // A new interface element under `parent` (any transform, or the root).
     static RectTransform* create(std::string name, Transform* parent = nullptr);
     static RectTransform* create(std::string name, RectTransform* parent);
@@ -83,6 +91,15 @@ public:
     void place(const Rect& parentRect) const { placeIn(&parentRect); }
 
     void awake() override { place(); }
+    // Coming back into the active tree: its subtree may have missed layouts while it was away.
+    void onEnable() override { queueLayout(); }
+    void onParentChanged() override;
+    ~RectTransform() override;
+
+    // Places the queued subtrees again (the layout pass; inactive subtrees wait for their activation).
+    static void flushLayouts();
+    // Places every active element below `root` again from its parent's rectangle.
+    static void layoutSubtree(const RectTransform& root);
 
     // Components of this object that traversals need without searching.
     Graphic* graphic() const { return graphic_; }
@@ -99,6 +116,11 @@ private:
     friend class GridLayout;
 
     Vec2 anchorReference(const Rect& parent) const;
+    bool rectValid() const;
+    // This rectangle and every one below it must be computed again; queues the layout.
+    void markDirty() const;
+    void markBelow() const;
+    void queueLayout() const;
     void absorbMoves() const;
     void placeIn(const Rect* parent) const;
 
@@ -108,6 +130,14 @@ private:
     Vec2 sizeDelta_{100, 100};
     mutable Vec2 anchored_{0};
     mutable Vec2 lastLocal_{0}; // local x, y as last written here, to notice outside moves
+
+    mutable Rect rect_{};
+    mutable bool rectDirty_ = true;
+    mutable bool queued_ = false;
+    mutable std::uint64_t rectEpoch_ = 0;   // the rectangle epoch rect_ was computed in
+    mutable std::uint64_t parentEpoch_ = 0; // the one parent_ was looked up in
+    mutable const Transform* parentFor_ = nullptr;
+    mutable RectTransform* parent_ = nullptr;
 
     Graphic* graphic_ = nullptr;
     CanvasGroup* group_ = nullptr;

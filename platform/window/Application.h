@@ -19,8 +19,6 @@ public:
     static inline Static<bool> vsync{true};
     // A cap on frames per second over the game's own target (0: none).
     static inline Static<int> frameRateCap{0};
-    // Share of the window's pixels the 3D scene is drawn at (0: the renderer's default).
-    static inline Static<float> renderScale{0};
     // The target the pacer holds frames to: the game's, lowered by the player's cap.
     static int pacedFrameRate() {
         const int game = targetFrameRate, cap = frameRateCap;

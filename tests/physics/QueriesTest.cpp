@@ -135,7 +135,8 @@ TEST(Queries, MeshColliderWithoutAMeshLogsOnceAndCollidesWithNothing) {
 }
 
 TEST(Queries, MeshColliderReadsTheMeshSource) {
-    MeshCollider::setMeshSource([](const GameObject& g, std::vector<Vec3>& out) {
+    // The renderer's source goes back afterwards: later tests build hulls from meshes.
+    MeshCollider::MeshSource renderers = MeshCollider::setMeshSource([](const GameObject& g, std::vector<Vec3>& out) {
         if (g.name != "cube") return false;
         for (int i = 0; i < 8; ++i) out.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
         return true;
@@ -144,7 +145,7 @@ TEST(Queries, MeshColliderReadsTheMeshSource) {
     auto* mesh = g->addComponent<MeshCollider>();
     RaycastHit hit;
     bool found = Physics::raycast({0, 10, 0}, {0, -1, 0}, hit);
-    MeshCollider::setMeshSource(nullptr);
+    MeshCollider::setMeshSource(std::move(renderers));
     ASSERT_TRUE(found);
     EXPECT_EQ(hit.collider, mesh);
     EXPECT_NEAR(hit.point.y, 1, 0.02f);

@@ -16,6 +16,7 @@ using namespace spin;
 
 TEST(Autopilot, ClicksPlayInEveryHomeViewAcrossSceneLoads) {
     GameHarness game;
+    Prefs::setInt("receivedRewardDayNum", 1); // today's reward taken: no panel over Play
     Autopilot::install(AutopilotMode::Finish);
     constexpr int loads = 12;
     for (int i = 0; i < loads; ++i) {

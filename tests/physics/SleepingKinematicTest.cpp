@@ -1,0 +1,103 @@
+// A kinematic prop that code leaves alone sleeps, with the triggers it
+// carries: its pairs with what sleeps too (the road) are no longer tested,
+// yet every trigger rule holds as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "tests/physics/PhysicsFixture.h"
+
+using namespace spin;
+using namespace spin::test;
+
+namespace {
+// How many times Bullet has refreshed the contact of the pair of these two colliders' objects, or -1.
+int refreshes(const Collider& a, const Collider& b) {
+    btDispatcher& d = *PhysicsWorld::get().bullet().getDispatcher();
+    for (int m = 0; m < d.getNumManifolds(); ++m) {
+        const btPersistentManifold& man = *d.getManifoldByIndexInternal(m);
+        const int s0 = man.getBody0()->getUserIndex(), s1 = man.getBody1()->getUserIndex();
+        const bool kinds = man.getBody0()->getUserIndex2() == ProxyCollider && man.getBody1()->getUserIndex2() == ProxyCollider;
+        if (!kinds || man.getNumContacts() == 0) continue;
+        const Collider* c0 = PhysicsWorld::get().colliderSlot(s0).collider;
+        const Collider* c1 = PhysicsWorld::get().colliderSlot(s1).collider;
+        if ((c0 == &a && c1 == &b) || (c0 == &b && c1 == &a)) return man.getContactPoint(0).getLifeTime();
+    }
+    return -1;
+}
+
+struct Prop {
+    Rigidbody* body;
+    BoxCollider* scatter; // the trigger it carries
+    Recorder* seen;
+};
+
+// A kinematic block standing on the road with a trigger around it that overlaps the road.
+Prop propOnRoad(GameObject* road) {
+    GameObject* root = object("prop", {0, 1, 0});
+    box(root, {1, 1, 1});
+    Rigidbody* rb = root->addComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
+    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
+    return {rb, trigger, volume->addComponent<Recorder>()};
+}
+} // namespace
+
+TEST(SleepingKinematic, AStillPropSleepsAndStopsBeingTestedAgainstTheRoad) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    BoxCollider* roadBox = box(road, {20, 1, 20});
+    Prop prop = propOnRoad(road);
+    steps(5); // awake for its first steps, then asleep
+    EXPECT_TRUE(prop.body->isSleeping());
+    const int before = refreshes(*prop.scatter, *roadBox);
+    ASSERT_GE(before, 0) << "the trigger touched the road";
+    const long stayFrom = Time::frameCount;
+    steps(20);
+    EXPECT_EQ(refreshes(*prop.scatter, *roadBox), before) << "no pair test while both sleep";
+    // The rules are those of an awake trigger: a stay every step, no exit.
+    const std::vector<long> stays = prop.seen->frames("tstay");
+    EXPECT_EQ(std::count_if(stays.begin(), stays.end(), [&](long f) { return f > stayFrom; }), 20);
+    EXPECT_EQ(prop.seen->count("texit"), 0);
+}
+
+TEST(SleepingKinematic, ASleepingPropsTriggerStillMeetsAMovingBody) {
+    Physics::gravity = Vec3(0);
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 40});
+    Prop prop = propOnRoad(road);
+    steps(5); // awake for its first steps, then asleep
+    ASSERT_TRUE(prop.body->isSleeping());
+    GameObject* top = object("top", {1.2f, 1, -10}); // beside the block, through the trigger
+    Rigidbody* rb = ball(top, 0.5f);
+    rb->setVelocity({0, 0, 10});
+    steps(100);
+    int enters = 0, exits = 0;
+    for (const auto& e : prop.seen->events) {
+        if (e.other != top->getComponent<SphereCollider>()) continue;
+        enters += e.kind == "tenter";
+        exits += e.kind == "texit";
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(SleepingKinematic, MovingAPropWakesItAndItsTriggerLeavesTheRoad) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    BoxCollider* roadBox = box(road, {20, 1, 20});
+    Prop prop = propOnRoad(road);
+    steps(5); // awake for its first steps, then asleep
+    ASSERT_TRUE(prop.body->isSleeping());
+    for (int i = 0; i < 10; ++i) {
+        prop.body->transform().translate({0, 1, 0}, Space::World);
+        steps(1);
+        EXPECT_FALSE(prop.body->isSleeping()) << "step " << i;
+    }
+    int exits = 0;
+    for (const auto& e : prop.seen->events) exits += e.kind == "texit" && e.other == roadBox;
+    EXPECT_EQ(exits, 1);
+    steps(2);
+    EXPECT_TRUE(prop.body->isSleeping()) << "asleep again once code stops moving it";
+    EXPECT_EQ(prop.body->velocity(), Vec3(0));
+}

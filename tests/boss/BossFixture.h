@@ -8,6 +8,7 @@
 #include "boss/BossMovement.h"
 #include "boss/MissedBossDashEffect.h"
 #include "content/prefabs/BossPieces.h"
+#include "content/scenes/LevelFile.h"
 #include "core/ScoreManager.h"
 #include "platform/ui/Image.h"
 
@@ -31,6 +32,21 @@ protected:
         boss->transform().setParent(&pieces->transform(), false);
         boss->transform().setPosition(at);
         buildBossFight(pieces->transform());
+        return boss;
+    }
+    // The boss and its track pieces from level-file entries, placed and wired
+    // as a level scene does.
+    GameObject* buildFromLevel(const std::string& entries) {
+        registerBossPieces();
+        std::string error;
+        auto layout = parseLevel(R"({"distance": 3000, "pieces": [)" + entries + "]}", "boss-test.json", error);
+        EXPECT_TRUE(layout) << error;
+        if (!layout) return nullptr;
+        pieces = GameObject::create("Manager");
+        placePieces(*layout, &pieces->transform());
+        buildBossFight(pieces->transform());
+        BossFight* f = pieces->getComponentInChildren<BossFight>(true);
+        boss = f && f->transform().parent() ? &f->transform().parent()->gameObject() : nullptr;
         return boss;
     }
     void withScore() { score = gm->gameObject().addComponent<ScoreManager>(); }

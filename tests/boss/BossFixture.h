@@ -49,6 +49,13 @@ protected:
         boss = f && f->transform().parent() ? &f->transform().parent()->gameObject() : nullptr;
         return boss;
     }
+    bool runUntilLogged(const char* line, float maxSeconds) {
+        for (float t = 0; t < maxSeconds; t += racetest::stepTime) {
+            if (log.contains(line)) return true;
+            steps();
+        }
+        return log.contains(line);
+    }
     void withScore() { score = gm->gameObject().addComponent<ScoreManager>(); }
     BossFight* fight() const { return BossFight::instance.get(); }
     MissedBossDashEffect* miss() const { return MissedBossDashEffect::instance.get(); }

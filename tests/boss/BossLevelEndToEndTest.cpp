@@ -17,6 +17,7 @@
 #include "core/SceneViewManager.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
+#include "roster/GameStatistics.h"
 #include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
 
@@ -96,6 +97,7 @@ TEST(BossLevelEndToEnd, ARunThatNeverSteersMissesTheBossAndLosesOnce) {
         EXPECT_FALSE(GameManager::instance->levelCompleteFlag) << file;
         EXPECT_TRUE(MissedBossDashEffect::missGameOverFlag) << file;
         EXPECT_EQ(game.log().count("Missed"), 1) << file;
+        EXPECT_EQ(GameStatistics::Die_X_Times.value(), 1) << file;
         EXPECT_NE(GameObject::find("CameraParent"), nullptr) << file;
     }
 }

@@ -134,7 +134,7 @@ GameObject* buildFinishSign() {
 void buildBossScreen(BossFight& fight) {
     Canvas* canvas = Canvas::create("BossCanvas", 5);
     Transform* root = &canvas->transform();
-    RectTransform* bar = kit::place("DamageBar", root, {0.5f, 1.0f}, {0, -330}, {700, 70});
+    RectTransform* bar = kit::place("DamageBar", root, {0.5f, 0.0f}, {0, 300}, {700, 70});
     kit::picture(bar, nullptr, Color(0.12f, 0.08f, 0.16f, 0.85f));
     RectTransform* fillRect = kit::fill("Fill", &bar->transform(), 8);
     Image* fill = kit::picture(fillRect, nullptr, Color(1.0f, 0.25f, 0.3f, 1));

@@ -5,6 +5,7 @@
 #include "boss/MissedBossDashEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace spin {
 
@@ -46,8 +47,16 @@ void BossHitEffect::update() {
     }
 }
 
+// A hit knocks the crown up and pulls a face until the reset.
+void BossHitEffect::showHit() {
+    if (bossCrownObject) bossCrownObject->setLocalPosition(resetCrownPos + crownHitOffset);
+    if (bossFacialObject && hitFaceMaterial)
+        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>()) r->setSharedMaterial(hitFaceMaterial);
+}
+
 // The body swings out to `side` (local x) with a tilt of `tilt` degrees about z.
 Routine BossHitEffect::push(float side, float tilt) {
+    showHit();
     if (!boss) co_return;
     const Vec3 from = boss->localPosition();
     const Vec3 target(side, from.y, from.z + 50);
@@ -75,11 +84,16 @@ Routine BossHitEffect::resetBody() {
         boss->setLocalRotation(math::lerp(boss->localRotation(), math::identity(), f));
         co_await nextFrame();
     }
+    ResetFacialExpBoss();
+    ResetCrownBoss();
     co_await waitSeconds(0.1f);
 }
 
 void BossHitEffect::ResetFacialExpBoss() {
-    if (bossFacialObject) bossFacialObject->setLocalPosition(resetFacialPos);
+    if (!bossFacialObject) return;
+    bossFacialObject->setLocalPosition(resetFacialPos);
+    if (restFaceMaterial)
+        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>()) r->setSharedMaterial(restFaceMaterial);
 }
 
 void BossHitEffect::ResetCrownBoss() {

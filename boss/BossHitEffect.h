@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 
 namespace spin {
 
@@ -22,6 +23,12 @@ public:
     Vec3 sideDirectionRight{3, 0, 0};
     Vec3 sideDirectionLeft{-3, 0, 0};
     Vec3 forwardDirection{0, 0, 2};
+    // The face's look while the body is thrown aside, and at rest; the
+    // reset routine puts the face and crown back.
+    MaterialHandle hitFaceMaterial;
+    MaterialHandle restFaceMaterial;
+    // How far the crown jumps off at a hit.
+    Vec3 crownHitOffset{0, 1.5f, 0};
 
     // Beyond this |x| the flown-off boss is put away.
     static constexpr float offTrackX = 800;
@@ -33,6 +40,7 @@ public:
     void ResetCrownBoss();
 
 private:
+    void showHit();
     Routine push(float side, float tilt);
     Routine resetBody();
 };

@@ -92,6 +92,8 @@ void buildBossBody(Transform* body, BossHitEffect& effect) {
                                            faceart::material(faceart::Expression::Proud, bossSkin), body, faceAt);
     effect.bossFacialObject = &face->transform();
     effect.resetFacialPos = faceAt;
+    effect.restFaceMaterial = face->getComponent<MeshRenderer>()->sharedMaterial();
+    effect.hitFaceMaterial = faceart::material(faceart::Expression::Surprised, bossSkin);
 }
 
 GameObject* buildPortalEffect(Transform* parent) {

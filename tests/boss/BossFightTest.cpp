@@ -3,6 +3,7 @@
 #include "tests/boss/BossFixture.h"
 
 #include "boss/BossHitEffect.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace bosstest {
 
@@ -98,6 +99,15 @@ TEST_F(BossTest, TheHitPushesTheBossAwayFromThePlayersSideAndNeitherWayHeadOn) {
             EXPECT_FLOAT_EQ(bodyX, 0);
         }
         EXPECT_FALSE(fight()->dirLeftFlag || fight()->dirRightFlag) << "the requests are consumed";
+        if (side == 0) continue;
+        auto* hitEffect = boss->getComponent<BossHitEffect>();
+        auto* face = hitEffect->bossFacialObject->gameObject().getComponent<MeshRenderer>();
+        EXPECT_EQ(face->sharedMaterial(), hitEffect->hitFaceMaterial) << "the face reacts";
+        EXPECT_NE(hitEffect->bossCrownObject->localPosition(), hitEffect->resetCrownPos) << "the crown jumps";
+        seconds(1.6f);
+        EXPECT_EQ(face->sharedMaterial(), hitEffect->restFaceMaterial) << "and calms down after the reset";
+        EXPECT_EQ(hitEffect->bossCrownObject->localPosition(), hitEffect->resetCrownPos);
+        EXPECT_NEAR(body->localPosition().x, 0, 1.0f) << "the body eased back under the boss";
     }
 }
 

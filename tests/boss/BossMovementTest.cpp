@@ -114,3 +114,16 @@ TEST_F(BossTest, ThePathTakesTheBossThroughItsPointsInTrackOrder) {
 }
 
 } // namespace bosstest
+
+namespace bosstest {
+
+TEST_F(BossTest, AnUnknownMovementLogsOneLineAndRunsStraight) {
+    buildSpine(6);
+    ASSERT_NE(buildFromLevel(R"({"prefab": "boss", "position": [0, 0, 100], "movement": "zigzag"})"), nullptr);
+    EXPECT_EQ(log.count("boss: unknown movement \"zigzag\""), 1);
+    EXPECT_EQ(boss->getComponent<BossMoveLeftRight>(), nullptr);
+    EXPECT_EQ(boss->getComponent<BossTurnMovement>(), nullptr);
+    EXPECT_NE(boss->getComponent<BossMovement>(), nullptr);
+}
+
+} // namespace bosstest

@@ -134,7 +134,8 @@ GameObject* buildFinishSign() {
 
 // The damage bar and the two instruction texts, on their own canvas.
 void buildBossScreen(BossFight& fight) {
-    Canvas* canvas = Canvas::create("BossCanvas", 5);
+    // Under the gameplay canvas (order 1), so that the result screens cover it.
+    Canvas* canvas = Canvas::create("BossCanvas", 0);
     Transform* root = &canvas->transform();
     RectTransform* bar = kit::place("DamageBar", root, {0.5f, 0.0f}, {0, 300}, {700, 70});
     kit::picture(bar, nullptr, Color(0.12f, 0.08f, 0.16f, 0.85f));

@@ -20,7 +20,7 @@ class BossFight : public Component {
 public:
     // Set when created.
     static inline Ref<BossFight> instance;
-    // The boss has been killed and is flying off; cleared again at the level complete.
+    // Up from the killing hit until the level completes (the fly-off).
     static inline Static<bool> bossDiedFlag{false};
     // Request to show the damage bar, raised at the end of the camera introduction.
     static inline Static<bool> damageBarFlag{false};

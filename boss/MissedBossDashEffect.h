@@ -19,7 +19,7 @@ class MissedBossDashEffect : public Component {
 public:
     // Set when created.
     static inline Ref<MissedBossDashEffect> instance;
-    // The boss was missed; cleared when the component is created.
+    // Raised at a miss; a new boss level starts with it down.
     static inline Static<bool> missGameOverFlag{false};
 
     bool missedFlag = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "boss/BossFight.h"
 #include "content/interface/HouseAdCards.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/LevelInterface.h"
@@ -169,6 +170,16 @@ void Autopilot::refreshHazards(float topZ) {
         }
         if (g.compareTag("Opponent"))
             if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
+                Transform* root = g.transform().parent();
+                const float z = root->position().z;
+                if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
+                    nearestOpponent = z;
+                    opponent_ = root;
+                }
+            }
+        // A living boss is dashed like an opponent, three times over.
+        if (g.compareTag("Boss"))
+            if (auto* fight = g.getComponent<BossFight>(); fight && fight->count_Die > 0 && g.transform().parent()) {
                 Transform* root = g.transform().parent();
                 const float z = root->position().z;
                 if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {

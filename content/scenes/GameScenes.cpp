@@ -6,6 +6,7 @@
 
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/NotificationCanvas.h"
+#include "content/prefabs/BossPieces.h"
 #include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/OpponentTop.h"
 #include "content/scenes/LevelScene.h"
@@ -111,6 +112,7 @@ int registerGameScenes(const std::string& levelsDir) {
     registerTrackPieces();
     registerHazardPieces();
     registerOpponentPieces();
+    registerBossPieces();
     LoadingScreenLoader::screenPrefab = buildLoadingScreen;
     std::vector<std::pair<std::string, SceneBuilder>> scenes;
     scenes.emplace_back("FirstScene", buildFirstScene);

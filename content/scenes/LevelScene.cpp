@@ -20,6 +20,7 @@
 #include "camera/TempFollowScript.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/NotificationCanvas.h"
+#include "content/prefabs/BossPieces.h"
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
 #include "content/prefabs/PlayerTop.h"
@@ -297,6 +298,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     GameObject* manager = GameObject::create("Manager");
     placePieces(layout, &manager->transform());
     buildRace(manager->transform(), &rig.camera->transform());
+    buildBossFight(manager->transform());
     parts.manager = manager;
     parts.layoutLoaded = true;
 

@@ -10,6 +10,7 @@
 #include "testing/GameHarness.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/LevelFile.h"
+#include "content/prefabs/BossPieces.h"
 #include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/OpponentTop.h"
 #include "content/prefabs/TrackPieces.h"
@@ -71,6 +72,7 @@ TEST(Levels, EveryShippedLevelLoadsWithItsPiecesAndRoadUnderTheRun) {
     registerTrackPieces();
     registerHazardPieces();
     registerOpponentPieces();
+    registerBossPieces();
     const std::vector<std::string> files = levelFiles(defaultLevelsDir());
     ASSERT_GE(files.size(), 2u);
     for (const std::string& file : files) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "boss/BossFight.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
@@ -172,6 +173,8 @@ void UIManager::start() {
 }
 
 void UIManager::update() {
+    // The boss's death flag is lowered again before the result screen: keep it.
+    if (BossFight::bossDiedFlag) bossBeaten_ = true;
     if (!GlobalValues::gameStarted) return;
     if (MovementController* player = MovementController::instance.get()) inAirTime = player->airTime;
     ScoreManager* score = ScoreManager::instance.get();
@@ -351,7 +354,7 @@ void UIManager::CheckCrownStats() {
     for (auto& t : DragonInstructionText)
         if (t) t->gameObject().setActive(false);
 
-    if (!isBossLevel()) {
+    if (!isBossLevel() || !bossBeaten_) {
         Log::info("achievment " + std::to_string(index));
         if (milesText) milesText->text = "YOU ARE " + std::to_string(milesCount) + progressSuffix(index);
     } else {

@@ -154,6 +154,7 @@ private:
     Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;
     bool rewardSubscribed_ = false;
+    bool bossBeaten_ = false; // the boss of this run died: only then is a crown won
 };
 
 } // namespace spin

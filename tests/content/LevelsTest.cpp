@@ -108,8 +108,8 @@ TEST(Levels, EveryShippedLevelLoadsWithItsPiecesAndRoadUnderTheRun) {
 
 TEST(Levels, APlayerSteeringRoundTheHazardsFinishesBothLevels) {
     GameHarness game;
-    // Level 1 keeps its centre lane clear.
-    EXPECT_NEAR(playLevel(game, 1, {{-300, 0}}), -250 + 3000, 5);
+    // Level 1 keeps its centre lane clear but for one block late in the level.
+    EXPECT_NEAR(playLevel(game, 1, {{-300, 0}, {1790, 0}, {1830, 8}, {1890, 8}, {1930, 0}}), -250 + 3000, 5);
     EXPECT_TRUE(MovementController::instance->isLevelComplete);
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     // Level 2 asks for lane changes round blocks, a falling block and the opening road.

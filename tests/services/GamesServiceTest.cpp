@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "boss/BossFight.h"
 #include "content/interface/GamesScreens.h"
 #include "content/interface/LevelInterface.h"
 #include "core/ScoreManager.h"
@@ -87,6 +88,8 @@ TEST(GamesService, WinningACrownReportsFullProgressOnceSignedIn) {
     ASSERT_TRUE(game.loadLevel(scene));
     game.runSeconds(1);
     ASSERT_TRUE(Achievement::IsAuthenticated);
+    BossFight::bossDiedFlag = true; // the boss was beaten
+    game.step(1);
     UIManager::instance->LevelCompleteUI();
     game.step(2);
     EXPECT_EQ(game.log().count("Reported score successfully"), 1);

@@ -1,6 +1,7 @@
 // The HUD and the result screens: collecting the run's money (plain, or
 // doubled by a rewarded video), the multiplier bar and its statistics, crown
 // progress, pause and the buttons that leave the screen.
+#include "boss/BossFight.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "player/MovementController.h"
 #include "platform/anim/Animator.h"
@@ -13,6 +14,13 @@
 using namespace hudtest;
 
 namespace {
+
+// The boss's third hit raises its death flag for a moment, as the boss's dash volume does.
+void beatTheBoss() {
+    BossFight::bossDiedFlag = true;
+    Engine::runFrames(1);
+    BossFight::bossDiedFlag = false;
+}
 
 // A run that ended with `earned` on the result screen and `balance` in the purse.
 void endRun(int earned, int balance) {
@@ -230,6 +238,7 @@ TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
     EXPECT_EQ(ui().DragonInstructionText[0]->text, "Reach Warney, Dash him for ");
     EXPECT_EQ(ui().DragonInstructionText[1]->text, "Bronze Crown");
     EXPECT_TRUE(shown(ui().DragonInstructionText[0]->gameObject()));
+    beatTheBoss();
     ui().LevelCompleteUI();
     EXPECT_EQ(ui().milesText->text, "YOU ACHIEVED BRONZE CROWN");
     EXPECT_EQ(ui().achievementText->text, "FROM WARNEY SPINNER");
@@ -238,10 +247,20 @@ TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
     EXPECT_EQ(Prefs::getInt("MilesCount"), 100);
 }
 
+TEST_F(HudTest, ABossLevelWonWithoutTheBossDyingAwardsNoCrown) {
+    Prefs::setInt("MilesCount", 20);
+    openRun(6);
+    frames(1);
+    ui().LevelCompleteUI();
+    EXPECT_EQ(Prefs::getInt("AchievementCount", 0), 0);
+    EXPECT_EQ(ui().milesText->text, "YOU ARE 0 MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER");
+}
+
 TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
     Prefs::setInt("AchievementCount", 5);
     openRun(6);
     EXPECT_EQ(ui().DragonInstructionText[1]->text, "Emerald Crown");
+    beatTheBoss();
     ui().LevelCompleteUI();
     EXPECT_EQ(ui().milesText->text, "YOU ACHIEVED EMERALD CROWN");
     EXPECT_EQ(ui().achievementText->text, "FROM BANSHEY SPINNER");

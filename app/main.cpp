@@ -56,6 +56,7 @@ struct Options {
     std::string autoplay;
     std::string levelsDir;
     bool verbose = false;
+    bool renderScaleSet = false; // --set renderScale=... was given
 };
 
 // A command-line check for a whole number in [lo, hi], with a message that
@@ -148,6 +149,12 @@ bool startScene(const Options& opt) {
     return SceneManager::loadSceneNow(opt.level > 0 ? "Level" + std::to_string(opt.level) : "FirstScene");
 }
 
+bool isSoftwareRenderer(const std::string& glDescription) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glDescription.find(name) != std::string::npos) return true;
+    return false;
+}
+
 // The settings screen changes what the player wants of the window; F11
 // changes the window itself. Whichever moved last wins.
 void applyWindowChoices(spin::Window& window) {
@@ -201,6 +208,13 @@ int runWindowed(const Options& opt) {
     Input::openDevices();
     Audio::open(true);
 
+    // The 3D resolution nobody chose: a software renderer (Mesa's llvmpipe and
+    // friends) draws the scene small to keep 60 frames a second; a graphics
+    // card draws it at the window's full size.
+    if (!opt.renderScaleSet) {
+        PlayerOptions::autoRenderScale = isSoftwareRenderer(window->glDescription()) ? Settings{}.renderScale : 1.0f;
+        if (PlayerOptions::renderScale <= 0) Settings::current().renderScale = PlayerOptions::autoRenderScale;
+    }
     Renderer renderer;
     renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
     renderer.setRenderScale(Settings::current().renderScale);
@@ -282,6 +296,8 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     opt.seedSet = seedOpt->count() > 0;
+    opt.renderScaleSet = std::any_of(opt.settings.begin(), opt.settings.end(),
+                                     [](const std::string& kv) { return kv.rfind("renderScale=", 0) == 0; });
     if (dataDirOpt->count() > 0 && opt.dataDir.empty()) {
         Log::error("--data-dir needs a folder name; leave the option out for the default folder");
         return exitUsage;

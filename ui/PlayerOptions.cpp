@@ -62,8 +62,8 @@ void PlayerOptions::apply() {
     Application::fullscreen = fullscreen.get();
     Application::vsync = vsync.get();
     Application::frameRateCap = frameRateCap.get();
-    // The player's 3D resolution, or the game's default one.
-    Settings::current().renderScale = renderScale > 0 ? renderScale.get() : Settings{}.renderScale;
+    // The player's 3D resolution, or the one the game chose for this machine.
+    Settings::current().renderScale = renderScale > 0 ? renderScale.get() : autoRenderScale.get();
     Settings::current().pauseOnFocusLoss = pauseOnFocusLoss;
 }
 

@@ -1,7 +1,10 @@
 #include "RenderFixture.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace spin::test {
 
@@ -14,7 +17,13 @@ std::string openOffscreen(int w, int h, std::unique_ptr<Window>& window, std::un
     wo.vsync = false;
     WindowError why = WindowError::None;
     std::string message;
-    window = Window::open(wo, &why, &message);
+    // A display server busy with many test processes at once now and then
+    // turns a connection away; a few more tries tell that from no display.
+    for (int attempt = 0; attempt < 5 && !window; ++attempt) {
+        if (attempt > 0) SDL_Delay(200);
+        window = Window::open(wo, &why, &message);
+        if (why != WindowError::NoDisplay || !std::getenv("DISPLAY")) break;
+    }
     if (!window) return message + " (the render tests need a display: run them under xvfb-run, as scripts/test does)";
     renderer = std::make_unique<Renderer>();
     renderer->setTargetSize(w, h);

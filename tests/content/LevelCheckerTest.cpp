@@ -63,6 +63,7 @@ TEST_F(LevelCheckerTest, EachKindOfFaultIsOneLineNamingIt) {
                   {"prefab": "ringGroup", "position": [0, 0, 500], "rings": "four"})"),
          {"entry 1 (hammer): field 'arm' must be between 3 and 28", "entry 2 (ringGroup): field 'rings' must be a whole number"}},
         {"a distance out of range", R"({"distance": 50, "pieces": []})", {"'distance' must be a whole number"}},
+        {"not JSON at all", R"({"distance": 1500, "pieces": [)", {"broken.json: not valid JSON"}},
         {"two blocks that leave no gap between them",
          level(R"({"prefab": "deadBlock", "position": [-7, 0, 600], "size": [16, 5, 6]},
                   {"prefab": "deadBlock", "position": [8, 0, 602], "size": [14, 5, 6]})"),

@@ -84,6 +84,22 @@ std::vector<Reach> deadlyReach(const PlacedPiece& piece, std::size_t index) {
     return out;
 }
 
+// True when the piece, built on its own, holds an object whose name says "finish".
+bool buildsAFinish(const PlacedPiece& piece) {
+    LevelLayout one;
+    one.pieces.push_back(piece);
+    GameObject* holder = GameObject::create("CheckedPiece");
+    placePieces(one, &holder->transform());
+    bool found = false;
+    holder->visit(true, [&](GameObject& g) {
+        found = found || lower(g.name).find("finish") != std::string::npos;
+        return !found;
+    });
+    World::destroy(holder);
+    World::flushDestroys(Time::time);
+    return found;
+}
+
 class Check {
 public:
     Check(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
@@ -208,8 +224,10 @@ public:
                 if (!laterOf(p.position.z, [](const std::string& q) { return q == "removerigidbody"; }))
                     report(who + ": no removeRigidbody after it takes the body back");
             } else if (k.rfind("boss", 0) == 0 && k.find("finish") == std::string::npos) {
-                // Boss kinds go by name: any "boss..." piece needs a "...finish..." piece at or after it.
-                if (!laterOf(p.position.z, [](const std::string& q) { return q.find("finish") != std::string::npos; }))
+                // Boss kinds go by name: any "boss..." piece needs a "...finish..." piece at or after it,
+                // unless it brings its finish along.
+                if (!laterOf(p.position.z, [](const std::string& q) { return q.find("finish") != std::string::npos; }) &&
+                    !buildsAFinish(p))
                     report(who + ": a boss with no finish after it");
             }
         }

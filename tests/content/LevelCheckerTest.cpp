@@ -16,6 +16,7 @@
 #include "content/scenes/LevelChecker.h"
 #include "content/scenes/LevelFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 using namespace spin;
 
@@ -118,6 +119,13 @@ TEST_F(LevelCheckerTest, SoundLayoutsPassAndABossNeedsAFinishOnceBossKindsExist)
     const std::vector<std::string> lines = LevelChecker::checkText(level(boss), "boss.json");
     ASSERT_EQ(lines.size(), 1u) << joined(lines);
     EXPECT_EQ(lines[0], "boss.json: entry 1 (bossTop): a boss with no finish after it");
+    // A boss that brings its own finish sign needs no separate piece.
+    PieceCatalog::add({"bossWithSign", {}, [](const PieceArgs&) {
+                           GameObject* boss = buildGlowBrick();
+                           GameObject::create("FinishSign", &boss->transform());
+                           return boss;
+                       }});
+    EXPECT_EQ(joined(LevelChecker::checkText(level(R"({"prefab": "bossWithSign", "position": [0, 0, 600]})"), "boss.json")), "");
 }
 
 TEST_F(LevelCheckerTest, TheShippedLevelsAndTheHazardGalleryAreSound) {

@@ -7,8 +7,9 @@
 //   - deadly pieces that together leave the top no way past;
 //   - rings off the side of the road or too high to reach without a jump;
 //   - pieces without their partner (an opponent whose removal volume lies
-//     past the end, a rigid-body volume never taken back, a boss without a
-//     finish);
+//     past the end, a rigid-body volume never taken back, a boss kind
+//     ("boss...") with no finish, neither a "...finish..." piece after it
+//     nor a finish object of its own);
 //   - a gap in the road no jump carries the top over, and a distance that
 //     ends past the last road.
 // Each problem is one line that names the file (and the entry when there is

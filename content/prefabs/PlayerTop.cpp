@@ -24,6 +24,7 @@
 #include "player/LattuPlayerDeathEffect.h"
 #include "player/LattuPlayerRot.h"
 #include "player/MovementController.h"
+#include "player/NamePlateKeeper.h"
 #include "player/WheelCollision.h"
 #include "track/SartingRoadsLooper.h"
 
@@ -343,6 +344,9 @@ GameObject* buildPlayerTop(const PlayerLook& look) {
     mc->namePosPlane = plate;
     mc->handAnimParticle = particles;
     mc->scoreEffect = [] { return buildScoreEffect(); };
+    auto* keeper = root->addComponent<NamePlateKeeper>();
+    keeper->plate = plate;
+    keeper->top = mc;
 
     root->addComponent<LattuCollision>();
     root->addComponent<LattuPlayerRot>()->lattuObj = &spinner->transform();

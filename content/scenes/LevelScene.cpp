@@ -183,7 +183,7 @@ RigParts buildCameraRig(const LevelLayout& layout) {
     follow->distance = 10;
     follow->height = 5;
     follow->rotationDamping = 3;
-    follow->heightDamping = 2.5f;
+    follow->heightDamping = 16;
 
     GameObject* camGo = GameObject::create("Main Camera", &rig->transform());
     camGo->tag = "MainCamera";

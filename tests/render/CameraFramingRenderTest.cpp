@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,8 +143,8 @@ TEST_P(CameraFraming, TopSitsLowWithTheRoadAheadAboveIt) {
     const Pixels img = shotAt(m);
     ASSERT_EQ(GlobalValues::gameStarted, m.run);
     const Blob top = findTop(img);
-    std::printf("%s: pixels %d centre (%.2f, %.2f) rows %.2f..%.2f cols %.2f..%.2f\n", m.name, top.pixels, top.cx, top.cy,
-                top.top, top.bottom, top.left, top.right);
+    SCOPED_TRACE(::testing::Message() << m.name << ": " << top.pixels << " pink pixels centred at (" << top.cx << ", "
+                                      << top.cy << "), rows " << top.top << ".." << top.bottom);
     ASSERT_GT(top.pixels, 60) << "the top is on screen";
     EXPECT_GT(top.cy, 0.55f) << "the top sits in the lower part";
     EXPECT_LT(top.bottom, 0.9f) << "the whole top is above the bottom edge";

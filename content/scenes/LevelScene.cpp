@@ -256,8 +256,9 @@ GameObject* buildWinEffect() {
         m->glowColor = Color(c.r, c.g, c.b, 0.6f);
         papers.push_back(m);
     }
-    MeshHandle card = Meshes::box(Vec3(0.3f, 0.2f, 0.02f));
+    MeshHandle card = Meshes::box(Vec3(0.42f, 0.28f, 0.02f));
     auto* shower = win->addComponent<ConfettiShower>();
+    shower->sideSpeed = 6; // wide enough to show beside the result panel
     constexpr int cardCount = 90;
     for (int i = 0; i < cardCount; ++i) {
         GameObject* piece = content::meshObject("Confetti", card, papers[i % papers.size()], &win->transform());

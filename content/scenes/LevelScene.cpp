@@ -151,7 +151,7 @@ struct Framing {
 };
 
 Framing framingFor(const LevelLayout& layout) {
-    if (layout.opening == "rotating") return {Vec3(0, 8, -6), Vec3(0, 6.7f, -12), -6.6f};
+    if (layout.opening == "rotating") return {Vec3(0, 8, -11), Vec3(0, 8.8f, -17), -8};
     return {Vec3(0, 3, 0), Vec3(0, 3, 0), 8};
 }
 

@@ -157,6 +157,7 @@ TEST_P(CameraFraming, TopSitsLowWithTheRoadAheadAboveIt) {
 INSTANTIATE_TEST_SUITE_P(Openings, CameraFraming,
                          ::testing::Values(Moment{"straight-home", 1, false, 1.5f}, Moment{"straight-run", 1, true, 4},
                                            Moment{"rotating-home-flyin", 2, false, 5.5f},
+                                           Moment{"rotating-home-handover", 2, false, 8},
                                            Moment{"rotating-home-follow", 2, false, 16},
                                            Moment{"rotating-run-flyin", 2, true, 5.5f},
                                            Moment{"rotating-run-handover", 2, true, 8},

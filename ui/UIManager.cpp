@@ -276,6 +276,9 @@ void UIManager::showBonus(int points) {
     if (!bonusTemplate || !gameplayUI) return;
     GameObject* bonus = instantiate(bonusTemplate, &gameplayUI->transform(), false);
     if (!bonus) return;
+    // One text at a time in its place: the one before is hidden, not piled under.
+    if (GameObject* before = lastBonus_.get()) before->setActive(false);
+    lastBonus_ = bonus;
     if (Text* t = bonus->getComponent<Text>()) t->text = "$" + std::to_string(points);
     startRoutine(destroyBonusText(bonus));
 }

@@ -150,6 +150,7 @@ private:
     void setVideoButtons(bool on);
     bool isBossLevel() const;
 
+    Ref<GameObject> lastBonus_;        // the floating "$" text shown last
     Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
     Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;

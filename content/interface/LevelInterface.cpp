@@ -387,8 +387,10 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
 } // namespace
 
 GameObject* makeBonusText() {
-    RectTransform* rt = kit::place("BonusText", nullptr, centre, {0, 160}, {500, 140});
-    kit::label(rt, "$0", {92, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
+    // On the left, below the multiplier, drifting up as it fades: clear of
+    // the money counter, the level bar, the rank board and the name plate.
+    RectTransform* rt = kit::place("BonusText", nullptr, topLeft, {30, -790}, {220, 76});
+    kit::label(rt, "$0", {72, c::lemon, TextAnchor::MiddleLeft, 6, c::ink});
     auto* fade = rt->gameObject().addComponent<UIFadeOut>();
     fade->duration = 1;
     fade->shouldRotate = false;

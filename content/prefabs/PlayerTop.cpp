@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/prefabs/MeshObjects.h"
@@ -23,6 +24,7 @@
 #include "player/LattuPlayerDeathEffect.h"
 #include "player/LattuPlayerRot.h"
 #include "player/MovementController.h"
+#include "player/NamePlateKeeper.h"
 #include "player/WheelCollision.h"
 #include "track/SartingRoadsLooper.h"
 
@@ -162,18 +164,71 @@ ClipHandle handClip(Vec3 rest) {
     return clip;
 }
 
+// A finger or a thumb: a rounded rod standing on y = 0, `length` tall.
+MeshHandle fingerMesh(float radius, float length) {
+    std::vector<Vec2> profile;
+    constexpr int capSteps = 5;
+    for (int i = 0; i <= capSteps; ++i) { // the rounded base
+        const float a = -0.5f * math::pi + 0.5f * math::pi * static_cast<float>(i) / capSteps;
+        profile.emplace_back(radius * std::cos(a), radius + radius * std::sin(a));
+    }
+    for (int i = 1; i <= capSteps; ++i) { // the rounded tip
+        const float a = 0.5f * math::pi * static_cast<float>(i) / capSteps;
+        profile.emplace_back(radius * std::cos(a), length - radius + radius * std::sin(a));
+    }
+    return Meshes::lathe(profile, 14, 60);
+}
+
+// The glove's rolled cuff: a short flared ring, open at both ends.
+MeshHandle cuffMesh() {
+    const std::vector<Vec2> profile = {{0.34f, 0.0f}, {0.44f, 0.04f}, {0.49f, 0.14f}, {0.47f, 0.26f},
+                                       {0.40f, 0.32f}, {0.33f, 0.30f}};
+    return Meshes::lathe(profile, 24, 60);
+}
+
+// A white cartoon glove pushing the top forward: the palm faces the top (+z),
+// the fingers stand up with the thumb on the inside, the back (toward the
+// camera) carries three seams, and the rolled cuff sits at the wrist.
+void buildGlove(Transform* hand, float side) {
+    auto glove = content::solid(Color(1, 1, 1, 1), "Glove");
+    auto seam = content::solid(Color(0.16f, 0.12f, 0.22f, 1), "GloveSeam");
+    auto cuff = content::solid(Color(0.96f, 0.94f, 0.98f, 1), "GloveCuff");
+
+    GameObject* shape = GameObject::create("Glove", hand);
+    shape->transform().setLocalEulerAngles(Vec3(-15, side * -12.0f, side * 8.0f)); // leaning into the push
+    Transform* g = &shape->transform();
+
+    GameObject* palm = content::meshObject("Palm", Meshes::sphere(0.5f, 20, 14), glove, g);
+    palm->transform().setLocalScale(Vec3(0.92f, 0.9f, 0.5f));
+
+    struct Finger {
+        float x, length, tilt;
+    };
+    // Outside to inside; the middle fingers are the longest.
+    const Finger fingers[] = {{0.31f, 0.46f, 12}, {0.105f, 0.58f, 3}, {-0.105f, 0.6f, -3}, {-0.31f, 0.5f, -10}};
+    auto fingerBody = [&](const Finger& f) { return fingerMesh(f.x * f.x > 0.05f ? 0.115f : 0.125f, f.length); };
+    int i = 0;
+    for (const Finger& f : fingers) {
+        const std::string name = "Finger" + std::to_string(i++);
+        GameObject* finger = content::meshObject(name, fingerBody(f), glove, g, Vec3(side * f.x, 0.22f, 0.04f));
+        finger->transform().setLocalEulerAngles(Vec3(12, 0, -side * f.tilt)); // curled a little toward the top
+    }
+    GameObject* thumb = content::meshObject("Thumb", fingerMesh(0.13f, 0.5f), glove, g, Vec3(-side * 0.36f, -0.12f, 0.08f));
+    thumb->transform().setLocalEulerAngles(Vec3(20, 0, side * 55.0f));
+
+    for (int s = -1; s <= 1; ++s) {
+        GameObject* line = content::meshObject("Seam", Meshes::box(Vec3(0.045f, 0.42f, 0.03f)), seam, g,
+                                               Vec3(static_cast<float>(s) * 0.19f, 0.06f, -0.245f));
+        line->transform().setLocalEulerAngles(Vec3(0, 0, static_cast<float>(s) * -6.0f));
+    }
+    GameObject* rim = content::meshObject("Cuff", cuffMesh(), cuff, g, Vec3(0, -0.72f, -0.02f));
+    rim->transform().setLocalEulerAngles(Vec3(-10, 0, 0));
+}
+
 GameObject* buildHand(const char* name, Vec3 rest, float side) {
     GameObject* hand = GameObject::create(name);
     hand->transform().setLocalPosition(rest);
-    auto glove = content::solid(Color(1, 1, 1, 1), "Glove");
-    auto cuff = glowing(Color(0.25f, 0.6f, 1.0f, 1), Color(0.25f, 0.6f, 1.0f, 1), 0.6f);
-    GameObject* palm = content::meshObject("Palm", Meshes::box(Vec3(0.9f, 1.0f, 0.45f)), glove, &hand->transform());
-    palm->transform().setLocalEulerAngles(Vec3(0, side * 15.0f, 0));
-    content::meshObject("Thumb", Meshes::cylinder(0.14f, 0.5f, 10), glove, &hand->transform(),
-                        Vec3(side * -0.5f, 0.0f, 0.1f));
-    content::meshObject("Cuff", Meshes::cylinder(0.36f, 0.3f, 14), cuff, &hand->transform(), Vec3(0, -0.1f, -0.4f))
-        ->transform()
-        .setLocalEulerAngles(Vec3(90, 0, 0));
+    buildGlove(&hand->transform(), side);
     auto* clipPlayer = hand->addComponent<Animation>();
     clipPlayer->clip = handClip(rest);
     clipPlayer->addClip(clipPlayer->clip);
@@ -289,6 +344,9 @@ GameObject* buildPlayerTop(const PlayerLook& look) {
     mc->namePosPlane = plate;
     mc->handAnimParticle = particles;
     mc->scoreEffect = [] { return buildScoreEffect(); };
+    auto* keeper = root->addComponent<NamePlateKeeper>();
+    keeper->plate = plate;
+    keeper->top = mc;
 
     root->addComponent<LattuCollision>();
     root->addComponent<LattuPlayerRot>()->lattuObj = &spinner->transform();

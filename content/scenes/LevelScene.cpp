@@ -23,6 +23,7 @@
 #include "content/prefabs/BossPieces.h"
 #include "content/scenes/LevelFile.h"
 #include "content/interface/LevelInterface.h"
+#include "content/prefabs/MeshObjects.h"
 #include "content/prefabs/PlayerTop.h"
 #include "content/audio/MusicLoader.h"
 #include "content/prefabs/RosterTops.h"
@@ -37,6 +38,7 @@
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "player/ConfettiShower.h"
 #include "player/Touchpad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -138,6 +140,31 @@ struct RigParts {
     GameObject* camera;
 };
 
+// How each opening frames the top: the point the follow camera keeps its
+// distance and height from (an offset from the top), the point the fly-in
+// looks at, and the camera's own pitch on the rig, added to the follow's.
+// Both put the top in the lower third with the road ahead above it; the
+// rotating opening ends on a long, low follow, so its points sit higher
+// and further back to keep the top off the horizon.
+struct Framing {
+    Vec3 lookOffset;
+    Vec3 flyInOffset;
+    float cameraPitch;
+};
+
+Framing framingFor(const LevelLayout& layout) {
+    if (layout.opening == "rotating") return {Vec3(0, 8, -11), Vec3(0, 8.8f, -17), -8};
+    return {Vec3(0, 3, 0), Vec3(0, 3, 0), 8};
+}
+
+// A point that rides with the top at a fixed offset: a FollowTarget copying
+// the top under a parent that stays put at the offset.
+GameObject* buildTopMarker(const char* name, Vec3 offset) {
+    GameObject* lift = GameObject::create(std::string(name) + "Offset");
+    lift->transform().setPosition(offset);
+    return GameObject::create(name, &lift->transform());
+}
+
 RigParts buildCameraRig(const LevelLayout& layout) {
     GameObject* rig = GameObject::create("CameraRig");
     rig->transform().setPosition(gameplayStart + Vec3(0, 5, -10));
@@ -158,10 +185,11 @@ RigParts buildCameraRig(const LevelLayout& layout) {
     follow->distance = 10;
     follow->height = 5;
     follow->rotationDamping = 3;
-    follow->heightDamping = 2.5f;
+    follow->heightDamping = 16;
 
     GameObject* camGo = GameObject::create("Main Camera", &rig->transform());
     camGo->tag = "MainCamera";
+    camGo->transform().setLocalEulerAngles({framingFor(layout).cameraPitch, 0, 0});
     auto* cam = camGo->addComponent<Camera>();
     cam->fieldOfView = 60;
     cam->nearClipPlane = 0.3f;
@@ -200,24 +228,44 @@ GameObject* buildStartingRoad(int index) {
 
 GameObject* buildWinEffect() {
     GameObject* win = GameObject::create("WinEffect");
+    // A glitter of soft sparks under the confetti.
     auto* ps = win->addComponent<ParticleSystem>();
     ps->looping = true;
     ps->duration = 2;
-    ps->rateOverTime = 70;
+    ps->rateOverTime = 30;
     ps->shape = EmitShape::Cone;
     ps->angle = 40;
     ps->radius = 3;
     ps->startSpeed = {4, 9};
-    ps->startSize = {0.15f, 0.35f};
-    ps->startLifetime = {1.2f, 2.0f};
+    ps->startSize = {0.1f, 0.22f};
+    ps->startLifetime = {1.0f, 1.6f};
     ps->gravityModifier = 0.4f;
-    ps->startColor = Color(1.0f, 0.85f, 0.3f, 1);
-    ps->colorAtEnd = Color(1.0f, 0.3f, 0.7f, 0);
-    ps->look = ParticleLook::Square;
+    ps->startColor = Color(1.0f, 0.9f, 0.45f, 1);
+    ps->colorAtEnd = Color(1.0f, 0.5f, 0.8f, 0);
     ps->blend = BlendMode::Additive;
     ps->glow = 0.6f;
     ps->simulationLocal = false;
-    ps->maxParticles = 400;
+    ps->maxParticles = 160;
+
+    // The confetti: paper cards in the house colours, lit so that their
+    // faces flash as they tumble.
+    const Color colours[] = {Color(1.0f, 0.3f, 0.55f, 1), Color(1.0f, 0.86f, 0.2f, 1), Color(0.3f, 0.9f, 0.55f, 1),
+                             Color(0.3f, 0.65f, 1.0f, 1),  Color(1.0f, 0.55f, 0.15f, 1), Color(0.7f, 0.4f, 1.0f, 1)};
+    std::vector<MaterialHandle> papers;
+    for (const Color& c : colours) {
+        auto m = std::make_shared<Material>(c, "Confetti");
+        m->specular = 0.5f;
+        m->glowColor = Color(c.r, c.g, c.b, 0.6f);
+        papers.push_back(m);
+    }
+    MeshHandle card = Meshes::box(Vec3(0.42f, 0.28f, 0.02f));
+    auto* shower = win->addComponent<ConfettiShower>();
+    shower->sideSpeed = 6; // wide enough to show beside the result panel
+    constexpr int cardCount = 90;
+    for (int i = 0; i < cardCount; ++i) {
+        GameObject* piece = content::meshObject("Confetti", card, papers[i % papers.size()], &win->transform());
+        shower->pieces.emplace_back(&piece->transform());
+    }
     win->transform().setEulerAngles({-90, 0, 0});
     return win;
 }
@@ -265,12 +313,15 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     parts.cameraRig = rig.rig;
     parts.mainCamera = rig.camera;
 
-    GameObject* followTarget = GameObject::create("FollowTarget");
+    const Framing framing = framingFor(layout);
+    GameObject* followTarget = buildTopMarker("FollowTarget", framing.lookOffset);
     followTarget->tag = "followTarget";
     auto* follow = followTarget->addComponent<FollowTarget>();
     parts.followTarget = followTarget;
-    // The rotating opening's simpler follow swings in on the same target.
-    if (auto* simple = rig.rig->getComponent<TempFollowScript>()) simple->target = &followTarget->transform();
+    // The rotating opening's simpler follow swings in on a point of its own.
+    GameObject* flyInTarget = buildTopMarker("FlyInTarget", framing.flyInOffset);
+    auto* flyInFollow = flyInTarget->addComponent<FollowTarget>();
+    if (auto* simple = rig.rig->getComponent<TempFollowScript>()) simple->target = &flyInTarget->transform();
 
     LevelInterface ui = buildLevelInterface(&rig.camera->transform());
     parts.interface = ui.root;
@@ -316,8 +367,11 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     auto* wiring = init->addComponent<SceneWiring>();
     Ref<FollowTarget> followRef = follow;
     Ref<SelectedPlayerInitializer> spiRef = spi;
-    wiring->wire = [followRef, spiRef] {
-        if (followRef && spiRef && spiRef->player) followRef->target = &spiRef->player->transform();
+    Ref<FollowTarget> flyInRef = flyInFollow;
+    wiring->wire = [followRef, flyInRef, spiRef] {
+        if (!spiRef || !spiRef->player) return;
+        if (followRef) followRef->target = &spiRef->player->transform();
+        if (flyInRef) flyInRef->target = &spiRef->player->transform();
     };
 
     GameObject* views = GameObject::create("SceneViewManager");

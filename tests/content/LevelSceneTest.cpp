@@ -36,8 +36,14 @@ TEST(LevelScene, RigTopAndPadAreWiredTogether) {
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->target.get(), &parts.followTarget->transform());
     EXPECT_EQ(follow->bike.get(), &MovementController::instance->transform());
+    // It rides with the top at a fixed lift above it, which puts the top low on screen.
     game.step(1);
-    EXPECT_EQ(parts.followTarget->transform().position(), MovementController::instance->transform().position());
+    const Vec3 lift = parts.followTarget->transform().position() - MovementController::instance->transform().position();
+    EXPECT_FLOAT_EQ(lift.x, 0);
+    EXPECT_GT(lift.y, 0);
+    game.step(30);
+    const Vec3 later = parts.followTarget->transform().position() - MovementController::instance->transform().position();
+    EXPECT_NEAR(math::distance(later, lift), 0, 1e-3f);
 
     // Keys and gamepad drag the same pad the top reads.
     ASSERT_NE(SteeringTarget::current(), nullptr);

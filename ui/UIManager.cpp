@@ -272,6 +272,10 @@ void UIManager::pollRewardedDouble() {
 
 void UIManager::UpdateScoreText() { setNumberText(scoreText, "$", ScoreManager::getScore()); }
 
+namespace {
+constexpr float rightSideDrop = 280; // canvas units from the left-side place down to below the rank board
+} // namespace
+
 void UIManager::showBonus(int points) {
     if (!bonusTemplate || !gameplayUI) return;
     GameObject* bonus = instantiate(bonusTemplate, &gameplayUI->transform(), false);
@@ -280,6 +284,18 @@ void UIManager::showBonus(int points) {
     if (GameObject* before = lastBonus_.get()) before->setActive(false);
     lastBonus_ = bonus;
     if (Text* t = bonus->getComponent<Text>()) t->text = "$" + std::to_string(points);
+    // The text stands on the side of the screen away from the top, so that it
+    // never covers the top's name plate when the top runs along that edge; on
+    // the right it keeps below the rank board.
+    const MovementController* top = MovementController::instance.get();
+    auto* rect = bonus->getComponent<RectTransform>();
+    if (top && rect && top->transform().position().x < 0) {
+        const Vec2 at = rect->anchoredPosition();
+        rect->setAnchors({1 - rect->anchorMin().x, rect->anchorMin().y}, {1 - rect->anchorMax().x, rect->anchorMax().y});
+        rect->setPivot({1 - rect->pivot().x, rect->pivot().y});
+        rect->setAnchoredPosition({-at.x, at.y - rightSideDrop});
+        if (Text* t = bonus->getComponent<Text>()) t->alignment = TextAnchor::MiddleRight;
+    }
     startRoutine(destroyBonusText(bonus));
 }
 

@@ -28,14 +28,16 @@ namespace {
 
 class BossLevelFolder {
 public:
-    explicit BossLevelFolder(const std::string& bossFile) {
+    // `bossFile` from the game's levels, or from tests/boss/levels with `fixture`.
+    explicit BossLevelFolder(const std::string& bossFile, bool fixture = false) {
         dir_ = fs::temp_directory_path() / ("spin-boss-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         const fs::path levels = fs::path(SPIN_TEST_SOURCE_DIR) / ".." / "levels";
         for (int i = 1; i <= 5; ++i)
             fs::copy_file(levels / "level01.json", dir_ / ("level0" + std::to_string(i) + ".json"),
                           fs::copy_options::overwrite_existing);
-        fs::copy_file(levels / bossFile, dir_ / "level06.json", fs::copy_options::overwrite_existing);
+        const fs::path from = fixture ? fs::path(SPIN_TEST_SOURCE_DIR) / "boss" / "levels" / bossFile : levels / bossFile;
+        fs::copy_file(from, dir_ / "level06.json", fs::copy_options::overwrite_existing);
     }
     ~BossLevelFolder() {
         std::error_code ec;
@@ -86,9 +88,12 @@ TEST(BossLevelEndToEnd, TheAutopilotBeatsEachBossLevelWithThreeDashes) {
     }
 }
 
+// The shipped boss levels put hazards before the boss, which a careless run
+// meets first; the boss sections alone (the same boss, opponents and rings)
+// show the miss.
 TEST(BossLevelEndToEnd, ARunThatNeverSteersMissesTheBossAndLosesOnce) {
-    for (const char* file : {"level06.json", "level12.json"}) {
-        BossLevelFolder folder(file);
+    for (const char* file : {"boss06.json", "boss12.json"}) {
+        BossLevelFolder folder(file, true);
         GameHarness game(inFolder(folder));
         startBossRun(game);
         ASSERT_TRUE(game.runUntil(runEnded, 120)) << file;

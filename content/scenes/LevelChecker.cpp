@@ -147,7 +147,8 @@ public:
         }
         std::sort(spans.begin(), spans.end());
         float covered = -1e9f;
-        for (auto [from, to] : spans) {
+        for (const auto& span : spans) {
+            const float from = span.first, to = span.second; // plain names: clang 14 cannot capture bindings
             if (to <= from) continue;
             if (covered > -1e9f && from > covered + 0.01f) {
                 const bool jumped = std::any_of(launches_.begin(), launches_.end(),

@@ -34,6 +34,20 @@ PumpResult pumpUntil(F done, double deadlineSeconds = 5.0) {
     return r;
 }
 
+// Lets the transfers already started reach the server and end, without
+// running a frame (so the game starts no new ones meanwhile). False when some
+// are still running at the deadline.
+inline bool drainTransfers(double deadlineSeconds = 5.0) {
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    while (Http::activeCount() > 0) {
+        if (std::chrono::duration<double>(Clock::now() - begin).count() > deadlineSeconds) return false;
+        Http::poll();
+        if (Http::activeCount() > 0) Http::waitForActivity(4);
+    }
+    return true;
+}
+
 // Runs `n` frames, serving transfers in between.
 inline PumpResult pumpFrames(int n) {
     int left = n;

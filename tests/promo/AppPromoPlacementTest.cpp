@@ -89,10 +89,19 @@ TEST_F(PromoPanel, AStillPictureIsNeverShownAtHome) {
     server.setApps({{"a_DOT_b", "still.png", "Landscape"}, {"c_DOT_d", "still.png", "Landscape"},
                     {"e_DOT_f", "still.png", "Landscape"}});
     bool everShown = false;
+    const auto decoded = [] {
+        for (int k = 0; k < 3; ++k) {
+            AppPromoButton* b = AppPromoCanvas::buttonOf(k);
+            if (!b || !b->RimagePortrait->texture) return false;
+        }
+        return true;
+    };
+    // Watches until every frame has decoded its picture, then two seconds more.
+    int after = 120;
     pumpUntil([&] {
         everShown |= atHome() >= 0;
-        return false;
-    }, 2.0);
+        return decoded() && after-- <= 0;
+    });
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(AppPromoTransform::isAdReadyStatic);
     for (int k = 0; k < 3; ++k) {
@@ -147,7 +156,7 @@ TEST_F(PromoPanel, ASecondPlacementInALaterSceneGetsTheReadyHandlerAtOnce) {
     pumpFrames(3);
     EXPECT_EQ(AppPromoCanvas::instance.get(), canvas);
     EXPECT_EQ(GameObject::findObjectsOfType<AppPromoCanvas>(true).size(), 1u);
-    EXPECT_GT(server.requests().size(), requests);
+    EXPECT_TRUE(pumpUntil([&] { return server.requests().size() > requests; }).done);
 }
 
 TEST_F(PromoPanel, AfterPlayTheHomeRotationStopsAndOnlyTheCanvasShowsThePanel) {
@@ -176,6 +185,7 @@ TEST_F(PromoPanel, WithNoLoadedFrameTheCanvasKeepsAskingForPicturesEverySecond) 
     canvas->ShowAd(canvas->gamePauseTransform);
     const int before = server.count("pictures/gone.gif");
     pumpFrames(60 * 3 + 5); // three seconds of real time, none of game time
+    ASSERT_TRUE(spin::testing::drainTransfers()); // the last ask may still be on its way
     const int asked = server.count("pictures/gone.gif") - before;
     EXPECT_GE(asked, 3);
     EXPECT_LE(asked, 4);

@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 #include "promo/AppPromoButton.h"
 #include "promo/AppPromoTransform.h"
 #include "tests/net/LoopbackPump.h"
@@ -54,6 +55,17 @@ protected:
     template <class F>
     bool until(F done, double seconds = 5) {
         return pumpUntil(done, seconds).done;
+    }
+
+    // Pumps until the button's picture is on show and no transfer is left.
+    // Showing the picture switches the frame off and on, which ends the
+    // button's routines (a click report among them), so tests that click wait
+    // for this first.
+    bool settled(AppPromoButton* b) {
+        return until([&] {
+            const auto shows = [](RawImage* image) { return image && image->texture; };
+            return (shows(b->RimageLandScape.get()) || shows(b->RimagePortrait.get())) && Http::activeCount() == 0;
+        });
     }
 
     LogCapture log;

@@ -55,7 +55,9 @@ protected:
         for (int i = 1; i <= 5; ++i)
             fs::copy_file(levels / "level01.json", dir_ / ("level0" + std::to_string(i) + ".json"),
                           fs::copy_options::overwrite_existing);
-        fs::copy_file(levels / "level06.json", dir_ / "level06.json", fs::copy_options::overwrite_existing);
+        // The boss section alone (the shipped level has hazards before it).
+        fs::copy_file(levels / ".." / "tests" / "boss" / "levels" / "boss06.json", dir_ / "level06.json",
+                      fs::copy_options::overwrite_existing);
         HarnessOptions options;
         options.screenWidth = W;
         options.screenHeight = H;

@@ -102,6 +102,12 @@ PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames, int wa
     return out;
 }
 
+void runBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
 void timeFrames(benchmark::State& state, const std::function<bool()>& runOn, const std::function<void()>& restart) {
     for (auto _ : state) {
         if (!runOn()) {

@@ -45,6 +45,9 @@ struct PlayFigures {
 // the start's one-time work.
 PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames = 20000, int warmFrames = 120);
 
+// Runs the Google Benchmark cases this program registers, as its options ask.
+void runBenchmarks(int& argc, char** argv);
+
 // A Google Benchmark loop over engine frames, calling `restart` (untimed)
 // whenever `runOn` stops holding.
 void timeFrames(benchmark::State& state, const std::function<bool()>& runOn, const std::function<void()>& restart);

@@ -80,9 +80,7 @@ WholeLevel playWholeLevel(const std::string& bossFile) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const WholeLevel six = playWholeLevel("level06.json");
     const WholeLevel twelve = playWholeLevel("level12.json");

@@ -191,9 +191,7 @@ int main(int argc, char** argv) {
         return run.completed ? 0 : 1;
     }
     const Loads loads = measureLoads();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const WholeLevel run = playWholeLevel();
     const bench::PlayFigures& play = run.play;

@@ -61,9 +61,7 @@ int main(int argc, char** argv) {
         all.push_back(f);
     }
     heaviestLevel = worst.level > 0 ? worst.level : 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     int completed = 0;
     double maxP99 = 0, maxAlloc = 0, minRealtime = all.empty() ? 0 : 1e18;

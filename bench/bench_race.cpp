@@ -53,9 +53,7 @@ WholeRace playWholeRace() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const WholeRace run = playWholeRace();
     char line[256];

@@ -7,31 +7,21 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "BenchSupport.h"
 #include "boss/BossFight.h"
 #include "content/scenes/GameScenes.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
-#include "core/SceneViewManager.h"
-#include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
-#include "player/MovementController.h"
-#include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
 
 using namespace spin;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float frameTime = 1.0f / 60.0f;
-
 // A temporary levels folder whose sixth level is `bossFile`.
 fs::path bossFolder(const std::string& bossFile) {
     const fs::path dir = fs::temp_directory_path() / ("spin-bench-boss-" + std::to_string(::getpid()));
@@ -49,13 +39,9 @@ HarnessOptions inFolder(const fs::path& dir) {
     return o;
 }
 
-void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
-    game.loadLevel(6);
-    Autopilot::install(AutopilotMode::Finish);
-    game.step(2);
-}
+void startRun(GameHarness& game) { bench::startAutopilotRun(game, 6); }
 
+// The boss fight ends the run through the game manager, not the top.
 bool runOn() {
     const GameManager* gm = GameManager::instance.get();
     return gm && !gm->levelCompleteFlag && !gm->gameOverFlag && GlobalValues::gameStarted;
@@ -66,24 +52,14 @@ void BM_BossFrame(benchmark::State& state) {
     {
         GameHarness game(inFolder(dir));
         startRun(game);
-        for (auto _ : state) {
-            if (!runOn()) {
-                state.PauseTiming();
-                startRun(game);
-                state.ResumeTiming();
-            }
-            Engine::frame(frameTime);
-        }
+        bench::timeFrames(state, runOn, [&] { startRun(game); });
     }
     fs::remove_all(dir);
 }
 BENCHMARK(BM_BossFrame)->Unit(benchmark::kMicrosecond);
 
 struct WholeLevel {
-    int frames = 0;
-    double medianUs = 0;
-    double p99Us = 0;
-    double allocPerFrame = 0;
+    bench::PlayFigures play;
     int hits = 0;
     bool completed = false;
 };
@@ -94,28 +70,9 @@ WholeLevel playWholeLevel(const std::string& bossFile) {
     {
         GameHarness game(inFolder(dir));
         startRun(game);
-        std::vector<double> times;
-        times.reserve(20000);
-        std::uint64_t allocStart = 0;
-        int allocFrames = 0;
-        while (runOn() && out.frames < 20000) {
-            if (out.frames == 120) allocStart = bench::allocationCount();
-            const auto a = std::chrono::steady_clock::now();
-            Engine::frame(frameTime);
-            const auto b = std::chrono::steady_clock::now();
-            times.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-            ++out.frames;
-            if (out.frames > 120) ++allocFrames;
-        }
-        const std::uint64_t allocEnd = bench::allocationCount();
+        out.play = bench::playFrames(runOn);
         out.completed = GameManager::instance && GameManager::instance->levelCompleteFlag;
         out.hits = BossFight::instance ? BossFight::instance->bossDieHits - BossFight::instance->count_Die : 0;
-        std::sort(times.begin(), times.end());
-        if (!times.empty()) {
-            out.medianUs = times[times.size() / 2];
-            out.p99Us = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-        }
-        out.allocPerFrame = allocFrames > 0 ? static_cast<double>(allocEnd - allocStart) / allocFrames : 0;
     }
     fs::remove_all(dir);
     return out;
@@ -123,9 +80,7 @@ WholeLevel playWholeLevel(const std::string& bossFile) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const WholeLevel six = playWholeLevel("level06.json");
     const WholeLevel twelve = playWholeLevel("level12.json");
@@ -133,8 +88,9 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line,
                   "boss_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f hits=%d completed=%d frames=%d "
                   "l12_frame_us=%.1f l12_p99_us=%.1f l12_alloc_per_frame=%.2f l12_hits=%d l12_completed=%d l12_frames=%d",
-                  six.medianUs, six.p99Us, six.allocPerFrame, six.hits, six.completed ? 1 : 0, six.frames,
-                  twelve.medianUs, twelve.p99Us, twelve.allocPerFrame, twelve.hits, twelve.completed ? 1 : 0, twelve.frames);
+                  six.play.medianUs, six.play.p99Us, six.play.allocPerFrame, six.hits, six.completed ? 1 : 0,
+                  six.play.frames, twelve.play.medianUs, twelve.play.p99Us, twelve.play.allocPerFrame, twelve.hits,
+                  twelve.completed ? 1 : 0, twelve.play.frames);
     bench::printSummary(line);
     return 0;
 }

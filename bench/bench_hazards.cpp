@@ -5,29 +5,18 @@
 // heap allocations per frame in steady play.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "BenchSupport.h"
 #include "content/scenes/GameScenes.h"
-#include "core/GlobalValues.h"
-#include "core/SceneViewManager.h"
-#include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/core/GameObject.h"
 #include "player/EnergyLevel.h"
 #include "player/MovementController.h"
-#include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
 
 using namespace spin;
 
 namespace {
-constexpr float frameTime = 1.0f / 60.0f;
-
 HarnessOptions galleryOptions() {
     HarnessOptions o;
     o.levelsDir = defaultLevelsDir() + "/../tests/gallery"; // beside the game's own levels
@@ -35,38 +24,20 @@ HarnessOptions galleryOptions() {
 }
 
 void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
-    game.loadLevel(1);
-    Autopilot::install(AutopilotMode::Finish);
-    game.step(2);
+    bench::startAutopilotRun(game, 1);
     // The gallery holds no rings: its runs measure the hazards, not the energy bar.
     if (auto* energy = GameObject::findObjectOfType<EnergyLevel>()) energy->energyTimer = 1e9f;
-}
-
-bool runOn() {
-    MovementController* mc = MovementController::instance.get();
-    return mc && !mc->isLevelComplete && !mc->isDead && GlobalValues::gameStarted;
 }
 
 void BM_GalleryFrame(benchmark::State& state) {
     GameHarness game(galleryOptions());
     startRun(game);
-    for (auto _ : state) {
-        if (!runOn()) {
-            state.PauseTiming();
-            startRun(game);
-            state.ResumeTiming();
-        }
-        Engine::frame(frameTime);
-    }
+    bench::timeFrames(state, bench::playerRunOn, [&] { startRun(game); });
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMicrosecond);
 
 struct Run {
-    int frames = 0;
-    double medianUs = 0;
-    double p99Us = 0;
-    double allocPerFrame = 0;
+    bench::PlayFigures play;
     bool completed = false;
 };
 
@@ -74,40 +45,19 @@ Run playGallery() {
     Run out;
     GameHarness game(galleryOptions());
     startRun(game);
-    std::vector<double> times;
-    times.reserve(20000);
-    std::uint64_t allocStart = 0;
-    int allocFrames = 0;
-    while (runOn() && out.frames < 20000) {
-        if (out.frames == 120) allocStart = bench::allocationCount();
-        const auto a = std::chrono::steady_clock::now();
-        Engine::frame(frameTime);
-        const auto b = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-        ++out.frames;
-        if (out.frames > 120) ++allocFrames;
-    }
-    const std::uint64_t allocEnd = bench::allocationCount();
+    out.play = bench::playFrames(bench::playerRunOn);
     out.completed = MovementController::instance && MovementController::instance->isLevelComplete;
-    std::sort(times.begin(), times.end());
-    if (!times.empty()) {
-        out.medianUs = times[times.size() / 2];
-        out.p99Us = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    }
-    out.allocPerFrame = allocFrames > 0 ? static_cast<double>(allocEnd - allocStart) / allocFrames : 0;
     return out;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const Run run = playGallery();
     char line[256];
     std::snprintf(line, sizeof line, "gallery_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f frames=%d completed=%d",
-                  run.medianUs, run.p99Us, run.allocPerFrame, run.frames, run.completed ? 1 : 0);
+                  run.play.medianUs, run.play.p99Us, run.play.allocPerFrame, run.play.frames, run.completed ? 1 : 0);
     bench::printSummary(line);
     return 0;
 }

@@ -34,12 +34,8 @@
 
 #include "BenchSupport.h"
 #include "content/audio/Sounds.h"
-#include "core/GlobalValues.h"
-#include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
-#include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
 
 extern char** environ;
@@ -47,7 +43,7 @@ extern char** environ;
 using namespace spin;
 
 namespace {
-constexpr float frameTime = 1.0f / 60.0f;
+using bench::frameTime;
 using Clock = std::chrono::steady_clock;
 
 // Taken before main, as near to the process start as this program can see.
@@ -60,43 +56,17 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
 std::string wideLevelsDir() { return std::string(SPIN_BENCH_DIR) + "/levels_wide"; }
 
 // Opens Level1 straight into gameplay with the autopilot finishing it.
-void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
-    game.loadLevel(1);
-    Autopilot::install(AutopilotMode::Finish);
-    game.step(2);
-}
-
-bool runOn() {
-    MovementController* mc = MovementController::instance.get();
-    return mc && !mc->isLevelComplete && !mc->isDead && GlobalValues::gameStarted;
-}
+void startRun(GameHarness& game) { bench::startAutopilotRun(game, 1); }
 
 void BM_LevelFrame(benchmark::State& state) {
     GameHarness game;
     startRun(game);
-    for (auto _ : state) {
-        if (!runOn()) {
-            state.PauseTiming();
-            startRun(game);
-            state.ResumeTiming();
-        }
-        Engine::frame(frameTime);
-    }
+    bench::timeFrames(state, bench::playerRunOn, [&] { startRun(game); });
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
 struct WholeLevel {
-    int frames = 0;
-    double seconds = 0;
-    double medianUs = 0, p99Us = 0, maxUs = 0;
-    double allocPerFrame = 0;
+    bench::PlayFigures play;
     bool completed = false;
 };
 
@@ -107,28 +77,8 @@ WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
     GameHarness game(options);
     startRun(game);
     SPIN_ZERO_CALLGRIND(); // under callgrind, only the frames of play below are counted
-    std::vector<double> times;
-    times.reserve(20000);
-    std::uint64_t allocStart = 0;
-    int allocFrames = 0;
-    while (runOn() && out.frames < 20000) {
-        // Steady play: after the start's one-time work (first starts, caches).
-        if (out.frames == 120) allocStart = bench::allocationCount();
-        const auto a = Clock::now();
-        Engine::frame(frameTime);
-        const auto b = Clock::now();
-        const double us = std::chrono::duration<double, std::micro>(b - a).count();
-        times.push_back(us);
-        out.seconds += us * 1e-6;
-        ++out.frames;
-        if (out.frames > 120) ++allocFrames;
-    }
-    const std::uint64_t allocEnd = bench::allocationCount();
+    out.play = bench::playFrames(bench::playerRunOn);
     out.completed = MovementController::instance && MovementController::instance->isLevelComplete;
-    out.medianUs = percentile(times, 0.5);
-    out.p99Us = percentile(times, 0.99);
-    out.maxUs = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-    out.allocPerFrame = allocFrames > 0 ? static_cast<double>(allocEnd - allocStart) / allocFrames : 0;
     return out;
 }
 
@@ -153,7 +103,7 @@ Loads measureLoads() {
         Engine::frame(frameTime);
         later.push_back(msBetween(a, Clock::now()));
     }
-    out.laterMedianMs = percentile(later, 0.5);
+    out.laterMedianMs = bench::percentile(later, 50);
     out.laterMaxMs = *std::max_element(later.begin(), later.end());
     return out;
 }
@@ -237,17 +187,16 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strncmp(argv[1], "--whole-level-only=", 19) == 0) {
         const std::string dir = argv[1] + 19;
         const WholeLevel run = playWholeLevel(dir == "-" ? std::string() : dir);
-        std::printf("frames=%d\n", run.frames);
+        std::printf("frames=%d\n", run.play.frames);
         return run.completed ? 0 : 1;
     }
     const Loads loads = measureLoads();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const WholeLevel run = playWholeLevel();
-    const double gameSeconds = run.frames * static_cast<double>(frameTime);
-    const double realtimeX = run.seconds > 0 ? gameSeconds / run.seconds : 0;
+    const bench::PlayFigures& play = run.play;
+    const double gameSeconds = play.frames * static_cast<double>(frameTime);
+    const double realtimeX = play.seconds > 0 ? gameSeconds / play.seconds : 0;
 
     Instructions level1, wide;
     if (haveValgrind()) {
@@ -264,8 +213,8 @@ int main(int argc, char** argv) {
                   "alloc_per_frame=%.2f frames=%d completed=%d first_load_ms=%.1f load_median_ms=%.2f load_max_ms=%.2f "
                   "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
                   "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f",
-                  run.medianUs, run.p99Us, run.maxUs, run.medianUs > 0 ? run.maxUs / run.medianUs : 0, realtimeX,
-                  run.allocPerFrame, run.frames, run.completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
+                  play.medianUs, play.p99Us, play.maxUs, play.medianUs > 0 ? play.maxUs / play.medianUs : 0, realtimeX,
+                  play.allocPerFrame, play.frames, run.completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
                   loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, wide.perFrame, wide.autopilotPerFrame,
                   ratio);
     bench::printSummary(line);

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "boss/BossFight.h"
@@ -15,40 +14,28 @@
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Renderer.h"
-#include "platform/window/Window.h"
 #include "RenderFixture.h"
 #include "testing/Autopilot.h"
-#include "testing/GameHarness.h"
 
 using namespace spin;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int W = 270;
-constexpr int H = 480;
-
 // The damage bar's red fill.
 bool barRed(Color c) { return c.r > 0.85f && c.g < 0.4f && c.b < 0.4f; }
 // The boss's gold crown, lit or glowing.
 bool crownGold(Color c) { return c.r > 0.8f && c.g > 0.55f && c.b < 0.35f; }
 
+// Pixels of a kind in the rows from y0 to y1 (fractions, from the top), across the whole width.
 int count(const Pixels& img, float y0, float y1, bool (*pred)(Color)) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
-        for (int x = 0; x < img.width; ++x) n += pred(img.at(x, y)) ? 1 : 0;
-    return n;
+    return test::countPixels(img, {0, y0, 1, y1}, pred);
 }
 
-class BossScreens : public ::testing::Test {
+class BossScreens : public test::ScreenTest {
 protected:
     void SetUp() override {
-        Engine::reset();
-        const std::string failure = test::openOffscreen(W, H, window_, renderer_);
-        ASSERT_TRUE(failure.empty()) << failure;
         dir_ = fs::temp_directory_path() / ("spin-boss-render-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         const fs::path levels = fs::path(defaultLevelsDir());
@@ -59,18 +46,16 @@ protected:
         fs::copy_file(levels / ".." / "tests" / "boss" / "levels" / "boss06.json", dir_ / "level06.json",
                       fs::copy_options::overwrite_existing);
         HarnessOptions options;
-        options.screenWidth = W;
-        options.screenHeight = H;
         options.levelsDir = dir_.string();
-        game_ = std::make_unique<GameHarness>(options);
+        openScreen(options);
+        if (HasFatalFailure()) return;
         Prefs::setInt(SceneViewManager::HOME_KEY, 0);
         ASSERT_TRUE(game_->loadLevel(6));
         game_->step(2);
         ASSERT_TRUE(GlobalValues::gameStarted);
     }
     void TearDown() override {
-        game_.reset();
-        test::closeOffscreen(window_, renderer_);
+        ScreenTest::TearDown();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -83,15 +68,8 @@ protected:
         game_->step();
         return held;
     }
-    Pixels shot(const std::string& name) {
-        renderer_->writeScreenshot(std::string(SPIN_BINARY_DIR) + "/" + name);
-        return renderer_->readPixels();
-    }
 
     fs::path dir_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<GameHarness> game_;
 };
 } // namespace
 

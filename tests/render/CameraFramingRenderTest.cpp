@@ -5,30 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
 #include "content/scenes/LevelScene.h"
 #include "core/GlobalValues.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Renderer.h"
-#include "platform/window/Window.h"
 #include "testing/Autopilot.h"
-#include "testing/GameHarness.h"
 
 using namespace spin;
 
 namespace {
-constexpr int W = 270;
-constexpr int H = 480;
+constexpr int W = test::ScreenTest::W;
+constexpr int H = test::ScreenTest::H;
 
 // The player's top body: a strong pink (not the red of the hazards).
 bool topPink(Color c) { return c.r > 0.75f && c.g < 0.45f && c.b > 0.35f && c.b < 0.75f && c.b > c.g + 0.05f; }
-// The road's dark violet surface.
-bool roadViolet(Color c) { return c.b > c.g + 0.05f && c.r < 0.45f && c.g < 0.35f && c.b < 0.6f; }
 
 // The largest patch of touching pink pixels above the banner strip at the
 // bottom (the road's glowing edges have pinks too, in thin strips): its size,
@@ -87,7 +80,7 @@ int roadRows(const Pixels& img, float y0, float y1) {
     int rows = 0;
     for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y) {
         int n = 0;
-        for (int x = 0; x < img.width; ++x) n += roadViolet(img.at(x, y)) ? 1 : 0;
+        for (int x = 0; x < img.width; ++x) n += test::isRoadViolet(img.at(x, y)) ? 1 : 0;
         rows += n > img.width / 20 ? 1 : 0;
     }
     return rows;
@@ -100,22 +93,8 @@ struct Moment {
     float seconds; // since the scene opened
 };
 
-class CameraFraming : public ::testing::TestWithParam<Moment> {
+class CameraFraming : public test::ScreenTest, public ::testing::WithParamInterface<Moment> {
 protected:
-    void SetUp() override {
-        Engine::reset();
-        const std::string failure = test::openOffscreen(W, H, window_, renderer_);
-        ASSERT_TRUE(failure.empty()) << failure;
-        HarnessOptions options;
-        options.screenWidth = W;
-        options.screenHeight = H;
-        game_ = std::make_unique<GameHarness>(options);
-    }
-    void TearDown() override {
-        game_.reset();
-        test::closeOffscreen(window_, renderer_);
-    }
-
     // Steps to the moment without drawing, then draws one frame.
     Pixels shotAt(const Moment& m) {
         Prefs::setInt("receivedRewardDayNum", 1); // no daily reward panel over the home view
@@ -128,13 +107,8 @@ protected:
         if (GameObject* ui = lastLevelScene().interface.get()) ui->setActive(false);
         Engine::addSystem(renderer_.get(), 1000);
         game_->step(1);
-        renderer_->writeScreenshot(std::string(SPIN_BINARY_DIR) + "/framing-" + m.name + ".png");
-        return renderer_->readPixels();
+        return shot(std::string("framing-") + m.name + ".png");
     }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<GameHarness> game_;
 };
 } // namespace
 

@@ -88,6 +88,30 @@ float RenderTest::brightness(const Pixels& img, int x, int y, int radius) {
     return sum / static_cast<float>(n);
 }
 
+bool isMint(Color c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.65f && c.g > c.b + 0.15f; }
+bool isCream(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f; }
+bool isRoadViolet(Color c) { return c.b > c.g + 0.05f && c.r < 0.45f && c.g < 0.35f && c.b < 0.6f; }
+bool isBlazePink(Color c) { return c.r > 0.75f && c.g < 0.5f && c.b > 0.25f && c.b < 0.75f; }
+
+void ScreenTest::openScreen(HarnessOptions options) {
+    Engine::reset();
+    const std::string failure = openOffscreen(W, H, window_, renderer_);
+    ASSERT_TRUE(failure.empty()) << failure;
+    options.screenWidth = W;
+    options.screenHeight = H;
+    game_ = std::make_unique<GameHarness>(options);
+}
+
+void ScreenTest::TearDown() {
+    game_.reset();
+    closeOffscreen(window_, renderer_);
+}
+
+Pixels ScreenTest::shot(const std::string& name) {
+    renderer_->writeScreenshot(std::string(SPIN_BINARY_DIR) + "/" + name);
+    return renderer_->readPixels();
+}
+
 ::testing::AssertionResult near(Color a, Color e, float tol) {
     if (std::abs(a.r - e.r) <= tol && std::abs(a.g - e.g) <= tol && std::abs(a.b - e.b) <= tol)
         return ::testing::AssertionSuccess();

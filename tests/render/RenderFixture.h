@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
+#include "testing/GameHarness.h"
 
 namespace spin::test {
 
@@ -45,6 +46,52 @@ protected:
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+};
+
+// A rectangle in fractions of the picture, y from the top.
+struct Region {
+    float x0, y0, x1, y1;
+};
+
+// How many pixels inside `r` satisfy `pred`.
+template <class Pred>
+int countPixels(const Pixels& img, Region r, Pred pred) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y0 * img.height); y < static_cast<int>(r.y1 * img.height); ++y)
+        for (int x = static_cast<int>(r.x0 * img.width); x < static_cast<int>(r.x1 * img.width); ++x)
+            n += pred(img.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Colours of the house style, as the game's screens draw them.
+// The mint green of Play and the selected card.
+bool isMint(Color c);
+// The cream card of the panels.
+bool isCream(Color c);
+// The road's dark violet surface.
+bool isRoadViolet(Color c);
+// The first top's pink body.
+bool isBlazePink(Color c);
+
+// The whole game in a harness on a phone-shaped offscreen picture: a hidden
+// window and renderer of W x H, and a fresh engine before and after.
+class ScreenTest : public ::testing::Test {
+public:
+    static constexpr int W = 270;
+    static constexpr int H = 480;
+
+protected:
+    void SetUp() override { openScreen(HarnessOptions{}); }
+    void TearDown() override;
+
+    // Opens the window and renderer, then the harness with `options` at their size.
+    void openScreen(HarnessOptions options);
+    // Writes the current picture as `name` into the build folder and reads it back.
+    Pixels shot(const std::string& name);
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<GameHarness> game_;
 };
 
 // True when two colours match within `tolerance` per channel (alpha ignored).

@@ -4,83 +4,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "content/interface/LevelInterface.h"
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/window/Window.h"
 #include "roster/GameStatistics.h"
 #include "roster/LaunchNotification.h"
-#include "testing/GameHarness.h"
 #include "RenderFixture.h"
 
 using namespace spin;
 
 namespace {
-constexpr int W = 270;
-constexpr int H = 480;
-
-struct Region {
-    float x0, y0, x1, y1; // fractions of the picture, y from the top
-};
-
-template <class Pred>
-int count(const Pixels& img, Region r, Pred pred) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y0 * img.height); y < static_cast<int>(r.y1 * img.height); ++y)
-        for (int x = static_cast<int>(r.x0 * img.width); x < static_cast<int>(r.x1 * img.width); ++x)
-            n += pred(img.at(x, y)) ? 1 : 0;
-    return n;
-}
+using test::countPixels;
+using test::Region;
 
 // Comet, the second top: a strong blue body.
 bool cometBlue(Color c) { return c.b > 0.6f && c.r < 0.35f && c.g > 0.25f && c.g < 0.7f && c.b > c.g + 0.2f; }
-// The first top's pink body.
-bool blazePink(Color c) { return c.r > 0.75f && c.g < 0.5f && c.b > 0.25f && c.b < 0.75f; }
 // Zenith, the last top: teal.
 bool zenithTeal(Color c) { return c.g > 0.45f && c.b > 0.4f && c.r < 0.25f && std::abs(c.g - c.b) < 0.2f; }
-// The selected card's mint.
-bool mint(Color c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.65f && c.g > c.b + 0.15f; }
 
 Region regionOf(const std::string& name, GameHarness& game) {
     GameObject* go = game.find(name);
     if (!go) return {0, 0, 0, 0};
     const Rect r = RectTransform::of(*go).worldBounds();
+    constexpr int W = test::ScreenTest::W, H = test::ScreenTest::H;
     return {r.x / W, 1 - (r.y + r.height) / H, (r.x + r.width) / W, 1 - r.y / H};
 }
 
-class RosterScreens : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::reset();
-        const std::string failure = test::openOffscreen(W, H, window_, renderer_);
-        ASSERT_TRUE(failure.empty()) << failure;
-        HarnessOptions options;
-        options.screenWidth = W;
-        options.screenHeight = H;
-        game_ = std::make_unique<GameHarness>(options);
-    }
-    void TearDown() override {
-        game_.reset();
-        test::closeOffscreen(window_, renderer_);
-    }
-    Pixels shot(const std::string& name) {
-        renderer_->writeScreenshot(std::string(SPIN_BINARY_DIR) + "/" + name);
-        return renderer_->readPixels();
-    }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<GameHarness> game_;
-};
+class RosterScreens : public test::ScreenTest {};
 } // namespace
 
 TEST_F(RosterScreens, SelectionGridShowsEachTopsModelOnItsCard) {
@@ -91,11 +47,11 @@ TEST_F(RosterScreens, SelectionGridShowsEachTopsModelOnItsCard) {
     const Region first = regionOf("Player_1", *game_);
     const Region second = regionOf("Player_2", *game_);
     ASSERT_GT(first.x1, first.x0);
-    EXPECT_GT(count(img, first, mint), 200) << "the selected card";
+    EXPECT_GT(countPixels(img, first, test::isMint), 200) << "the selected card";
     // The lower part of a card, away from the portrait in its corner.
     auto lower = [](Region r) { return Region{r.x0, r.y0 + (r.y1 - r.y0) * 0.4f, r.x1, r.y1}; };
-    EXPECT_GT(count(img, lower(first), blazePink), 60) << "the first top on its card";
-    EXPECT_GT(count(img, lower(second), cometBlue), 60) << "the second top on its card";
+    EXPECT_GT(countPixels(img, lower(first), test::isBlazePink), 60) << "the first top on its card";
+    EXPECT_GT(countPixels(img, lower(second), cometBlue), 60) << "the second top on its card";
 
     // Scrolled to its far end, the grid shows the last top, which is still locked.
     ScrollView* scroll = game_->find("RosterView")->getComponent<ScrollView>();
@@ -104,7 +60,7 @@ TEST_F(RosterScreens, SelectionGridShowsEachTopsModelOnItsCard) {
     const Pixels end = shot("screen-selection-end.png");
     const Region last = regionOf("Player_9", *game_);
     ASSERT_LT(last.x1, 1.01f) << "on screen";
-    EXPECT_GT(count(end, lower(last), zenithTeal), 60) << "the last top on its card";
+    EXPECT_GT(countPixels(end, lower(last), zenithTeal), 60) << "the last top on its card";
 }
 
 TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {
@@ -117,7 +73,7 @@ TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {
     }, 3));
     game_->step(2);
     const Pixels img = shot("screen-unlock-banner.png");
-    EXPECT_GT(count(img, regionOf("NotificationBanner", *game_), cometBlue), 60) << "the model on the banner";
+    EXPECT_GT(countPixels(img, regionOf("NotificationBanner", *game_), cometBlue), 60) << "the model on the banner";
 }
 
 TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
@@ -127,9 +83,9 @@ TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
     const Pixels img = shot("screen-unlock-alert.png");
     const Region panel = regionOf("Panel", *game_);
     ASSERT_GT(panel.x1, panel.x0);
-    EXPECT_GT(count(img, panel, cometBlue), 300) << "the new top stands on the alert's panel";
-    EXPECT_EQ(count(img, {0.3f, 0.8f, 0.7f, 0.86f}, mint), 0) << "the Play button is dimmed behind it";
-    EXPECT_EQ(count(img, {0.0f, 0.66f, 0.2f, 0.8f}, blazePink), 0) << "the home view's top waits behind it";
+    EXPECT_GT(countPixels(img, panel, cometBlue), 300) << "the new top stands on the alert's panel";
+    EXPECT_EQ(countPixels(img, {0.3f, 0.8f, 0.7f, 0.86f}, test::isMint), 0) << "the Play button is dimmed behind it";
+    EXPECT_EQ(countPixels(img, {0.0f, 0.66f, 0.2f, 0.8f}, test::isBlazePink), 0) << "the home view's top waits behind it";
 }
 
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {
@@ -145,5 +101,5 @@ TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {
     game_->runSeconds(3);
     ASSERT_TRUE(GlobalValues::gameStarted);
     const Pixels img = shot("screen-chosen-top.png");
-    EXPECT_GT(count(img, {0.3f, 0.5f, 0.7f, 0.75f}, cometBlue), 300) << "the chosen top";
+    EXPECT_GT(countPixels(img, {0.3f, 0.5f, 0.7f, 0.75f}, cometBlue), 300) << "the chosen top";
 }

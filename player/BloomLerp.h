@@ -5,21 +5,31 @@
 
 namespace spin {
 
-// The state of one pulse, shared by the intensity and threshold pulses.
-struct BloomPulseState {
-    float minRange = 0;
-    float maxRange = 1;
-    float direction = 0.1f;
-    float fadeInSpeed = 12;
-    float fadeOutSpeed = 12;
-    bool goneMin = false;
-    bool goneMax = false;
-    float tempFadeSpeed = 12;
+// One pulse, shared by the intensity and threshold pulses: both keep the
+// same fields (minRange, maxRange, direction, fadeInSpeed, fadeOutSpeed,
+// goneMin, goneMax, tempFadeSpeed) and the pulse works on them in place.
+template <class Pulse>
+void beginBloomPulse(Pulse& p) {
+    p.goneMin = p.goneMax = false;
+    p.tempFadeSpeed = p.fadeInSpeed;
+}
 
-    void begin();
-    // Advances `value` by one frame of `dt`; true when the pulse is over.
-    bool advance(float& value, float dt);
-};
+// Advances `value` by one frame of `dt`; true when the pulse is over.
+template <class Pulse>
+bool advanceBloomPulse(Pulse& p, float& value, float dt) {
+    value += p.direction * dt * p.fadeInSpeed;
+    if (value >= p.maxRange && !p.goneMax && !p.goneMin) p.goneMax = true;
+    if (!p.goneMax) return false;
+    p.direction = -0.1f;
+    p.fadeInSpeed = p.fadeOutSpeed;
+    if (value > p.minRange) return false;
+    p.goneMin = true;
+    p.goneMax = false;
+    p.direction = 0.1f;
+    p.fadeInSpeed = p.tempFadeSpeed;
+    value = p.minRange;
+    return true;
+}
 
 class BloomLerp : public Component {
 public:
@@ -34,11 +44,6 @@ public:
 
     void onEnable() override;
     void update() override;
-
-private:
-    BloomPulseState pulse_;
-    void load();
-    void save();
 };
 
 } // namespace spin

@@ -5,22 +5,8 @@
 
 namespace spin {
 
-void BloomThresholdLerp::load() {
-    pulse_ = {minRange, maxRange, direction, fadeInSpeed, fadeOutSpeed, goneMin, goneMax, tempFadeSpeed};
-}
-
-void BloomThresholdLerp::save() {
-    direction = pulse_.direction;
-    fadeInSpeed = pulse_.fadeInSpeed;
-    goneMin = pulse_.goneMin;
-    goneMax = pulse_.goneMax;
-    tempFadeSpeed = pulse_.tempFadeSpeed;
-}
-
 void BloomThresholdLerp::onEnable() {
-    load();
-    pulse_.begin();
-    save();
+    beginBloomPulse(*this);
     if (Bloom* b = Bloom::instance.get().get()) {
         b->bloomThreshold = minRange;
         b->bloomThresholdColor = toColour;
@@ -31,9 +17,7 @@ void BloomThresholdLerp::update() {
     Bloom* b = Bloom::instance.get().get();
     if (!b) return;
     b->bloomThresholdColor = toColour;
-    load();
-    const bool done = pulse_.advance(b->bloomThreshold, Time::deltaTime);
-    save();
+    const bool done = advanceBloomPulse(*this, b->bloomThreshold, Time::deltaTime);
     if (!done) return;
     b->bloomThresholdColor = fromColour;
     setEnabled(false);

@@ -23,11 +23,6 @@ public:
 
     void onEnable() override;
     void update() override;
-
-private:
-    BloomPulseState pulse_;
-    void load();
-    void save();
 };
 
 } // namespace spin

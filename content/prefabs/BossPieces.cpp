@@ -44,19 +44,11 @@ constexpr float volumeDepth = 6.0f;
 constexpr float volumeWidth = roadWidth + 24;
 const Color bossSkin(0.75f, 0.95f, 0.55f, 1);
 
-BoxCollider* volume(GameObject* g, Vec3 size, Vec3 centre) {
-    auto* box = g->addComponent<BoxCollider>();
-    box->setSize(size);
-    box->setCenter(centre);
-    box->setIsTrigger(true);
-    return box;
-}
-
 GameObject* trackVolume(const char* name, const char* tag, Transform* parent, float z) {
     GameObject* g = GameObject::create(name, parent);
     g->tag = tag;
     g->transform().setLocalPosition(Vec3(0, 0, z));
-    volume(g, Vec3(volumeWidth, 12, volumeDepth), Vec3(0, 6.5f, 0));
+    content::boxCollider(g, Vec3(volumeWidth, 12, volumeDepth), Vec3(0, 6.5f, 0), true);
     return g;
 }
 
@@ -186,7 +178,7 @@ GameObject* buildBossTop(const BossSettings& s) {
 
     GameObject* dash = GameObject::create("DashVolume", rt);
     dash->tag = "Boss";
-    volume(dash, Vec3(bossWidth + 1.0f, bossHeight, volumeDepth), Vec3(0, bossHeight * 0.5f + 0.5f, 0));
+    content::boxCollider(dash, Vec3(bossWidth + 1.0f, bossHeight, volumeDepth), Vec3(0, bossHeight * 0.5f + 0.5f, 0), true);
     auto* fight = dash->addComponent<BossFight>();
     fight->bossHitMultiplier = s.bossHitMultiplier;
     fight->bossMovScript = mov;

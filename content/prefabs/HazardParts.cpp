@@ -31,10 +31,7 @@ GameObject* roadVolume(const char* tag, Transform* parent, float z, float height
     GameObject* v = GameObject::create(std::string(tag) + "Volume", parent);
     v->tag = tag;
     v->transform().setLocalPosition(Vec3(0, 0, z));
-    auto* box = v->addComponent<BoxCollider>();
-    box->setIsTrigger(true);
-    box->setSize(Vec3(roadWidth + 40, height, minVolumeDepth + 2));
-    box->setCenter(Vec3(0, height * 0.5f, 0));
+    content::boxCollider(v, Vec3(roadWidth + 40, height, minVolumeDepth + 2), Vec3(0, height * 0.5f, 0), true);
     return v;
 }
 

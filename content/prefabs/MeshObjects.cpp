@@ -14,4 +14,12 @@ GameObject* meshObject(std::string name, MeshHandle mesh, MaterialHandle materia
 
 MaterialHandle solid(Color color, std::string name) { return std::make_shared<Material>(color, std::move(name)); }
 
+BoxCollider* boxCollider(GameObject* g, Vec3 size, Vec3 center, bool trigger) {
+    auto* box = g->addComponent<BoxCollider>();
+    box->setSize(size);
+    box->setCenter(center);
+    box->setIsTrigger(trigger);
+    return box;
+}
+
 } // namespace spin::content

@@ -48,14 +48,6 @@ const OpponentLook looks[] = {
     {{{0.3f, 0.8f, 0.3f, 1}, {1.0f, 0.6f, 0.9f, 1}, {0.2f, 0.2f, 0.25f, 1}}, {1.0f, 0.6f, 0.9f, 1}},
 };
 
-BoxCollider* volume(GameObject* g, Vec3 size, Vec3 centre) {
-    auto* box = g->addComponent<BoxCollider>();
-    box->setSize(size);
-    box->setCenter(centre);
-    box->setIsTrigger(true);
-    return box;
-}
-
 GameObject* child(const char* name, const char* tag, Transform* parent, float z) {
     GameObject* g = GameObject::create(name, parent);
     if (tag) g->tag = tag;
@@ -152,19 +144,19 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
     const Vec3 wide(volumeWidth, 12, volumeDepth);
     const Vec3 wideCentre(0, 6.5f, 0);
     GameObject* start = child("StartVolume", "StartMovement", rt, -s.startDistance);
-    volume(start, wide, wideCentre);
+    content::boxCollider(start, wide, wideCentre, true);
     auto* starter = start->addComponent<MovementIfTriggered>();
     starter->oppMovScript = mov;
     starter->offTime = s.offTime;
 
     GameObject* removal = child("RemovalVolume", "DieTime", rt, s.removalDistance);
-    volume(removal, wide, wideCentre);
+    content::boxCollider(removal, wide, wideCentre, true);
     auto* remover = removal->addComponent<MovementIfTriggered>();
     remover->oppMovScript = mov;
     remover->offTime = s.offTime;
 
     GameObject* far = child("FarVolume", "OppFarCollider", rt, -s.farDistance);
-    volume(far, wide, wideCentre);
+    content::boxCollider(far, wide, wideCentre, true);
 
     GameObject* bodyObj = child("Body", nullptr, rt, 0);
     buildBody(&bodyObj->transform(), look);
@@ -173,17 +165,17 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
     flicker->setEnabled(false);
 
     GameObject* near = child("NearVolume", "OppNearCollider", rt, -s.nearDistance);
-    volume(near, wide, wideCentre);
+    content::boxCollider(near, wide, wideCentre, true);
     near->addComponent<OppHorizontalMovement>()->oppMovScript = mov;
 
     GameObject* dash = child("DashVolume", "Opponent", rt, 0);
-    volume(dash, Vec3(topWidth + 1.6f, topHeight, volumeDepth), Vec3(0, topHeight * 0.5f + 0.5f, 0));
+    content::boxCollider(dash, Vec3(topWidth + 1.6f, topHeight, volumeDepth), Vec3(0, topHeight * 0.5f + 0.5f, 0), true);
     auto* roll = dash->addComponent<RollOn>();
     roll->sparkParticle = &buildSparks(&dash->transform())->transform();
     dash->addComponent<OppMoveDownLerp>();
 
     GameObject* worried = child("WorriedVolume", nullptr, rt, -s.farDistance - volumeDepth);
-    volume(worried, wide, wideCentre);
+    content::boxCollider(worried, wide, wideCentre, true);
     worried->addComponent<TriggerScript>();
 
     buildPlates(rt, look);
@@ -201,7 +193,7 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
 GameObject* buildFlyDownTrigger(float roadY) {
     GameObject* v = GameObject::create("FlyDownTrigger");
     v->tag = "FlyDownTrigger";
-    volume(v, Vec3(volumeWidth, 40, volumeDepth), Vec3(0, 20, 0));
+    content::boxCollider(v, Vec3(volumeWidth, 40, volumeDepth), Vec3(0, 20, 0), true);
     GameObject* point = GameObject::create("RoadPoint", &v->transform());
     point->transform().setLocalPosition(Vec3(0, roadY, 0));
     v->addComponent<FlyDownTrigger>()->roadToLerp = &point->transform();
@@ -211,7 +203,7 @@ GameObject* buildFlyDownTrigger(float roadY) {
 GameObject* buildOpponentRigidbodyVolume(bool add) {
     GameObject* v = GameObject::create(add ? "AddRigidbody" : "RemoveRigidbody");
     v->tag = add ? "AddRigidbody" : "RemoveRigidbody";
-    volume(v, Vec3(volumeWidth, 20, volumeDepth), Vec3(0, 10, 0));
+    content::boxCollider(v, Vec3(volumeWidth, 20, volumeDepth), Vec3(0, 10, 0), true);
     v->addComponent<OpponentRigidbody>();
     return v;
 }

@@ -41,20 +41,12 @@ MaterialHandle glow(Color base, Color glowColour, float strength) {
     return m;
 }
 
-BoxCollider* addBox(GameObject* g, Vec3 size, Vec3 center, bool trigger) {
-    auto* box = g->addComponent<BoxCollider>();
-    box->setSize(size);
-    box->setCenter(center);
-    box->setIsTrigger(trigger);
-    return box;
-}
-
 // A trigger volume child tagged `tag`, spanning `size` above the road.
 GameObject* volume(const char* name, const char* tag, Transform* parent, Vec3 size, Vec3 localPos = Vec3(0)) {
     GameObject* v = GameObject::create(name, parent);
     v->tag = tag;
     v->transform().setLocalPosition(localPos);
-    addBox(v, Vec3(size.x, size.y, std::max(size.z, minVolumeDepth)), Vec3(0, size.y * 0.5f, 0), true);
+    content::boxCollider(v, Vec3(size.x, size.y, std::max(size.z, minVolumeDepth)), Vec3(0, size.y * 0.5f, 0), true);
     return v;
 }
 
@@ -87,7 +79,7 @@ GameObject* buildRoadPiece(float length) {
     GameObject* road = GameObject::create("Road");
     road->tag = "ground";
     // Centred on its origin along z; its top surface is y = 0.
-    addBox(road, Vec3(roadWidth, 2, length), Vec3(0, -1, 0), false);
+    content::boxCollider(road, Vec3(roadWidth, 2, length), Vec3(0, -1, 0), false);
     Transform* t = &road->transform();
     auto surface = std::make_shared<Material>(palette::road, "Road");
     surface->specular = 0.5f;
@@ -114,7 +106,7 @@ GameObject* buildJumpPad(float width) {
     ramp->tag = "boost";
     ramp->transform().setLocalPosition(Vec3(0, 0.6f, 0));
     ramp->transform().setLocalEulerAngles(Vec3(-12, 0, 0));
-    addBox(ramp, Vec3(width, 1, 14), Vec3(0), false);
+    content::boxCollider(ramp, Vec3(width, 1, 14), Vec3(0), false);
     content::meshObject("RampBody", Meshes::box(Vec3(width, 1, 14)), glow(palette::jump, palette::jump, 0.35f),
                         &ramp->transform());
     GameObject* marks = GameObject::create("Marks", &ramp->transform());
@@ -144,7 +136,7 @@ GameObject* buildSidePad(bool left) {
     // rather than once per volume of the top.
     GameObject* pad = GameObject::create(left ? "LeftBoostPad" : "RightBoostPad");
     pad->tag = left ? "leftBoost" : "rightBoost";
-    addBox(pad, Vec3(8, 2.0f, 16), Vec3(0, 2.0f, 0), true);
+    content::boxCollider(pad, Vec3(8, 2.0f, 16), Vec3(0, 2.0f, 0), true);
     content::meshObject("Plate", Meshes::box(Vec3(8, 0.1f, 16)), glow(palette::side, palette::side, 0.4f),
                         &pad->transform(), Vec3(0, 0.05f, 0));
     chevrons(&pad->transform(), Vec2(left ? 1.0f : -1.0f, 0), Color(1, 1, 1, 1), 2, 3.0f);
@@ -183,7 +175,7 @@ GameObject* buildRingGroup(int rings, float spacing, float height) {
         // one high in the air is taken by a top flying through it.
         const float bottom = height > 4 ? -3.5f : -height - 1;
         const float top = 3.5f;
-        addBox(ring, Vec3(5, top - bottom, minVolumeDepth), Vec3(0, (top + bottom) * 0.5f, 0), true);
+        content::boxCollider(ring, Vec3(5, top - bottom, minVolumeDepth), Vec3(0, (top + bottom) * 0.5f, 0), true);
         GameObject* shape = content::meshObject("RingShape", ringMesh, ringMat, &ring->transform(), Vec3(0, 1.2f, 0));
         shape->transform().setLocalEulerAngles(Vec3(90, 0, 0));
     }
@@ -203,7 +195,7 @@ GameObject* buildProp(bool heavy, bool withScatter) {
         // The pieces are volumes, not solids: once loose they fly and fall
         // without ever standing in the top's way (a piece frozen on the road
         // by the break's timer would stop the top dead).
-        addBox(crate, Vec3(2.2f), Vec3(0), true);
+        content::boxCollider(crate, Vec3(2.2f), Vec3(0), true);
         content::meshObject("Trim", trim, trimMat, &crate->transform(), Vec3(0, 1.0f, 0));
     }
     if (withScatter) {
@@ -217,7 +209,7 @@ GameObject* buildProp(bool heavy, bool withScatter) {
 GameObject* buildFellDown(float length) {
     GameObject* v = GameObject::create("FellDown");
     v->tag = "fellDown";
-    addBox(v, Vec3(240, 30, length), Vec3(0, -45, 0), true);
+    content::boxCollider(v, Vec3(240, 30, length), Vec3(0, -45, 0), true);
     return v;
 }
 
@@ -250,7 +242,7 @@ GameObject* buildFallingDead(float height, float lead) {
     GameObject* block = GameObject::create("FallingBlock", &piece->transform());
     block->transform().setLocalPosition(Vec3(0, height, 0));
     block->tag = "dead";
-    addBox(block, Vec3(7, 7, 7), Vec3(0), false);
+    content::boxCollider(block, Vec3(7, 7, 7), Vec3(0), false);
     content::meshObject("Body", Meshes::box(Vec3(7)), std::make_shared<Material>(palette::dangerDark, "Block"),
                         &block->transform());
     content::meshObject("Glow", Meshes::box(Vec3(7.2f, 0.5f, 7.2f)), glow(palette::danger, palette::danger, 1.0f),
@@ -258,14 +250,14 @@ GameObject* buildFallingDead(float height, float lead) {
     GameObject* v = GameObject::create("DropVolume", &block->transform());
     v->tag = "fallingDead";
     v->transform().setLocalPosition(Vec3(0, -height, -lead));
-    addBox(v, Vec3(roadWidth + 4, 6, 10), Vec3(0, 3, 0), true);
+    content::boxCollider(v, Vec3(roadWidth + 4, 6, 10), Vec3(0, 3, 0), true);
     return piece;
 }
 
 GameObject* buildGlowBrick() {
     GameObject* brick = GameObject::create("GlowBrick");
     brick->tag = "MatObjects";
-    addBox(brick, Vec3(8, 4, minVolumeDepth + 2), Vec3(0, 2, 0), true);
+    content::boxCollider(brick, Vec3(8, 4, minVolumeDepth + 2), Vec3(0, 2, 0), true);
     // The brick's own renderer sits on the volume: its material instance flashes.
     auto mat = glow(palette::brick, palette::brickGlow, 0.6f);
     brick->addComponent<MeshRenderer>(Meshes::box(Vec3(8, 0.25f, 8)), mat);
@@ -275,7 +267,7 @@ GameObject* buildGlowBrick() {
 GameObject* buildDeadBlock(Vec3 size) {
     GameObject* block = GameObject::create("DeadBlock");
     block->tag = "dead";
-    addBox(block, size, Vec3(0, size.y * 0.5f, 0), false);
+    content::boxCollider(block, size, Vec3(0, size.y * 0.5f, 0), false);
     content::meshObject("Body", Meshes::box(size), std::make_shared<Material>(palette::dangerDark, "Block"),
                         &block->transform(), Vec3(0, size.y * 0.5f, 0));
     auto stripe = glow(palette::danger, palette::danger, 1.0f);

@@ -4,6 +4,7 @@
 
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
+#include "opponents/MissedOppDashEffect.h"
 #include "opponents/OpponentMovement.h"
 #include "opponents/RollOn.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* missingBadge = "TimeScaleTriggerScript: the hit badge object is missing";
 
 int levelNum() { return LevelManager::instance ? LevelManager::instance->playingLevelNum : 0; }
+
+bool grounded() { return MovementController::instance && MovementController::instance->isGrounded; }
 
 std::string withValue(const char* prefix, float v) {
     std::ostringstream s;
@@ -44,8 +47,10 @@ void TimeScaleTriggerScript::onTriggerEnter(Collider& other) {
     if (FarColliderFlag) return;
     FarColliderFlag = true;
     if (oppMovScript) oppMovScript->isFarColliderEnabled = true;
-    if (levelNum() <= 2) startRoutine(showBadge());
+    if (levelNum() <= 2 || armedByMiss()) startRoutine(showBadge());
 }
+
+bool TimeScaleTriggerScript::armedByMiss() { return MissedOppDashEffect::firstOppMissFlag == 1 && levelNum() > 1; }
 
 Routine TimeScaleTriggerScript::showBadge() {
     co_await nextFrame();
@@ -66,8 +71,7 @@ void TimeScaleTriggerScript::hideBadge() {
 void TimeScaleTriggerScript::update() {
     if (GlobalValues::isPaused) Time::timeScale = 0;
     if (levelNum() == 1) {
-        const bool grounded = MovementController::instance && MovementController::instance->isGrounded;
-        if (FarColliderFlag && grounded && timeScaleSpeed != 1.0f) {
+        if (FarColliderFlag && grounded() && timeScaleSpeed != 1.0f) {
             Log::info(withValue("B_timeScaleSpeed : ", timeScaleSpeed));
             if (!GlobalValues::isPaused) Time::timeScale = math::lerp(1.0f, slowScale, timeScaleSpeed - 1);
             if (timeScaleSpeed != 1.0f && !timeScaleFlag) {
@@ -76,18 +80,29 @@ void TimeScaleTriggerScript::update() {
                 Log::info(withValue("A_timeScaleSpeed : ", timeScaleSpeed));
             }
         }
+        if (RollOn::oppRollOnFlag && !collideFlag) endSlowMotionAtDash();
+    } else if (armedByMiss()) {
+        // Past level 1 a stored miss slows time at every far volume until the
+        // dash that follows it; each volume spends its slow motion once.
+        if (FarColliderFlag && !timeScaleFlag && grounded() && !GlobalValues::isPaused)
+            Time::timeScale = slowScale;
         if (RollOn::oppRollOnFlag && !collideFlag) {
-            collideFlag = true;
-            if (Prefs::getInt("FirstOppMissed", 0) == 1) {
-                Time::timeScale = 1;
-                Prefs::setInt("FirstOppMissed", 0);
-            }
-            hideBadge();
-            startRoutine(clearCollideFlag());
+            if (FarColliderFlag) timeScaleFlag = true;
+            endSlowMotionAtDash();
         }
     }
     if (HitBadge && HitBadge->gameObject().activeSelf())
         HitBadge->setLocalScale(math::lerp(HitBadge->localScale(), toScaleHitBadge, Time::deltaTime * 3));
+}
+
+void TimeScaleTriggerScript::endSlowMotionAtDash() {
+    collideFlag = true;
+    if (Prefs::getInt("FirstOppMissed", 0) == 1) {
+        Time::timeScale = 1;
+        Prefs::setInt("FirstOppMissed", 0);
+    }
+    hideBadge();
+    startRoutine(clearCollideFlag());
 }
 
 Routine TimeScaleTriggerScript::clearCollideFlag() {

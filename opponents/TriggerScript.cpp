@@ -2,6 +2,7 @@
 
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
+#include "opponents/MissedOppDashEffect.h"
 #include "opponents/OppFacialExprScript.h"
 #include "opponents/RollOn.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,9 @@
 namespace spin {
 
 void TriggerScript::update() {
-    if (!LevelManager::instance || LevelManager::instance->playingLevelNum != 1) return;
+    // Level 1's hold at normal speed; a stored miss applies it on every level.
+    if (!LevelManager::instance) return;
+    if (LevelManager::instance->playingLevelNum != 1 && MissedOppDashEffect::firstOppMissFlag != 1) return;
     if (RollOn::oppRollOnFlag) Time::timeScale = 1;
     if (resetTimeScaleFlag && !GlobalValues::isPaused) Time::timeScale = 1;
 }

@@ -177,4 +177,22 @@ TEST_F(SlowMotionTest, AMissingBadgeLogsItsErrorAndTheStepGoesOn) {
     EXPECT_FLOAT_EQ(Time::timeScale, TimeScaleTriggerScript::slowScale) << "slow motion still begins";
 }
 
+// A stored miss arms the slow motion past level 1: it lasts until the dash,
+// which stores 0 and brings time back to normal for good.
+TEST_F(SlowMotionTest, AStoredMissSlowsLevelTwoUntilTheDash) {
+    Prefs::setInt("FirstOppMissed", 1);
+    build(2);
+    reachFarVolume();
+    EXPECT_FLOAT_EQ(Time::timeScale, TimeScaleTriggerScript::slowScale);
+    EXPECT_TRUE(badge()->activeSelf());
+    for (int i = 0; i < 500 && !RollOn::oppRollOnFlag; ++i) glide(0, player->transform().position().z + 1);
+    ASSERT_TRUE(RollOn::oppRollOnFlag);
+    steps();
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Prefs::getInt("FirstOppMissed", 0), 0);
+    EXPECT_FALSE(badge()->activeSelf());
+    seconds(2);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1) << "spent at the dash";
+}
+
 } // namespace racetest

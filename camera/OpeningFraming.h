@@ -28,40 +28,35 @@ class Transform;
 
 class OpeningFraming : public Component {
 public:
-  Ref<Transform> top; // the player's top; found by tag "Player" when unset
-  Vec2 screenPoint{0.5f, 0.63f}; // where the top is held, in fractions of the
-                                 // screen (y from the top)
-  float handoverSeconds =
-      1.5f; // ease from the fly-in's place onto the follow camera's
-  float settleSeconds = 2; // ease of the pitch back to the follow camera's own
-  float settledDistance =
-      18.5f; // follow distance at which the opening counts as over
+    Ref<Transform> top;            // the player's top; found by tag "Player" when unset
+    Vec2 screenPoint{0.5f, 0.63f}; // where the top is held, in screen fractions (y from the top)
+    float handoverSeconds = 1.5f;  // ease from the fly-in's place onto the follow camera's
+    float settleSeconds = 2;       // ease of the pitch back to the follow camera's own
+    float settledDistance = 18.5f; // follow distance at which the opening counts as over
 
-  void start() override;
-  void lateUpdate() override;
+    void start() override;
+    void lateUpdate() override;
 
-  // True once the rig is left to the follows again.
-  bool done() const { return phase_ == Phase::Done; }
+    // True once the rig is left to the follows again.
+    bool done() const { return phase_ == Phase::Done; }
 
 private:
-  enum class Phase { FlyIn, Handover, Follow, Settle, Done };
+    enum class Phase { FlyIn, Handover, Follow, Settle, Done };
 
-  Quat aimAtTop(Vec3 topPosition) const;
-  void finish();
+    Quat aimAtTop(Vec3 topPosition) const;
+    void finish();
 
-  Ref<TempFollowScript> flyIn_;
-  Ref<CustomSmoothFollow> follow_;
-  Ref<Camera> camera_;
-  Quat cameraLocal_{1, 0, 0, 0}; // the camera's resting turn on the rig
-  Phase phase_ = Phase::FlyIn;
-  Vec3 flyInOffset_{
-      0}; // rig position minus the top's at the fly-in's last frame
-  Vec3 handoverGap_{
-      0}; // the fly-in's place minus the follow's, when it took over
-  bool gapTaken_ = false;
-  float clock_ = 0;          // seconds into the handover or the settle
-  Quat written_{1, 0, 0, 0}; // the rotation this wrote last frame
-  Quat rest_{1, 0, 0, 0};    // the rotation the follows left the rig with
+    Ref<TempFollowScript> flyIn_;
+    Ref<CustomSmoothFollow> follow_;
+    Ref<Camera> camera_;
+    Quat cameraLocal_{1, 0, 0, 0}; // the camera's resting turn on the rig
+    Phase phase_ = Phase::FlyIn;
+    Vec3 flyInOffset_{0}; // rig position minus the top's at the fly-in's last frame
+    Vec3 handoverGap_{0}; // the fly-in's place minus the follow's, when it took over
+    bool gapTaken_ = false;
+    float clock_ = 0;          // seconds into the handover or the settle
+    Quat written_{1, 0, 0, 0}; // the rotation this wrote last frame
+    Quat rest_{1, 0, 0, 0};    // the rotation the follows left the rig with
 };
 
 } // namespace spin

@@ -17,6 +17,7 @@
 #include "camera/CamController.h"
 #include "camera/CustomSmoothFollow.h"
 #include "camera/FollowTarget.h"
+#include "camera/OpeningFraming.h"
 #include "camera/TempFollowScript.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/NotificationCanvas.h"
@@ -142,10 +143,13 @@ struct RigParts {
 
 // How each opening frames the top: the point the follow camera keeps its
 // distance and height from (an offset from the top), the point the fly-in
-// looks at, and the camera's own pitch on the rig, added to the follow's.
+// swings in on, and the camera's own pitch on the rig, added to the follow's.
 // Both put the top in the lower third with the road ahead above it; the
 // rotating opening ends on a long, low follow, so its points sit higher
-// and further back to keep the top off the horizon.
+// and further back to keep the top off the horizon. The fly-in's point is
+// where it ends level with the follow camera's place (10 behind and 5 above
+// the follow's point), so the handover needs no climb; OpeningFraming holds
+// the top's height on screen until the follow camera has eased out.
 struct Framing {
     Vec3 lookOffset;
     Vec3 flyInOffset;
@@ -153,7 +157,7 @@ struct Framing {
 };
 
 Framing framingFor(const LevelLayout& layout) {
-    if (layout.opening == "rotating") return {Vec3(0, 8, -11), Vec3(0, 8.8f, -17), -8};
+    if (layout.opening == "rotating") return {Vec3(0, 8, -11), Vec3(0, 11.2f, -17), -8};
     return {Vec3(0, 3, 0), Vec3(0, 3, 0), 8};
 }
 
@@ -186,12 +190,17 @@ RigParts buildCameraRig(const LevelLayout& layout) {
     follow->height = 5;
     follow->rotationDamping = 3;
     follow->heightDamping = 16;
+    // Runs after both follows: holds the top in place on screen until the
+    // follow camera has eased out after a rotating opening.
+    if (ctl->camTransition == TransitionType::rotating) rig->addComponent<OpeningFraming>();
 
     GameObject* camGo = GameObject::create("Main Camera", &rig->transform());
     camGo->tag = "MainCamera";
     camGo->transform().setLocalEulerAngles({framingFor(layout).cameraPitch, 0, 0});
     auto* cam = camGo->addComponent<Camera>();
-    cam->fieldOfView = 60;
+    // The follow camera widens the view to 80 at once; the fly-in starts
+    // there too, so that the top does not shrink when it hands over.
+    cam->fieldOfView = ctl->camTransition == TransitionType::rotating ? 80 : 60;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 1500;
     cam->clearFlags = CameraClear::Sky;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -53,10 +54,12 @@ void ContactEvents::run(PhysicsWorld& w) {
             dispatchPair(w, current_[j++], Phase::Enter);
         } else {
             const Pair& was = previous_[i++];
-            const Pair& now = current_[j++];
+            Pair& now = current_[j++];
             // Same slots but another collider in one of them: the old pair died silently.
-            bool same = was.genA == now.genA && was.genB == now.genB;
-            dispatchPair(w, now, same ? Phase::Stay : Phase::Enter);
+            if (was.genA == now.genA && was.genB == now.genB)
+                stay(w, was, now);
+            else
+                dispatchPair(w, now, Phase::Enter);
         }
     }
     previous_.swap(current_);
@@ -64,7 +67,9 @@ void ContactEvents::run(PhysicsWorld& w) {
 
 // Every manifold point with its collider pair. A manifold joins two Bullet
 // objects; only a body made of several colliders needs the child index Bullet
-// stores in each point to tell its colliders apart.
+// stores in each point to tell its colliders apart. Trigger pairs carry no
+// points (their callbacks take none), so a trigger pair costs one fragment
+// however many points Bullet keeps for it.
 void ContactEvents::gather(PhysicsWorld& w) {
     points_.clear();
     fragments_.clear();
@@ -77,22 +82,32 @@ void ContactEvents::gather(PhysicsWorld& w) {
         const btCollisionObject* o0 = man.getBody0();
         const btCollisionObject* o1 = man.getBody1();
         const bool split = w.isCompound(o0) || w.isCompound(o1);
+        int a = -1, b = -1;
+        std::uint64_t key = 0;
+        bool swapped = false, trigger = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = man.getContactPoint(k);
-            int a = w.colliderOf(o0, split ? pt.m_index0 : -1);
-            int b = w.colliderOf(o1, split ? pt.m_index1 : -1);
-            if (a < 0 || b < 0 || a == b) continue;
-            bool swapped = a > b;
-            if (swapped) std::swap(a, b);
-            std::uint64_t key = pairKey(a, b, w.colliderSlot(a).trigger || w.colliderSlot(b).trigger);
+            if (k == 0 || split) {
+                a = w.colliderOf(o0, split ? pt.m_index0 : -1);
+                b = w.colliderOf(o1, split ? pt.m_index1 : -1);
+                if (a < 0 || b < 0 || a == b) {
+                    if (!split) break; // the same two colliders for every point
+                    continue;
+                }
+                swapped = a > b;
+                if (swapped) std::swap(a, b);
+                trigger = w.colliderSlot(a).trigger || w.colliderSlot(b).trigger;
+                key = pairKey(a, b, trigger);
+            }
+            if (trigger) {
+                addFragment(key, false);
+                if (!split) break;
+                continue;
+            }
             btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB; // Bullet's points from 1 to 0
             points_.push_back({toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal),
                                pt.getDistance()});
-            const auto index = static_cast<std::uint32_t>(points_.size() - 1);
-            if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count == index)
-                ++fragments_.back().count;
-            else
-                fragments_.push_back({key, index, 1});
+            addFragment(key, true);
         }
     }
     // By pair, then in discovery order: deterministic for a given world.
@@ -116,29 +131,51 @@ void ContactEvents::gather(PhysicsWorld& w) {
     fragments_.swap(sorted_);
 }
 
+// Counts the point just added (withPoint) into the fragment of `key`, or opens one.
+void ContactEvents::addFragment(std::uint64_t key, bool withPoint) {
+    const auto end = static_cast<std::uint32_t>(points_.size());
+    const std::uint32_t added = withPoint ? 1 : 0;
+    if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count + added == end)
+        fragments_.back().count += added;
+    else
+        fragments_.push_back({key, end - added, added});
+}
+
 void ContactEvents::group(PhysicsWorld& w) {
     current_.clear();
     for (std::size_t i = 0; i < fragments_.size();) {
         std::size_t j = i + 1;
         while (j < fragments_.size() && fragments_[j].key == fragments_[i].key) ++j;
         std::uint64_t key = fragments_[i].key;
-        current_.push_back({key, w.colliderSlot(lowerSlot(key)).generation, w.colliderSlot(higherSlot(key)).generation,
-                            static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i)});
+        const ColliderSlot& a = w.colliderSlot(lowerSlot(key));
+        const ColliderSlot& b = w.colliderSlot(higherSlot(key));
+        current_.push_back({key, a.generation, b.generation, static_cast<std::uint32_t>(i),
+                            static_cast<std::uint32_t>(j - i), a.body, b.body, NotQuiet});
         i = j;
     }
 }
 
-void ContactEvents::dispatchPair(PhysicsWorld& w, const Pair& p, Phase phase) {
+void ContactEvents::stay(PhysicsWorld& w, const Pair& was, Pair& now) {
+    const std::uint64_t attached = Engine::componentsAttached();
+    if (was.quietAt == attached && was.bodyA == now.bodyA && was.bodyB == now.bodyB) {
+        now.quietAt = attached;
+        return;
+    }
+    now.quietAt = dispatchPair(w, now, Phase::Stay) ? NotQuiet : attached;
+}
+
+bool ContactEvents::dispatchPair(PhysicsWorld& w, const Pair& p, Phase phase) {
     int a = lowerSlot(p.key), b = higherSlot(p.key);
     auto bothLive = [&] { return live(w, a, p.genA) && live(w, b, p.genB); };
-    if (!bothLive()) return; // a collider left the world: its pairs end without a call
-    deliver(w, a, b, p, phase, false);
-    if (!bothLive()) return;
-    deliver(w, b, a, p, phase, true);
+    if (!bothLive()) return true; // a collider left the world: its pairs end without a call
+    const bool heardA = deliver(w, a, b, p, phase, false);
+    if (!bothLive()) return true;
+    const bool heardB = deliver(w, b, a, p, phase, true);
+    return heardA || heardB;
 }
 
 // Calls the components of `self`'s object and of its body's object (once each).
-void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p, Phase phase, bool flip) {
+bool ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p, Phase phase, bool flip) {
     Collider* me = w.colliderSlot(self).collider;
     Collider* them = w.colliderSlot(other).collider;
     const std::uint32_t myGen = w.colliderSlot(self).generation;
@@ -168,6 +205,7 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
     Rigidbody* myBody = bodyComponent(w, self);
     GameObject* bodyObject = myBody ? &myBody->gameObject() : nullptr;
     GameObject* recipients[2] = {own, bodyObject != own ? bodyObject : nullptr};
+    bool heard = false;
     for (GameObject* g : recipients) {
         if (!g) continue;
         const auto& comps = g->components();
@@ -178,6 +216,7 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
             // Stays come every step: components that showed they ignore them are passed over.
             if (phase == Phase::Stay && (c->skip_ & (trigger ? Component::SkipTriggerStay : Component::SkipCollisionStay)))
                 continue;
+            heard = true;
             if (trigger) {
                 switch (phase) {
                 case Phase::Enter: c->onTriggerEnter(*them); break;
@@ -191,9 +230,10 @@ void ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
                 case Phase::Exit: c->onCollisionExit(collision); break;
                 }
             }
-            if (!live(w, self, myGen) || !live(w, other, theirGen)) return;
+            if (!live(w, self, myGen) || !live(w, other, theirGen)) return true;
         }
     }
+    return heard;
 }
 
 } // namespace spin

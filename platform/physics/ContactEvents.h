@@ -8,9 +8,18 @@
 // merged with the previous step's to find what began, stayed and ended. The
 // touching pairs rarely change between steps: when a step finds the same
 // pairs in the same order as the last, the last sorting is reused, so a
-// level full of resting pairs pays no sort per step. Pairs refer to colliders by slot and generation, so a collider
-// removed (or a slot reused) mid-dispatch is skipped, never followed. All
-// buffers keep their capacity: no allocation once a scene has run a while.
+// level full of resting pairs pays no sort per step. Trigger pairs keep no
+// points, as their callbacks take none. Pairs refer to colliders by slot and
+// generation, so a collider removed (or a slot reused) mid-dispatch is
+// skipped, never followed.
+//
+// Resting pairs (a still prop's trigger on the road and its crates) stay for
+// ever. A stay that reached no component (none of either side's objects
+// overrides the stay callback) marks its pair quiet, and the pair's later
+// stays are skipped until a component is attached anywhere or a collider
+// changes body: the rules are unchanged, only calls that would do nothing are
+// left out. All buffers keep their capacity: no allocation once a scene has
+// run a while.
 #include <cstdint>
 #include <vector>
 
@@ -46,12 +55,20 @@ private:
         std::uint64_t key;
         std::uint32_t genA, genB;
         std::uint32_t firstFragment, fragments; // range in fragments_ (this step's pairs only)
+        int bodyA, bodyB;                       // the colliders' body slots (who hears the pair)
+        // Engine::componentsAttached() when a stay of this pair last reached no
+        // component, or NotQuiet: while it holds, the stays are skipped.
+        std::uint64_t quietAt;
     };
+    static constexpr std::uint64_t NotQuiet = ~std::uint64_t{0};
 
     void gather(PhysicsWorld& world);
     void group(PhysicsWorld& world);
-    void dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
-    void deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
+    void addFragment(std::uint64_t key, bool withPoint);
+    void stay(PhysicsWorld& world, const Pair& was, Pair& now);
+    // Both return whether a component's callback ran.
+    bool dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
+    bool deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
     bool live(PhysicsWorld& world, int slot, std::uint32_t gen) const;
 
     std::vector<Point> points_;

@@ -101,3 +101,31 @@ TEST(SleepingKinematic, MovingAPropWakesItAndItsTriggerLeavesTheRoad) {
     EXPECT_TRUE(prop.body->isSleeping()) << "asleep again once code stops moving it";
     EXPECT_EQ(prop.body->velocity(), Vec3(0));
 }
+
+// Nobody listens to the stays of a still prop's trigger on the road, so they
+// are skipped; a listener that turns up later hears every stay from then on.
+TEST(SleepingKinematic, AListenerAddedToARestingPairHearsEachStay) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 20});
+    GameObject* root = object("prop", {0, 1, 0});
+    root->addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
+    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
+    steps(10);
+    ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
+    auto staysFromTrigger = [&](const Recorder& r) {
+        int n = 0;
+        for (const auto& e : r.events) n += e.kind == "tstay" && e.other == trigger;
+        return n;
+    };
+    auto* roadSeen = road->addComponent<Recorder>();
+    steps(3);
+    EXPECT_EQ(staysFromTrigger(*roadSeen), 3);
+    EXPECT_EQ(roadSeen->count("tenter"), 0) << "the pair went on; it did not begin again";
+    auto* propSeen = root->addComponent<Recorder>(); // on the body's object: hears its trigger's pairs too
+    steps(2);
+    EXPECT_EQ(staysFromTrigger(*roadSeen), 5);
+    int propStays = 0;
+    for (const auto& e : propSeen->events) propStays += e.kind == "tstay";
+    EXPECT_EQ(propStays, 2);
+}

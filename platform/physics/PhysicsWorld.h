@@ -29,6 +29,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/ContactEvents.h"
 #include "platform/physics/Physics.h"
 
@@ -168,7 +169,7 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<BulletWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     btEmptyShape emptyShape_;
 

@@ -65,6 +65,16 @@ void ContactEvents::run(PhysicsWorld& w) {
     previous_.swap(current_);
 }
 
+// Counts the point just added (withPoint) into the fragment of `key`, or opens one.
+inline void ContactEvents::addFragment(std::uint64_t key, bool withPoint) {
+    const auto end = static_cast<std::uint32_t>(points_.size());
+    const std::uint32_t added = withPoint ? 1 : 0;
+    if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count + added == end)
+        fragments_.back().count += added;
+    else
+        fragments_.push_back({key, end - added, added});
+}
+
 // Every manifold point with its collider pair. A manifold joins two Bullet
 // objects; only a body made of several colliders needs the child index Bullet
 // stores in each point to tell its colliders apart. Trigger pairs carry no
@@ -131,16 +141,6 @@ void ContactEvents::gather(PhysicsWorld& w) {
     fragments_.swap(sorted_);
 }
 
-// Counts the point just added (withPoint) into the fragment of `key`, or opens one.
-void ContactEvents::addFragment(std::uint64_t key, bool withPoint) {
-    const auto end = static_cast<std::uint32_t>(points_.size());
-    const std::uint32_t added = withPoint ? 1 : 0;
-    if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count + added == end)
-        fragments_.back().count += added;
-    else
-        fragments_.push_back({key, end - added, added});
-}
-
 void ContactEvents::group(PhysicsWorld& w) {
     current_.clear();
     for (std::size_t i = 0; i < fragments_.size();) {
@@ -156,6 +156,7 @@ void ContactEvents::group(PhysicsWorld& w) {
 }
 
 void ContactEvents::stay(PhysicsWorld& w, const Pair& was, Pair& now) {
+    // Read for each pair: a callback of an earlier pair may have attached a listener.
     const std::uint64_t attached = Engine::componentsAttached();
     if (was.quietAt == attached && was.bodyA == now.bodyA && was.bodyB == now.bodyB) {
         now.quietAt = attached;

@@ -1,6 +1,7 @@
 #include "platform/physics/ContactEvents.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -25,12 +26,21 @@ Rigidbody* bodyComponent(PhysicsWorld& w, int collider) {
 }
 } // namespace
 
+void ContactEvents::Batch::clear() {
+    points.clear();
+    fragments.clear();
+    pairs.clear();
+}
+
 void ContactEvents::clear() {
-    points_.clear();
-    fragments_.clear();
-    sorted_.clear();
-    lastKeys_.clear();
-    order_.clear();
+    for (Batch* b : {&live_, &resting_}) {
+        b->clear();
+        b->sorted.clear();
+        b->lastKeys.clear();
+        b->order.clear();
+    }
+    manifest_.clear();
+    lastManifest_.clear();
     current_.clear();
     previous_.clear();
     scratch_.clear();
@@ -44,7 +54,10 @@ bool ContactEvents::live(PhysicsWorld& w, int slot, std::uint32_t gen) const {
 
 void ContactEvents::run(PhysicsWorld& w) {
     gather(w);
-    group(w);
+    // The two batches hold different pairs (a pair's manifolds all join the same two objects).
+    current_.clear();
+    std::merge(live_.pairs.begin(), live_.pairs.end(), resting_.pairs.begin(), resting_.pairs.end(),
+               std::back_inserter(current_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Both lists are sorted by key: one merge walk finds what began, stayed and ended.
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
@@ -66,91 +79,117 @@ void ContactEvents::run(PhysicsWorld& w) {
 }
 
 // Counts the point just added (withPoint) into the fragment of `key`, or opens one.
-inline void ContactEvents::addFragment(std::uint64_t key, bool withPoint) {
-    const auto end = static_cast<std::uint32_t>(points_.size());
+void ContactEvents::addFragment(Batch& batch, std::uint64_t key, bool withPoint) {
+    const auto end = static_cast<std::uint32_t>(batch.points.size());
     const std::uint32_t added = withPoint ? 1 : 0;
-    if (!fragments_.empty() && fragments_.back().key == key && fragments_.back().first + fragments_.back().count + added == end)
-        fragments_.back().count += added;
+    std::vector<Fragment>& f = batch.fragments;
+    if (!f.empty() && f.back().key == key && f.back().first + f.back().count + added == end)
+        f.back().count += added;
     else
-        fragments_.push_back({key, end - added, added});
+        f.push_back({key, end - added, added});
 }
 
-// Every manifold point with its collider pair. A manifold joins two Bullet
-// objects; only a body made of several colliders needs the child index Bullet
-// stores in each point to tell its colliders apart. Trigger pairs carry no
-// points (their callbacks take none), so a trigger pair costs one fragment
-// however many points Bullet keeps for it.
+// Bullet leaves a manifold alone in a step where neither of its objects is
+// awake; a static, kinematic or trigger object keeps its state through the
+// step (only a dynamic body may fall asleep during it), so a manifold between
+// two such sleepers reads the same as when it was last read.
+bool ContactEvents::resting(const btCollisionObject& o) { return !o.isActive() && o.isStaticOrKinematicObject(); }
+
+// Every manifold point with its collider pair, in two batches: the manifolds
+// with something awake, read each step, and the resting ones, read again only
+// when their list changed.
 void ContactEvents::gather(PhysicsWorld& w) {
-    points_.clear();
-    fragments_.clear();
+    live_.clear();
+    manifest_.clear();
     btDispatcher& dispatcher = *w.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold& man = *dispatcher.getManifoldByIndexInternal(m);
         const int count = man.getNumContacts();
         if (count == 0) continue;
-        const btCollisionObject* o0 = man.getBody0();
-        const btCollisionObject* o1 = man.getBody1();
-        const bool split = w.isCompound(o0) || w.isCompound(o1);
-        int a = -1, b = -1;
-        std::uint64_t key = 0;
-        bool swapped = false, trigger = false;
-        for (int k = 0; k < count; ++k) {
-            const btManifoldPoint& pt = man.getContactPoint(k);
-            if (k == 0 || split) {
-                a = w.colliderOf(o0, split ? pt.m_index0 : -1);
-                b = w.colliderOf(o1, split ? pt.m_index1 : -1);
-                if (a < 0 || b < 0 || a == b) {
-                    if (!split) break; // the same two colliders for every point
-                    continue;
-                }
-                swapped = a > b;
-                if (swapped) std::swap(a, b);
-                trigger = w.colliderSlot(a).trigger || w.colliderSlot(b).trigger;
-                key = pairKey(a, b, trigger);
-            }
-            if (trigger) {
-                addFragment(key, false);
-                if (!split) break;
+        if (resting(*man.getBody0()) && resting(*man.getBody1()))
+            manifest_.push_back({&man, man.getBody0(), man.getBody1(), count});
+        else
+            read(w, man, live_);
+    }
+    sortAndGroup(w, live_, false);
+    if (manifest_ != lastManifest_) {
+        resting_.clear();
+        for (const Resting& r : manifest_) read(w, *r.manifold, resting_);
+        sortAndGroup(w, resting_, true);
+        lastManifest_.swap(manifest_);
+    }
+}
+
+// A manifold joins two Bullet objects; only a body made of several colliders
+// needs the child index Bullet stores in each point to tell its colliders
+// apart. Trigger pairs carry no points (their callbacks take none), so a
+// trigger pair costs one fragment however many points Bullet keeps for it.
+void ContactEvents::read(PhysicsWorld& w, const btPersistentManifold& man, Batch& batch) {
+    const int count = man.getNumContacts();
+    const btCollisionObject* o0 = man.getBody0();
+    const btCollisionObject* o1 = man.getBody1();
+    const bool split = w.isCompound(o0) || w.isCompound(o1);
+    int a = -1, b = -1;
+    std::uint64_t key = 0;
+    bool swapped = false, trigger = false;
+    for (int k = 0; k < count; ++k) {
+        const btManifoldPoint& pt = man.getContactPoint(k);
+        if (k == 0 || split) {
+            a = w.colliderOf(o0, split ? pt.m_index0 : -1);
+            b = w.colliderOf(o1, split ? pt.m_index1 : -1);
+            if (a < 0 || b < 0 || a == b) {
+                if (!split) break; // the same two colliders for every point
                 continue;
             }
-            btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB; // Bullet's points from 1 to 0
-            points_.push_back({toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal),
-                               pt.getDistance()});
-            addFragment(key, true);
+            swapped = a > b;
+            if (swapped) std::swap(a, b);
+            trigger = w.colliderSlot(a).trigger || w.colliderSlot(b).trigger;
+            key = pairKey(a, b, trigger);
         }
+        if (trigger) {
+            addFragment(batch, key, false);
+            if (!split) break;
+            continue;
+        }
+        btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB; // Bullet's points from 1 to 0
+        batch.points.push_back({toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal),
+                                pt.getDistance()});
+        addFragment(batch, key, true);
     }
-    // By pair, then in discovery order: deterministic for a given world.
-    const std::size_t n = fragments_.size();
-    bool same = n == lastKeys_.size();
-    for (std::size_t i = 0; same && i < n; ++i) same = fragments_[i].key == lastKeys_[i];
+}
+
+// Fragments by pair, then in discovery order (deterministic for a given
+// world), then one pair per run of equal keys.
+void ContactEvents::sortAndGroup(PhysicsWorld& w, Batch& batch, bool isResting) {
+    std::vector<Fragment>& f = batch.fragments;
+    const std::size_t n = f.size();
+    bool same = n == batch.lastKeys.size();
+    for (std::size_t i = 0; same && i < n; ++i) same = f[i].key == batch.lastKeys[i];
     if (!same) {
-        lastKeys_.resize(n);
-        order_.resize(n);
+        batch.lastKeys.resize(n);
+        batch.order.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            lastKeys_[i] = fragments_[i].key;
-            order_[i] = static_cast<std::uint32_t>(i);
+            batch.lastKeys[i] = f[i].key;
+            batch.order[i] = static_cast<std::uint32_t>(i);
         }
-        std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
-            const std::uint64_t kx = fragments_[x].key, ky = fragments_[y].key;
+        std::sort(batch.order.begin(), batch.order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint64_t kx = f[x].key, ky = f[y].key;
             return kx != ky ? kx < ky : x < y;
         });
     }
-    sorted_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) sorted_[i] = fragments_[order_[i]];
-    fragments_.swap(sorted_);
-}
+    batch.sorted.resize(n);
+    for (std::size_t i = 0; i < n; ++i) batch.sorted[i] = f[batch.order[i]];
+    f.swap(batch.sorted);
 
-void ContactEvents::group(PhysicsWorld& w) {
-    current_.clear();
-    for (std::size_t i = 0; i < fragments_.size();) {
+    for (std::size_t i = 0; i < n;) {
         std::size_t j = i + 1;
-        while (j < fragments_.size() && fragments_[j].key == fragments_[i].key) ++j;
-        std::uint64_t key = fragments_[i].key;
+        while (j < n && f[j].key == f[i].key) ++j;
+        std::uint64_t key = f[i].key;
         const ColliderSlot& a = w.colliderSlot(lowerSlot(key));
         const ColliderSlot& b = w.colliderSlot(higherSlot(key));
-        current_.push_back({key, a.generation, b.generation, static_cast<std::uint32_t>(i),
-                            static_cast<std::uint32_t>(j - i), a.body, b.body, NotQuiet});
+        batch.pairs.push_back({key, a.generation, b.generation, static_cast<std::uint32_t>(i),
+                               static_cast<std::uint32_t>(j - i), a.body, b.body, NotQuiet, isResting});
         i = j;
     }
 }
@@ -193,10 +232,11 @@ bool ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
         btVector3 rel = w.pairVelocity(w.colliderSlot(other).body) - w.pairVelocity(w.colliderSlot(self).body);
         collision.relativeVelocity = toVec3(rel);
         scratch_.clear();
+        const Batch& batch = p.resting ? resting_ : live_;
         if (phase != Phase::Exit)
             for (std::uint32_t f = p.firstFragment; f < p.firstFragment + p.fragments; ++f)
-                for (std::uint32_t k = fragments_[f].first; k < fragments_[f].first + fragments_[f].count; ++k) {
-                    const Point& pt = points_[k];
+                for (std::uint32_t k = batch.fragments[f].first; k < batch.fragments[f].first + batch.fragments[f].count; ++k) {
+                    const Point& pt = batch.points[k];
                     scratch_.push_back({pt.position, flip ? -pt.normal : pt.normal, pt.distance, me, them});
                 }
         collision.contacts = scratch_;

@@ -208,7 +208,14 @@ void Engine::endConstruction() {
         if (!c->isDestroying() && c->owner_->activeInHierarchy_) activate(c);
 }
 
+namespace {
+std::uint64_t attachedCount = 0;
+}
+
+std::uint64_t Engine::componentsAttached() { return attachedCount; }
+
 void Engine::componentAttached(Component* c) {
+    ++attachedCount;
     auto& s = loop();
     s.updaters.push_back(c);
     s.fixedUpdaters.push_back(c);

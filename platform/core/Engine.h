@@ -10,6 +10,7 @@
 //   7. routines waiting for the end of the frame; deferred destroys; scene loads.
 // Structural changes during a pass (new components, destroys) are deferred:
 // a component added mid-pass first runs in the next frame.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     static void deactivate(Component* c);
     static void componentsDying(const std::vector<Component*>& dying);
     static std::size_t pendingStartCount();
+    // Components attached since start-up (never reset): a change means some object may hear more callbacks.
+    static std::uint64_t componentsAttached();
 
 private:
     static void runStarts();

@@ -7,8 +7,35 @@
 
 namespace spin {
 
+Transform::~Transform() { setWatchTag(-1); }
+
+std::vector<const Transform*>& Transform::movedTagged() {
+    static std::vector<const Transform*> moved = [] {
+        std::vector<const Transform*> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return moved;
+}
+
+void Transform::setWatchTag(int tag) const {
+    if (tag < 0 && movedQueued_) { // no dangling entry for an untagged (or dying) transform
+        auto& moved = movedTagged();
+        moved.erase(std::find(moved.begin(), moved.end(), this));
+        movedQueued_ = false;
+    }
+    watchTag_ = tag;
+}
+
+// Out of line, so that the walk down in markDirty stays small.
+void Transform::queueMoved() const {
+    movedQueued_ = true;
+    movedTagged().push_back(this);
+}
+
 void Transform::markDirty() {
     ++version_;
+    if (watchTag_ >= 0 && !movedQueued_) queueMoved();
     // Every descendant of a dirty node is dirty too, but versions must count
     // each change, so the walk always goes down.
     dirty_ = true;

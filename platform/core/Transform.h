@@ -16,6 +16,7 @@ enum class Space { World, Self };
 class Transform : public Object {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform() override;
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -83,10 +84,20 @@ public:
     // an ancestor); physics compares it to know what code moved.
     std::uint64_t poseVersion() const { return version_; }
 
+    // Physics tags the transforms its colliders sit on (-1: untagged). A pose
+    // change of a tagged transform puts it on the moved list, once until the
+    // list is taken, so physics visits what moved instead of every collider.
+    int watchTag() const { return watchTag_; }
+    void setWatchTag(int tag) const;
+    static std::vector<const Transform*>& movedTagged();
+    // Takes a transform off the moved list's bookkeeping once the list was read.
+    void clearMoved() const { movedQueued_ = false; }
+
 private:
     friend class GameObject;
     friend class World;
     void markDirty();
+    [[gnu::noinline]] void queueMoved() const;
     void updateWorld() const;
 
     GameObject* owner_;
@@ -101,6 +112,8 @@ private:
     mutable Vec3 worldPosition_{0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     std::uint64_t version_ = 0;
+    mutable int watchTag_ = -1;
+    mutable bool movedQueued_ = false;
 };
 
 } // namespace spin

@@ -7,12 +7,24 @@
 // the fragments are sorted and grouped into pairs, and that sorted pair list is
 // merged with the previous step's to find what began, stayed and ended. The
 // touching pairs rarely change between steps: when a step finds the same
-// pairs in the same order as the last, the last sorting is reused, so a
-// level full of resting pairs pays no sort per step. Pairs refer to colliders by slot and generation, so a collider
-// removed (or a slot reused) mid-dispatch is skipped, never followed. All
-// buffers keep their capacity: no allocation once a scene has run a while.
+// pairs in the same order as the last, the last sorting is reused. The
+// manifolds between two resting objects (asleep, and not a dynamic body) are
+// kept in a batch of their own: Bullet did not touch them, so while their list
+// is the same they are not read again. Trigger pairs keep no points, as their
+// callbacks take none. Pairs refer to colliders by slot and generation, so a
+// collider removed (or a slot reused) mid-dispatch is skipped, never followed.
+//
+// Resting pairs (a still prop's trigger on the road and its crates) stay for
+// ever. A stay that reached no component (none of either side's objects
+// overrides the stay callback) marks its pair quiet, and the pair's later
+// stays are skipped until a component is attached anywhere or a collider
+// changes body: the rules are unchanged, only calls that would do nothing are
+// left out. All buffers keep their capacity: no allocation once a scene has
+// run a while.
 #include <cstdint>
 #include <vector>
+
+#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/Collision.h"
 
@@ -39,26 +51,53 @@ private:
     // The points of one collider pair found in one manifold (most pairs have one).
     struct Fragment {
         std::uint64_t key;   // lower slot, higher slot, trigger bit
-        std::uint32_t first; // range in points_
+        std::uint32_t first; // range in its batch's points
         std::uint32_t count;
     };
     struct Pair {
         std::uint64_t key;
         std::uint32_t genA, genB;
-        std::uint32_t firstFragment, fragments; // range in fragments_ (this step's pairs only)
+        std::uint32_t firstFragment, fragments; // range in its batch's fragments (this step's pairs only)
+        int bodyA, bodyB;                       // the colliders' body slots (who hears the pair)
+        // Engine::componentsAttached() when a stay of this pair last reached no
+        // component, or NotQuiet: while it holds, the stays are skipped.
+        std::uint64_t quietAt;
+        bool resting; // read from the resting batch
+    };
+    static constexpr std::uint64_t NotQuiet = ~std::uint64_t{0};
+    // The points, fragments and pairs read from a set of manifolds.
+    struct Batch {
+        std::vector<Point> points;
+        std::vector<Fragment> fragments;
+        std::vector<Fragment> sorted;        // fragments in key order, swapped in
+        std::vector<std::uint64_t> lastKeys; // the last sorting's fragment keys, in discovery order
+        std::vector<std::uint32_t> order;    // the sorting permutation found for them
+        std::vector<Pair> pairs;             // sorted by key
+        void clear();
+    };
+    // A manifold between two resting objects, as it stood when read.
+    struct Resting {
+        const btPersistentManifold* manifold;
+        const btCollisionObject* a;
+        const btCollisionObject* b;
+        int contacts;
+        bool operator==(const Resting&) const = default;
     };
 
+    static bool resting(const btCollisionObject& o);
     void gather(PhysicsWorld& world);
-    void group(PhysicsWorld& world);
-    void dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
-    void deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
+    void read(PhysicsWorld& world, const btPersistentManifold& manifold, Batch& batch);
+    static void sortAndGroup(PhysicsWorld& world, Batch& batch, bool isResting);
+    static void addFragment(Batch& batch, std::uint64_t key, bool withPoint);
+    void stay(PhysicsWorld& world, const Pair& was, Pair& now);
+    // Both return whether a component's callback ran.
+    bool dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
+    bool deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
     bool live(PhysicsWorld& world, int slot, std::uint32_t gen) const;
 
-    std::vector<Point> points_;
-    std::vector<Fragment> fragments_;
-    std::vector<Fragment> sorted_;          // fragments_ in key order, swapped in
-    std::vector<std::uint64_t> lastKeys_;   // the last step's fragment keys, in discovery order
-    std::vector<std::uint32_t> order_;      // the sorting permutation found for them
+    Batch live_;                                 // manifolds with an awake object, read each step
+    Batch resting_;                              // the resting ones, read again when their list changes
+    std::vector<Resting> manifest_, lastManifest_; // this step's and the last read resting manifolds
     std::vector<Pair> current_, previous_;
     std::vector<ContactPoint> scratch_;
 };

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -86,12 +87,14 @@ bool PhysicsWorld::alive() { return worldAlive; }
 PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(1024);
     watch_.reserve(1024);
+    movedSlots_.reserve(1024);
     bodies_.reserve(256);
     freeColliders_.reserve(1024);
     freeBodies_.reserve(256);
     pendingColliders_.reserve(1024);
     pendingBodies_.reserve(256);
     retiredShapes_.reserve(64);
+    Transform::movedTagged(); // made first, so it outlives this world (see the destructor)
     createBullet();
     worldAlive = true;
     Engine::addSystem(&system_, 0);
@@ -105,6 +108,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (b.body && b.body->isInWorld()) world_->removeRigidBody(b.body.get());
     for (auto& c : colliders_)
         if (c.object) world_->removeCollisionObject(c.object.get());
+    // Transforms that outlive us must not hold tags or moved-list entries.
+    for (std::size_t i = 0; i < watch_.size(); ++i) unwatch(static_cast<int>(i));
     bodies_.clear();
     colliders_.clear();
     destroyBullet();
@@ -124,8 +129,7 @@ void PhysicsWorld::createBullet() {
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, 0, 0)); // each body carries its own
     world_->setForceUpdateAllAabbs(false);  // static bounds are updated when code moves them
     filter_ = std::make_unique<SameBodyFilter>(*this);
@@ -292,7 +296,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         slot.object.reset();
         slot.attached = false;
         slot.body = -1;
-        watch_[static_cast<std::size_t>(c)].transform = nullptr;
+        unwatch(c);
         queueCollider(c);
     };
     for (int c : b.triggers) release(c);
@@ -379,7 +383,7 @@ int PhysicsWorld::findOwner(const Collider& c) const {
 void PhysicsWorld::attach(int s, int body) {
     ColliderSlot& slot = colliderSlot(s);
     slot.trigger = slot.collider->isTrigger();
-    watch_[static_cast<std::size_t>(s)] = {slot.transform, slot.transform->poseVersion()};
+    watch(s);
     slot.body = body;
     slot.attached = true;
     if (body < 0) {
@@ -440,7 +444,31 @@ void PhysicsWorld::detach(int s) {
     }
     slot.body = -1;
     slot.attached = false;
-    watch_[static_cast<std::size_t>(s)].transform = nullptr;
+    unwatch(s);
+}
+
+// Tags the collider's transform, so that code moving it puts it on the moved list.
+void PhysicsWorld::watch(int s) {
+    unwatch(s);
+    ColliderSlot& slot = colliderSlot(s);
+    watch_[static_cast<std::size_t>(s)] = {slot.transform, slot.transform->poseVersion()};
+    slot.nextWatch = slot.transform->watchTag();
+    slot.transform->setWatchTag(s);
+}
+
+void PhysicsWorld::unwatch(int s) {
+    Watch& w = watch_[static_cast<std::size_t>(s)];
+    if (!w.transform) return;
+    ColliderSlot& slot = colliderSlot(s);
+    if (w.transform->watchTag() == s) {
+        w.transform->setWatchTag(slot.nextWatch);
+    } else {
+        int prev = w.transform->watchTag();
+        while (prev >= 0 && colliderSlot(prev).nextWatch != s) prev = colliderSlot(prev).nextWatch;
+        if (prev >= 0) colliderSlot(prev).nextWatch = slot.nextWatch;
+    }
+    slot.nextWatch = -1;
+    w.transform = nullptr;
 }
 
 // Gives a collider the Bullet representation its owner and settings call for.
@@ -585,47 +613,58 @@ void PhysicsWorld::syncBodies() {
     }
 }
 
+// Only the colliders whose transforms were moved since the last sync are
+// visited, in slot order (the order a poll of every collider would take).
 void PhysicsWorld::syncColliders() {
-    for (std::size_t i = 0; i < watch_.size(); ++i) {
-        Watch& w = watch_[i];
-        if (!w.transform) continue;
-        std::uint64_t v = w.transform->poseVersion();
-        if (v == w.seenVersion) continue;
-        w.seenVersion = v;
-        ColliderSlot& s = colliders_[i];
-        int slot = static_cast<int>(i);
-        if (absScale(*s.transform) != s.scale) {
+    auto& moved = Transform::movedTagged();
+    movedSlots_.clear();
+    for (const Transform* t : moved) {
+        t->clearMoved();
+        for (int c = t->watchTag(); c >= 0; c = colliderSlot(c).nextWatch) movedSlots_.push_back(c);
+    }
+    moved.clear();
+    std::sort(movedSlots_.begin(), movedSlots_.end());
+    for (int c : movedSlots_) syncCollider(c);
+}
+
+void PhysicsWorld::syncCollider(int slot) {
+    Watch& w = watch_[static_cast<std::size_t>(slot)];
+    if (!w.transform) return;
+    std::uint64_t v = w.transform->poseVersion();
+    if (v == w.seenVersion) return; // its body's write-back, not a code move
+    w.seenVersion = v;
+    ColliderSlot& s = colliders_[static_cast<std::size_t>(slot)];
+    if (absScale(*s.transform) != s.scale) {
+        queueCollider(slot);
+        return;
+    }
+    if (s.body < 0) {
+        if (findOwner(*s.collider) != -1) { // moved under a body
             queueCollider(slot);
-            continue;
+            return;
         }
-        if (s.body < 0) {
-            if (findOwner(*s.collider) != -1) { // moved under a body
-                queueCollider(slot);
-                continue;
-            }
-            s.object->setWorldTransform(colliderPose(s));
-            world_->updateSingleAabb(s.object.get());
-            wakeKinematicsNear(*s.object);
-            if (s.box && !s.trigger) RoadJoints::moved(*this, slot);
-            continue;
-        }
-        BodySlot& b = bodySlot(s.body);
-        if (s.transform == b.transform) continue; // rides in its body's own frame
-        if (findOwner(*s.collider) != s.body) {
-            queueCollider(slot);
-            continue;
-        }
-        btTransform local = bodyPose(b).inverse() * colliderPose(s);
-        if (samePose(local, s.local)) continue;
-        s.local = local;
-        if (s.trigger) continue; // followTriggers places it
-        auto it = std::find(b.solids.begin(), b.solids.end(), slot);
-        if (b.compound && it != b.solids.end()) {
-            b.compound->updateChildTransform(static_cast<int>(it - b.solids.begin()), local);
-            b.body->activate(true); // a sleeping body would keep its old bounds
-        } else {
-            queueBody(s.body); // it was the body's plain shape: needs a compound now
-        }
+        s.object->setWorldTransform(colliderPose(s));
+        world_->updateSingleAabb(s.object.get());
+        wakeKinematicsNear(*s.object);
+        if (s.box && !s.trigger) RoadJoints::moved(*this, slot);
+        return;
+    }
+    BodySlot& b = bodySlot(s.body);
+    if (s.transform == b.transform) return; // rides in its body's own frame
+    if (findOwner(*s.collider) != s.body) {
+        queueCollider(slot);
+        return;
+    }
+    btTransform local = bodyPose(b).inverse() * colliderPose(s);
+    if (samePose(local, s.local)) return;
+    s.local = local;
+    if (s.trigger) return; // followTriggers places it
+    auto it = std::find(b.solids.begin(), b.solids.end(), slot);
+    if (b.compound && it != b.solids.end()) {
+        b.compound->updateChildTransform(static_cast<int>(it - b.solids.begin()), local);
+        b.body->activate(true); // a sleeping body would keep its old bounds
+    } else {
+        queueBody(s.body); // it was the body's plain shape: needs a compound now
     }
 }
 

@@ -29,6 +29,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/ContactEvents.h"
 #include "platform/physics/Physics.h"
 
@@ -56,6 +57,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // static colliders and triggers have their own
     std::vector<int> neighbours;               // touching static boxes (joint smoothing)
+    int nextWatch = -1;                        // next collider slot on the same transform
 };
 
 struct BodySlot {
@@ -133,6 +135,9 @@ private:
     // Stage 1 parts.
     void syncBodies();
     void syncColliders();
+    void syncCollider(int slot);
+    void watch(int slot);
+    void unwatch(int slot);
     void resolvePending();
     void resolveCollider(int slot);
     void rebuildDirtyBodies();
@@ -168,19 +173,19 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<BulletWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     btEmptyShape emptyShape_;
 
     std::vector<ColliderSlot> colliders_;
-    // Per collider slot, kept apart so that polling for code moves reads 16 bytes a
-    // collider: its transform while attached (else null) and the pose version the
-    // Bullet side matches.
+    // Per collider slot: its transform while attached (else null) and the pose
+    // version the Bullet side matches.
     struct Watch {
         const Transform* transform = nullptr;
         std::uint64_t seenVersion = 0;
     };
     std::vector<Watch> watch_;
+    std::vector<int> movedSlots_; // colliders on the transforms moved since the last sync
     std::vector<BodySlot> bodies_;
     std::vector<int> freeColliders_, freeBodies_;
     std::vector<int> pendingColliders_, pendingBodies_;

@@ -240,3 +240,33 @@ TEST(ContactEvents, CallbacksMayChangeTheWorld) {
     ASSERT_NE(piece, nullptr);
     EXPECT_LT(piece->transform().position().y, 19.0f); // the body added mid-dispatch simulates
 }
+
+// Static colliders follow code that moves them or an ancestor, also when one
+// of several colliders on the moved object has left.
+TEST(ContactEvents, StaticCollidersFollowCodeMovingTheirParent) {
+    Physics::gravity = Vec3(0);
+    GameObject* b = object("ball", {0, 0, 0});
+    ball(b, 0.5f);
+    auto* seen = b->addComponent<Recorder>();
+    GameObject* mover = object("mover", {0, 0, 10});
+    GameObject* volume = object("volume", {0, 0, 10}, &mover->transform()); // world position
+    BoxCollider* cube = box(volume, {2, 2, 2}, true);
+    SphereCollider* round = sphere(volume, 1.0f, true);
+    steps(2);
+    EXPECT_TRUE(seen->events.empty());
+    mover->transform().setPosition({0, 0, 0});
+    steps(1);
+    ASSERT_EQ(seen->count("tenter"), 2);
+    cube->setEnabled(false); // leaves silently
+    steps(1);
+    mover->transform().setPosition({0, 0, 10});
+    steps(1);
+    ASSERT_EQ(seen->count("texit"), 1);
+    EXPECT_EQ(seen->first("texit")->other, round);
+    cube->setEnabled(true); // back, where its object now is: far from the ball
+    steps(2);
+    EXPECT_EQ(seen->count("tenter"), 2);
+    mover->transform().setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(seen->count("tenter"), 4);
+}

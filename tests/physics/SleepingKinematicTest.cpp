@@ -101,3 +101,76 @@ TEST(SleepingKinematic, MovingAPropWakesItAndItsTriggerLeavesTheRoad) {
     EXPECT_TRUE(prop.body->isSleeping()) << "asleep again once code stops moving it";
     EXPECT_EQ(prop.body->velocity(), Vec3(0));
 }
+
+// Nobody listens to the stays of a still prop's trigger on the road, so they
+// are skipped; a listener that turns up later hears every stay from then on.
+TEST(SleepingKinematic, AListenerAddedToARestingPairHearsEachStay) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 20});
+    GameObject* root = object("prop", {0, 1, 0});
+    root->addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
+    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
+    steps(10);
+    ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
+    auto staysFromTrigger = [&](const Recorder& r) {
+        int n = 0;
+        for (const auto& e : r.events) n += e.kind == "tstay" && e.other == trigger;
+        return n;
+    };
+    auto* roadSeen = road->addComponent<Recorder>();
+    steps(3);
+    EXPECT_EQ(staysFromTrigger(*roadSeen), 3);
+    EXPECT_EQ(roadSeen->count("tenter"), 0) << "the pair went on; it did not begin again";
+    auto* propSeen = root->addComponent<Recorder>(); // on the body's object: hears its trigger's pairs too
+    steps(2);
+    EXPECT_EQ(staysFromTrigger(*roadSeen), 5);
+    int propStays = 0;
+    for (const auto& e : propSeen->events) propStays += e.kind == "tstay";
+    EXPECT_EQ(propStays, 2);
+}
+
+// The pairs of a sleeping prop are read once and kept while nothing about them
+// changes: the block's contact with the road keeps its points, and one of the
+// prop's pairs ending leaves the others staying.
+TEST(SleepingKinematic, RestingPairsKeepTheirPointsAndOutliveAPairThatEnds) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 20});
+    auto* roadSeen = road->addComponent<Recorder>();
+    GameObject* root = object("prop", {0, 0.49f, 0});
+    BoxCollider* block = box(root, {1, 1, 1});
+    root->addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0.49f, 0}, &root->transform());
+    BoxCollider* trigger = box(volume, {8, 1, 1}, true);
+    GameObject* crate = object("crate", {3, 0.5f, 0});
+    BoxCollider* crateBox = box(crate, {1, 1, 1}, true);
+    auto* crateSeen = crate->addComponent<Recorder>();
+    steps(5);
+    ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
+    auto heard = [&](const Recorder& r, const char* kind, const Collider* from) {
+        std::vector<const Recorder::Event*> out;
+        for (const auto& e : r.events)
+            if (e.kind == kind && e.other == from) out.push_back(&e);
+        return out;
+    };
+    const std::size_t before = heard(*roadSeen, "stay", block).size();
+    ASSERT_GT(before, 0u);
+    const std::vector<ContactPoint> points = heard(*roadSeen, "stay", block).back()->contacts;
+    ASSERT_FALSE(points.empty());
+    const std::size_t crateStays = heard(*crateSeen, "tstay", trigger).size();
+    steps(3);
+    const auto stays = heard(*roadSeen, "stay", block);
+    ASSERT_EQ(stays.size(), before + 3);
+    for (std::size_t i = before; i < stays.size(); ++i) {
+        ASSERT_EQ(stays[i]->contacts.size(), points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) EXPECT_EQ(stays[i]->contacts[k].point, points[k].point);
+    }
+    ASSERT_EQ(heard(*crateSeen, "tstay", trigger).size(), crateStays + 3);
+    crateBox->setEnabled(false); // its pair with the trigger ends without a call
+    const std::size_t roadTriggerStays = heard(*roadSeen, "tstay", trigger).size();
+    steps(3);
+    EXPECT_EQ(heard(*roadSeen, "tstay", trigger).size(), roadTriggerStays + 3);
+    EXPECT_EQ(heard(*roadSeen, "stay", block).size(), before + 6);
+    EXPECT_EQ(heard(*crateSeen, "tstay", trigger).size(), crateStays + 3);
+    EXPECT_EQ(crateSeen->count("texit"), 0);
+}

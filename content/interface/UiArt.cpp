@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,29 +126,61 @@ float iconDistance(Icon which, Vec2 p) {
     return 1;
 }
 
-// A white picture whose alpha is the coverage of a distance field given in pixels.
-TextureHandle bake(const std::string& name, int w, int h, float bottomShade,
-                   const std::function<float(float, float)>& distancePx) {
+// The byte std::lround(255 * v) gives for v in 0..1, without its call on
+// every pixel: adding the half is exact in double.
+std::uint8_t toByte(float v) {
+    const float f = 255 * v;
+    return static_cast<std::uint8_t>(std::floor(static_cast<double>(f) + 0.5));
+}
+
+// A white picture whose alpha is the coverage of a distance field given in
+// pixels. The field is a template argument so that it inlines into the pixel
+// loop: the big panels have hundreds of thousands of pixels, and a call per
+// pixel made them most of the first scene's build time.
+template <class Distance>
+TextureHandle bake(const std::string& name, int w, int h, float bottomShade, const Distance& distancePx) {
     auto tex = std::make_shared<UiTexture>();
     tex->name = name;
     tex->width = w;
     tex->height = h;
     tex->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint8_t* px = tex->rgba.data();
     for (int y = 0; y < h; ++y) {
         const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
         const auto grey = static_cast<std::uint8_t>(std::lround(255 * shade));
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x, px += 4) {
             const float d = distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             const float cover = math::clamp01(0.5f - d);
-            std::uint8_t* px = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                           static_cast<std::size_t>(x)) * 4];
             px[0] = px[1] = px[2] = grey;
-            px[3] = static_cast<std::uint8_t>(std::lround(255 * cover));
+            px[3] = cover >= 1 ? 255 : cover <= 0 ? 0 : toByte(cover);
         }
     }
     tex->version = 1;
     return tex;
 }
+
+// The rounded box's field over a picture, one row at a time. Between the
+// corners' columns the field of a row is one value (only the row's distance
+// counts there), so it is worked out once per row and kept; the comparison
+// uses the very sums sdRoundBox makes, so every pixel gets the value it
+// would get on its own.
+struct RoundBoxField {
+    Vec2 centre, half;
+    float radius;
+    mutable float rowY = -1, rowQ = 0, rowValue = 0;
+
+    float operator()(float x, float y) const {
+        if (y != rowY) {
+            rowY = y;
+            rowQ = std::fabs(y - centre.y) - half.y + radius;
+            // What sdRoundBox gives wherever the column's term is at most min(rowQ, 0).
+            rowValue = glm::length(Vec2(0, std::max(rowQ, 0.0f))) + std::min(rowQ, 0.0f) - radius;
+        }
+        const float qx = std::fabs(x - centre.x) - half.x + radius;
+        if (qx <= std::min(rowQ, 0.0f)) return rowValue;
+        return sdRoundBox(Vec2(x, y) - centre, half, radius);
+    }
+};
 
 SpriteHandle spriteOf(const TextureHandle& tex, Vec2 naturalSize) {
     auto sprite = std::make_shared<Sprite>();
@@ -186,8 +219,7 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
         const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
         const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
         const float r = std::min(radius * k, std::min(half.x, half.y));
-        auto tex = bake(key, tw, th, bottomShade,
-                        [&](float x, float y) { return sdRoundBox(Vec2(x, y) - half, half - Vec2(1), r); });
+        auto tex = bake(key, tw, th, bottomShade, RoundBoxField{half, half - Vec2(1), r});
         return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
     });
 }

@@ -133,54 +133,80 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::floor(static_cast<double>(f) + 0.5));
 }
 
-// A white picture whose alpha is the coverage of a distance field given in
-// pixels. The field is a template argument so that it inlines into the pixel
-// loop: the big panels have hundreds of thousands of pixels, and a call per
-// pixel made them most of the first scene's build time.
-template <class Distance>
-TextureHandle bake(const std::string& name, int w, int h, float bottomShade, const Distance& distancePx) {
+// The alpha byte of a pixel at distance d (in pixels) from an edge.
+std::uint8_t coverByte(float d) {
+    const float cover = math::clamp01(0.5f - d);
+    return cover >= 1 ? 255 : cover <= 0 ? 0 : toByte(cover);
+}
+
+TextureHandle blankPicture(const std::string& name, int w, int h) {
     auto tex = std::make_shared<UiTexture>();
     tex->name = name;
     tex->width = w;
     tex->height = h;
     tex->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::uint8_t* px = tex->rgba.data();
-    for (int y = 0; y < h; ++y) {
-        const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-        const auto grey = static_cast<std::uint8_t>(std::lround(255 * shade));
-        for (int x = 0; x < w; ++x, px += 4) {
-            const float d = distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float cover = math::clamp01(0.5f - d);
-            px[0] = px[1] = px[2] = grey;
-            px[3] = cover >= 1 ? 255 : cover <= 0 ? 0 : toByte(cover);
-        }
-    }
     tex->version = 1;
     return tex;
 }
 
-// The rounded box's field over a picture, one row at a time. Between the
-// corners' columns the field of a row is one value (only the row's distance
-// counts there), so it is worked out once per row and kept; the comparison
-// uses the very sums sdRoundBox makes, so every pixel gets the value it
-// would get on its own.
-struct RoundBoxField {
-    Vec2 centre, half;
-    float radius;
-    mutable float rowY = -1, rowQ = 0, rowValue = 0;
+// The grey of row y: 1 at the top, bottomShade at the bottom.
+std::uint8_t rowGrey(int y, int h, float bottomShade) {
+    const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    return static_cast<std::uint8_t>(std::lround(255 * shade));
+}
 
-    float operator()(float x, float y) const {
-        if (y != rowY) {
-            rowY = y;
-            rowQ = std::fabs(y - centre.y) - half.y + radius;
-            // What sdRoundBox gives wherever the column's term is at most min(rowQ, 0).
-            rowValue = glm::length(Vec2(0, std::max(rowQ, 0.0f))) + std::min(rowQ, 0.0f) - radius;
-        }
-        const float qx = std::fabs(x - centre.x) - half.x + radius;
-        if (qx <= std::min(rowQ, 0.0f)) return rowValue;
-        return sdRoundBox(Vec2(x, y) - centre, half, radius);
+void setPixel(std::uint8_t* px, std::uint8_t grey, std::uint8_t alpha) {
+    px[0] = px[1] = px[2] = grey;
+    px[3] = alpha;
+}
+
+// A white picture whose alpha is the coverage of a distance field given in
+// pixels. The field is a template argument so that it inlines into the pixel
+// loop: a call per pixel made the pictures most of the first scene's build.
+template <class Distance>
+TextureHandle bake(const std::string& name, int w, int h, float bottomShade, const Distance& distancePx) {
+    auto tex = blankPicture(name, w, h);
+    std::uint8_t* px = tex->rgba.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t grey = rowGrey(y, h, bottomShade);
+        for (int x = 0; x < w; ++x, px += 4)
+            setPixel(px, grey, coverByte(distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
     }
-};
+    return tex;
+}
+
+// A rounded box baked row by row. Between the corners' columns a row's field
+// is one value (only the row's distance counts there), so the middle of each
+// row is filled with it; the columns at either end get the whole field. The
+// test for the middle makes the very sums sdRoundBox makes, and it holds on
+// one unbroken run of columns, so every pixel gets the value it would get on
+// its own.
+TextureHandle bakeRoundBox(const std::string& name, int w, int h, float bottomShade, Vec2 half, float radius) {
+    auto tex = blankPicture(name, w, h);
+    const Vec2 inner = half - Vec2(1);
+    const auto columnQ = [&](int x) { return std::fabs(static_cast<float>(x) + 0.5f - half.x) - inner.x + radius; };
+    for (int y = 0; y < h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const std::uint8_t grey = rowGrey(y, h, bottomShade);
+        const float rowQ = std::fabs(py - half.y) - inner.y + radius;
+        const float limit = std::min(rowQ, 0.0f);
+        // What sdRoundBox gives wherever the column's term is at most `limit`.
+        const std::uint8_t middle = coverByte(glm::length(Vec2(0, std::max(rowQ, 0.0f))) + limit - radius);
+        int left = 0, right = w; // the middle run is [left, right)
+        while (left < w && columnQ(left) > limit) ++left;
+        while (right > left && columnQ(right - 1) > limit) --right;
+        std::uint8_t* row = tex->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            if (x == left) {
+                for (; x < right; ++x) setPixel(row + static_cast<std::size_t>(x) * 4, grey, middle);
+                if (x == w) break;
+            }
+            setPixel(row + static_cast<std::size_t>(x) * 4, grey,
+                     coverByte(sdRoundBox(Vec2(static_cast<float>(x) + 0.5f, py) - half, inner, radius)));
+        }
+    }
+    return tex;
+}
 
 SpriteHandle spriteOf(const TextureHandle& tex, Vec2 naturalSize) {
     auto sprite = std::make_shared<Sprite>();
@@ -219,7 +245,7 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
         const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
         const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
         const float r = std::min(radius * k, std::min(half.x, half.y));
-        auto tex = bake(key, tw, th, bottomShade, RoundBoxField{half, half - Vec2(1), r});
+        auto tex = bakeRoundBox(key, tw, th, bottomShade, half, r);
         return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
     });
 }

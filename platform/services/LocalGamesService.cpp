@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -102,6 +103,7 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
     signInWaiters_.push_back(std::move(done));
     if (signingIn_) return;
     signingIn_ = true;
+    beginOpen();
     later(signInSeconds, [this] {
         signingIn_ = false;
         signedIn_ = true;
@@ -238,33 +240,60 @@ void LocalGamesService::tick(float realSeconds) {
     due_.clear();
 }
 
-bool LocalGamesService::openStore() {
-    const std::string path = storePath();
-    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
-    db_.reset();
-    dbPath_ = path;
+LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
+    Opened out;
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(opened); // a failed open still hands back a handle to close
+    out.db.reset(opened); // a failed open still hands back a handle to close
     if (rc != SQLITE_OK) {
-        Log::error("games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory"));
-        db_.reset();
-        return false;
+        out.error = "games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory");
+        out.db.reset();
+        return out;
     }
-    sqlite3_busy_timeout(db_.get(), 200);
+    sqlite3_busy_timeout(opened, 200);
     const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                          "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, value INTEGER NOT NULL,"
                          " player TEXT NOT NULL, reported TEXT NOT NULL);"
                          "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, percent REAL NOT NULL,"
                          " reported TEXT NOT NULL);";
     char* err = nullptr;
-    if (sqlite3_exec(db_.get(), schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::error("games.db: " + path + " is not usable: " + (err ? err : "unknown error"));
+    if (sqlite3_exec(opened, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+        out.error = "games.db: " + path + " is not usable: " + (err ? err : "unknown error");
         sqlite3_free(err);
-        db_.reset();
-        return false;
+        out.db.reset();
     }
-    return true;
+    return out;
+}
+
+void LocalGamesService::beginOpen() {
+    const std::string path = storePath();
+    if (path == dbPath_ || opening_.valid()) return;
+    openingPath_ = path;
+    try {
+        opening_ = std::async(std::launch::async, openAt, path);
+    } catch (const std::system_error&) {
+        opening_ = {}; // no thread: openStore() opens it in place
+    }
+}
+
+bool LocalGamesService::openStore() {
+    const std::string path = storePath();
+    if (opening_.valid()) {
+        Opened opened = opening_.get();
+        if (openingPath_ == path) {
+            db_ = std::move(opened.db);
+            dbPath_ = path;
+            if (!opened.error.empty()) Log::error(opened.error);
+            return db_ != nullptr;
+        }
+    }
+    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
+    db_.reset();
+    dbPath_ = path;
+    Opened opened = openAt(path);
+    db_ = std::move(opened.db);
+    if (!opened.error.empty()) Log::error(opened.error);
+    return db_ != nullptr;
 }
 
 void LocalGamesService::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -274,6 +303,7 @@ void LocalGamesService::reset() {
     signInWaiters_.clear();
     pending_.clear();
     showScreen = nullptr;
+    if (opening_.valid()) opening_.get(); // waits for the worker's open, then closes it
     db_.reset();
     dbPath_.clear();
 }

@@ -3,9 +3,13 @@
 // account they run the game under, and scores and achievement progress go to
 // games.db, an SQLite file next to the stored preferences (in memory when the
 // preferences are). Answers arrive in the frame loop a tick later; sign-in
-// takes a short simulated moment, like a platform's would. The leaderboard
+// takes a short simulated moment, like a platform's would. The file is
+// opened (created with its tables on first use, a few disk syncs) on a worker
+// thread as sign-in begins, so the frame that first reads or stores does not
+// wait on the disk; that frame only takes the opened handle. The leaderboard
 // and achievements screens are drawn by the game through `showScreen`.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +62,19 @@ private:
         float left;
         std::function<void()> run;
     };
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    using Db = std::unique_ptr<sqlite3, CloseDb>;
+    struct Opened {
+        Db db;
+        std::string error; // logged by the main thread
+    };
+    static Opened openAt(const std::string& path);
+
     void later(float seconds, std::function<void()> run);
+    // Starts opening the file on a worker unless it is open or opening.
+    void beginOpen();
     bool openStore();
 
     bool signedIn_ = false;
@@ -66,11 +82,10 @@ private:
     std::vector<std::function<void(bool)>> signInWaiters_;
     std::vector<Pending> pending_;
     std::vector<Pending> due_;
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-    std::unique_ptr<sqlite3, CloseDb> db_; // closed by reset() and the destructor
+    Db db_; // closed by reset() and the destructor
     std::string dbPath_;
+    std::future<Opened> opening_; // the worker's open, taken by openStore()
+    std::string openingPath_;
 };
 
 } // namespace spin

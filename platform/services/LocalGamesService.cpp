@@ -41,11 +41,22 @@ std::string storePath() {
     return (std::filesystem::path(prefs).parent_path() / "games.db").string();
 }
 
-// A prepared statement that finalizes itself.
+// A statement for one use: one of the file's kept statements, reset after
+// the use, or (when that one could not be prepared) one prepared here and
+// finalized after it.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(sqlite3* db, sqlite3_stmt* kept, const char* sql) : stmt_(kept), kept_(kept != nullptr) {
+        if (!kept_) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() {
+        if (!kept_) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     explicit operator bool() const { return stmt_ != nullptr; }
@@ -60,7 +71,19 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool kept_ = false;
 };
+
+const char* const insertScoreSql = "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)";
+// Progress never goes back: a smaller report keeps the stored percentage.
+const char* const upsertProgressSql = "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
+                                      "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
+                                      "reported = excluded.reported";
+const char* const selectScoresSql = "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
+                                    "ORDER BY value DESC, reported ASC LIMIT ?2";
+const char* const selectAchievementsSql = "SELECT id, percent, reported FROM achievements ORDER BY id";
+
+
 
 } // namespace
 
@@ -103,7 +126,7 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
     signInWaiters_.push_back(std::move(done));
     if (signingIn_) return;
     signingIn_ = true;
-    beginOpen();
+    prepareStore();
     later(signInSeconds, [this] {
         signingIn_ = false;
         signedIn_ = true;
@@ -126,7 +149,7 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
     later(0, [this, score, leaderboardId, done] {
         bool ok = signedIn_ && openStore();
         if (ok) {
-            Statement st(db_.get(), "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)");
+            Statement st(db_.get(), queries_.insertScore.get(), insertScoreSql);
             ok = static_cast<bool>(st);
             if (ok) {
                 st.bind(1, leaderboardId);
@@ -152,11 +175,7 @@ void LocalGamesService::reportProgress(const std::string& id, double percent, st
     later(0, [this, id, percent, done] {
         bool ok = signedIn_ && openStore();
         if (ok) {
-            // Progress never goes back: a smaller report keeps the stored percentage.
-            Statement st(db_.get(),
-                         "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
-                         "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
-                         "reported = excluded.reported");
+            Statement st(db_.get(), queries_.upsertProgress.get(), upsertProgressSql);
             ok = static_cast<bool>(st);
             if (ok) {
                 st.bind(1, id);
@@ -188,8 +207,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
     Leaderboard board;
     board.id = leaderboardId;
     if (!openStore()) return board;
-    Statement st(db_.get(), "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
-                      "ORDER BY value DESC, reported ASC LIMIT ?2");
+    Statement st(db_.get(), queries_.selectScores.get(), selectScoresSql);
     if (!st) return board;
     st.bind(1, leaderboardId);
     st.bind(2, static_cast<std::int64_t>(limit));
@@ -207,7 +225,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
 std::vector<GameAchievement> LocalGamesService::storedAchievements() {
     std::vector<GameAchievement> out;
     if (!openStore()) return out;
-    Statement st(db_.get(), "SELECT id, percent, reported FROM achievements ORDER BY id");
+    Statement st(db_.get(), queries_.selectAchievements.get(), selectAchievementsSql);
     if (!st) return out;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         GameAchievement a;
@@ -240,6 +258,12 @@ void LocalGamesService::tick(float realSeconds) {
     due_.clear();
 }
 
+LocalGamesService::Query LocalGamesService::prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return Query(stmt);
+}
+
 LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
     Opened out;
     sqlite3* opened = nullptr;
@@ -261,11 +285,14 @@ LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
         out.error = "games.db: " + path + " is not usable: " + (err ? err : "unknown error");
         sqlite3_free(err);
         out.db.reset();
+        return out;
     }
+    out.queries = {prepare(opened, insertScoreSql), prepare(opened, upsertProgressSql), prepare(opened, selectScoresSql),
+                   prepare(opened, selectAchievementsSql)};
     return out;
 }
 
-void LocalGamesService::beginOpen() {
+void LocalGamesService::prepareStore() {
     const std::string path = storePath();
     if (path == dbPath_ || opening_.valid()) return;
     openingPath_ = path;
@@ -281,22 +308,27 @@ bool LocalGamesService::openStore() {
     if (opening_.valid()) {
         Opened opened = opening_.get();
         if (openingPath_ == path) {
+            queries_ = {};
             db_ = std::move(opened.db);
+            queries_ = std::move(opened.queries);
             dbPath_ = path;
             if (!opened.error.empty()) Log::error(opened.error);
             return db_ != nullptr;
         }
     }
     if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
+    queries_ = {};
     db_.reset();
     dbPath_ = path;
     Opened opened = openAt(path);
     db_ = std::move(opened.db);
+    queries_ = std::move(opened.queries);
     if (!opened.error.empty()) Log::error(opened.error);
     return db_ != nullptr;
 }
 
 void LocalGamesService::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
+void LocalGamesService::FinalizeQuery::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 void LocalGamesService::reset() {
     signedIn_ = signingIn_ = false;
@@ -304,6 +336,7 @@ void LocalGamesService::reset() {
     pending_.clear();
     showScreen = nullptr;
     if (opening_.valid()) opening_.get(); // waits for the worker's open, then closes it
+    queries_ = {};
     db_.reset();
     dbPath_.clear();
 }

@@ -5,8 +5,8 @@
 // preferences are). Answers arrive in the frame loop a tick later; sign-in
 // takes a short simulated moment, like a platform's would. The file is
 // opened (created with its tables on first use, a few disk syncs) on a worker
-// thread as sign-in begins, so the frame that first reads or stores does not
-// wait on the disk; that frame only takes the opened handle. The leaderboard
+// thread, so the frame that first reads or stores does not wait on the disk;
+// that frame only takes the opened handle. The leaderboard
 // and achievements screens are drawn by the game through `showScreen`.
 #include <functional>
 #include <future>
@@ -17,6 +17,7 @@
 #include "platform/services/GamesService.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace spin {
 
@@ -52,6 +53,11 @@ public:
     Leaderboard storedScores(const std::string& leaderboardId, int limit = 10);
     std::vector<GameAchievement> storedAchievements();
 
+    // Starts opening the file on a worker unless it is open or opening; the
+    // first read or store takes the handle. Sign-in calls it too, but a scene
+    // that calls it while it is built gives the worker the whole build.
+    void prepareStore();
+
     // Runs the answers that are due (the frame loop calls it).
     void tick(float realSeconds);
     // Signs out, drops pending answers and closes the file (Engine::reset).
@@ -62,19 +68,27 @@ private:
         float left;
         std::function<void()> run;
     };
+    struct FinalizeQuery {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Query = std::unique_ptr<sqlite3_stmt, FinalizeQuery>;
     struct CloseDb {
         void operator()(sqlite3* db) const;
     };
     using Db = std::unique_ptr<sqlite3, CloseDb>;
+    // The statements the service runs, prepared with the file (null: prepared at each use).
+    struct Queries {
+        Query insertScore, upsertProgress, selectScores, selectAchievements;
+    };
     struct Opened {
         Db db;
+        Queries queries; // finalized before the file closes
         std::string error; // logged by the main thread
     };
     static Opened openAt(const std::string& path);
+    static Query prepare(sqlite3* db, const char* sql);
 
     void later(float seconds, std::function<void()> run);
-    // Starts opening the file on a worker unless it is open or opening.
-    void beginOpen();
     bool openStore();
 
     bool signedIn_ = false;
@@ -83,6 +97,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Pending> due_;
     Db db_; // closed by reset() and the destructor
+    Queries queries_; // declared after db_: finalized first
     std::string dbPath_;
     std::future<Opened> opening_; // the worker's open, taken by openStore()
     std::string openingPath_;

@@ -289,6 +289,13 @@ LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
     }
     out.queries = {prepare(opened, insertScoreSql), prepare(opened, upsertProgressSql), prepare(opened, selectScoresSql),
                    prepare(opened, selectAchievementsSql)};
+    // One read here too: the first one maps and reads the file's pages,
+    // which should not fall to the frame that first asks.
+    if (sqlite3_stmt* read = out.queries.selectAchievements.get()) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+        }
+        sqlite3_reset(read);
+    }
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,13 +141,34 @@ std::uint8_t coverByte(float d) {
     return cover >= 1 ? 255 : cover <= 0 ? 0 : toByte(cover);
 }
 
-TextureHandle blankPicture(const std::string& name, int w, int h) {
+// Pictures of at least this many pixels are baked on a worker thread.
+constexpr int backgroundPixels = 64 * 64;
+
+// A picture of w x h pixels whose pixels `fill` writes into its (sized) rgba.
+// A big one is filled on a worker while the scene goes on being built: the
+// picture says so in pixelsPending, and whoever reads the pixels (the
+// renderer's upload, a tinted copy) waits for them first.
+template <class Fill>
+TextureHandle bakePicture(const std::string& name, int w, int h, Fill fill) {
     auto tex = std::make_shared<UiTexture>();
     tex->name = name;
     tex->width = w;
     tex->height = h;
-    tex->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     tex->version = 1;
+    UiTexture* target = tex.get(); // the texture outlives the work: its destructor waits for it
+    const auto work = [target, fill] {
+        target->rgba.resize(static_cast<std::size_t>(target->width) * static_cast<std::size_t>(target->height) * 4);
+        fill(target->rgba.data());
+    };
+    if (w * h < backgroundPixels) {
+        work();
+        return tex;
+    }
+    try {
+        tex->pixelsPending = std::async(std::launch::async, work).share();
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: baked here
+    }
     return tex;
 }
 
@@ -164,15 +187,14 @@ void setPixel(std::uint8_t* px, std::uint8_t grey, std::uint8_t alpha) {
 // pixels. The field is a template argument so that it inlines into the pixel
 // loop: a call per pixel made the pictures most of the first scene's build.
 template <class Distance>
-TextureHandle bake(const std::string& name, int w, int h, float bottomShade, const Distance& distancePx) {
-    auto tex = blankPicture(name, w, h);
-    std::uint8_t* px = tex->rgba.data();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t grey = rowGrey(y, h, bottomShade);
-        for (int x = 0; x < w; ++x, px += 4)
-            setPixel(px, grey, coverByte(distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
-    }
-    return tex;
+TextureHandle bake(const std::string& name, int w, int h, float bottomShade, Distance distancePx) {
+    return bakePicture(name, w, h, [w, h, bottomShade, distancePx](std::uint8_t* px) {
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t grey = rowGrey(y, h, bottomShade);
+            for (int x = 0; x < w; ++x, px += 4)
+                setPixel(px, grey, coverByte(distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+        }
+    });
 }
 
 // A rounded box baked row by row. Between the corners' columns a row's field
@@ -181,8 +203,7 @@ TextureHandle bake(const std::string& name, int w, int h, float bottomShade, con
 // test for the middle makes the very sums sdRoundBox makes, and it holds on
 // one unbroken run of columns, so every pixel gets the value it would get on
 // its own.
-TextureHandle bakeRoundBox(const std::string& name, int w, int h, float bottomShade, Vec2 half, float radius) {
-    auto tex = blankPicture(name, w, h);
+void fillRoundBox(std::uint8_t* rgba, int w, int h, float bottomShade, Vec2 half, float radius) {
     const Vec2 inner = half - Vec2(1);
     const auto columnQ = [&](int x) { return std::fabs(static_cast<float>(x) + 0.5f - half.x) - inner.x + radius; };
     for (int y = 0; y < h; ++y) {
@@ -195,7 +216,7 @@ TextureHandle bakeRoundBox(const std::string& name, int w, int h, float bottomSh
         int left = 0, right = w; // the middle run is [left, right)
         while (left < w && columnQ(left) > limit) ++left;
         while (right > left && columnQ(right - 1) > limit) --right;
-        std::uint8_t* row = tex->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
             if (x == left) {
                 for (; x < right; ++x) setPixel(row + static_cast<std::size_t>(x) * 4, grey, middle);
@@ -205,7 +226,6 @@ TextureHandle bakeRoundBox(const std::string& name, int w, int h, float bottomSh
                      coverByte(sdRoundBox(Vec2(static_cast<float>(x) + 0.5f, py) - half, inner, radius)));
         }
     }
-    return tex;
 }
 
 SpriteHandle spriteOf(const TextureHandle& tex, Vec2 naturalSize) {
@@ -245,7 +265,7 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
         const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
         const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
         const float r = std::min(radius * k, std::min(half.x, half.y));
-        auto tex = bakeRoundBox(key, tw, th, bottomShade, half, r);
+        auto tex = bakePicture(key, tw, th, [=](std::uint8_t* rgba) { fillRoundBox(rgba, tw, th, bottomShade, half, r); });
         return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
     });
 }
@@ -255,7 +275,7 @@ SpriteHandle disc(int size) {
     const std::string key = "disc" + std::to_string(size);
     return cached(key, [&] {
         const float c = static_cast<float>(size) / 2;
-        auto tex = bake(key, size, size, 1, [&](float x, float y) { return sdCircle(Vec2(x - c, y - c), c - 1); });
+        auto tex = bake(key, size, size, 1, [c](float x, float y) { return sdCircle(Vec2(x - c, y - c), c - 1); });
         return spriteOf(tex, {static_cast<float>(size), static_cast<float>(size)});
     });
 }
@@ -265,7 +285,7 @@ SpriteHandle icon(Icon which, int size) {
     const std::string key = "icon" + std::to_string(static_cast<int>(which)) + "_" + std::to_string(size);
     return cached(key, [&] {
         const float half = static_cast<float>(size) / 2;
-        auto tex = bake(key, size, size, 1, [&](float x, float y) {
+        auto tex = bake(key, size, size, 1, [which, half](float x, float y) {
             // Rows run from the top, the icon's y from the bottom.
             const Vec2 p((x - half) / half, (half - y) / half);
             return iconDistance(which, p) * half;

@@ -30,6 +30,7 @@ TEST(UiArt, RoundedRectsHoldTheFieldOfEveryPixel) {
         const SpriteHandle sprite = uiart::roundedRect(c.w, c.h, c.radius, c.shade);
         ASSERT_TRUE(sprite && sprite->texture);
         const UiTexture& tex = *sprite->texture;
+        tex.waitForPixels();
         const float k = std::max(c.w, c.h) > 512 ? 0.5f : 1.0f;
         ASSERT_EQ(tex.width, std::lround(static_cast<float>(c.w) * k));
         ASSERT_EQ(tex.height, std::lround(static_cast<float>(c.h) * k));

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <tuple>
 
 namespace spin::faceart {
@@ -49,10 +51,8 @@ public:
         });
     }
 
-    TextureHandle finish(const std::string& name) const {
-        auto tex = std::make_shared<UiTexture>();
-        tex->name = name;
-        tex->width = tex->height = n_;
+    // Writes the painting into the picture's pixels.
+    void finish(UiTexture* tex) const {
         tex->rgba.resize(static_cast<std::size_t>(n_ * n_ * 4));
         for (std::size_t i = 0; i < px_.size(); ++i) {
             const Vec4 c = px_[i];
@@ -62,8 +62,6 @@ public:
             for (int k = 0; k < 3; ++k) tex->rgba[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(math::clamp01(rgb[k]) * 255));
             tex->rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(math::clamp01(a) * 255));
         }
-        tex->version = 1;
-        return tex;
     }
 
 private:
@@ -211,9 +209,25 @@ TextureHandle texture(Expression e, Color skin, int size) {
     const std::string key = keyOf(e, skin, size);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    Canvas c(size);
-    paintFace(c, e, skin);
-    return cache[key] = c.finish("face" + key);
+    auto tex = std::make_shared<UiTexture>();
+    tex->name = "face" + key;
+    tex->width = tex->height = size;
+    tex->version = 1;
+    // Painted on a worker while the scene is built (a dozen faces cost
+    // milliseconds); whoever reads the pixels waits for them. The texture
+    // outlives the work: destroying it waits for its pixels.
+    UiTexture* target = tex.get();
+    const auto work = [target, e, skin, size] {
+        Canvas c(size);
+        paintFace(c, e, skin);
+        c.finish(target);
+    };
+    try {
+        tex->pixelsPending = std::async(std::launch::async, work).share();
+    } catch (const std::system_error&) {
+        work();
+    }
+    return cache[key] = tex;
 }
 
 SpriteHandle sprite(Expression e, Color skin) {

@@ -57,6 +57,7 @@ SpriteHandle tinted(const SpriteHandle& white, Color color) {
     const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     const std::pair<const Sprite*, std::uint32_t> key{white.get(), byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
     if (auto it = made.find(key); it != made.end()) return it->second;
+    white->texture->waitForPixels();
     auto tex = std::make_shared<UiTexture>(*white->texture);
     tex->rendererId = 0;
     tex->rendererData.reset();

@@ -17,6 +17,9 @@ using kit::TextStyle;
 
 constexpr Vec2 centre{0.5f, 0.5f}, top{0.5f, 1};
 constexpr float bannerHeight = 150;
+
+SpriteHandle bannerCoin() { return uiart::icon(uiart::Icon::Crown); }
+SpriteHandle bannerTag() { return uiart::roundedRect(90, 56, 16); }
 // Over every canvas of the game, the loading screen (100) included.
 constexpr int bannerOrder = 90;
 constexpr int cardOrder = 150;
@@ -54,6 +57,11 @@ void addCrownArt(Transform* p, float y) {
 }
 
 } // namespace
+
+HouseAdCards::HouseAdCards() {
+    bannerCoin();
+    bannerTag();
+}
 
 void HouseAdCards::buildCards() {
     Canvas* canvas = Canvas::create("HouseAdCards", cardOrder);
@@ -99,11 +107,11 @@ void HouseAdCards::showBanner(AdPosition position) {
     // The strip lets the pointer through: a drag that starts on it still steers.
     kit::picture(strip, nullptr, c::night);
     RectTransform* coin = kit::place("Coin", &strip->transform(), {0, 0.5f}, {30, 0}, {100, 100});
-    kit::picture(coin, uiart::icon(uiart::Icon::Crown), c::lemon);
+    kit::picture(coin, bannerCoin(), c::lemon);
     kit::label(kit::fill("Text", &strip->transform(), 20), "SPIN RUSH  -  six crowns to win!",
                {46, c::cream, TextAnchor::MiddleCenter, 0});
     RectTransform* tag = kit::place("AdTag", &strip->transform(), {1, 0.5f}, {-20, 0}, {90, 56});
-    kit::picture(tag, uiart::roundedRect(90, 56, 16), c::berry);
+    kit::picture(tag, bannerTag(), c::berry);
     kit::label(kit::fill("Text", &tag->transform()), "AD", {36, c::cream, TextAnchor::MiddleCenter, 0});
 }
 

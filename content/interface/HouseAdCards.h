@@ -17,6 +17,10 @@ class Text;
 
 class HouseAdCards : public HouseAdPresenter {
 public:
+    // Bakes the banner's pictures now, with the scene, so that the frame a
+    // banner arrives in only lays it out (the crown alone takes a millisecond).
+    HouseAdCards();
+
     void showBanner(AdPosition position) override;
     void hideBanner() override;
     bool openCard(HouseAdCard card, std::function<void()> close) override;

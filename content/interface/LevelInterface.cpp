@@ -88,6 +88,7 @@ void openSettings() {
 // Crown portraits: the crown icon in each crown's metal.
 SpriteHandle crownPortrait(Color metal) {
     SpriteHandle white = uiart::icon(uiart::Icon::Crown, 160);
+    white->texture->waitForPixels();
     auto tex = std::make_shared<UiTexture>(*white->texture);
     tex->rendererId = 0;
     tex->rendererData.reset();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,28 +128,104 @@ float iconDistance(Icon which, Vec2 p) {
     return 1;
 }
 
-// A white picture whose alpha is the coverage of a distance field given in pixels.
-TextureHandle bake(const std::string& name, int w, int h, float bottomShade,
-                   const std::function<float(float, float)>& distancePx) {
+// The byte std::lround(255 * v) gives for v in 0..1, without its call on
+// every pixel: adding the half is exact in double.
+std::uint8_t toByte(float v) {
+    const float f = 255 * v;
+    return static_cast<std::uint8_t>(std::floor(static_cast<double>(f) + 0.5));
+}
+
+// The alpha byte of a pixel at distance d (in pixels) from an edge.
+std::uint8_t coverByte(float d) {
+    const float cover = math::clamp01(0.5f - d);
+    return cover >= 1 ? 255 : cover <= 0 ? 0 : toByte(cover);
+}
+
+// Pictures of at least this many pixels are baked on a worker thread.
+constexpr int backgroundPixels = 64 * 64;
+
+// A picture of w x h pixels whose pixels `fill` writes into its (sized) rgba.
+// A big one is filled on a worker while the scene goes on being built: the
+// picture says so in pixelsPending, and whoever reads the pixels (the
+// renderer's upload, a tinted copy) waits for them first.
+template <class Fill>
+TextureHandle bakePicture(const std::string& name, int w, int h, Fill fill) {
     auto tex = std::make_shared<UiTexture>();
     tex->name = name;
     tex->width = w;
     tex->height = h;
-    tex->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    tex->version = 1;
+    UiTexture* target = tex.get(); // the texture outlives the work: its destructor waits for it
+    const auto work = [target, fill] {
+        target->rgba.resize(static_cast<std::size_t>(target->width) * static_cast<std::size_t>(target->height) * 4);
+        fill(target->rgba.data());
+    };
+    if (w * h < backgroundPixels) {
+        work();
+        return tex;
+    }
+    try {
+        tex->pixelsPending = std::async(std::launch::async, work).share();
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: baked here
+    }
+    return tex;
+}
+
+// The grey of row y: 1 at the top, bottomShade at the bottom.
+std::uint8_t rowGrey(int y, int h, float bottomShade) {
+    const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    return static_cast<std::uint8_t>(std::lround(255 * shade));
+}
+
+void setPixel(std::uint8_t* px, std::uint8_t grey, std::uint8_t alpha) {
+    px[0] = px[1] = px[2] = grey;
+    px[3] = alpha;
+}
+
+// A white picture whose alpha is the coverage of a distance field given in
+// pixels. The field is a template argument so that it inlines into the pixel
+// loop: a call per pixel made the pictures most of the first scene's build.
+template <class Distance>
+TextureHandle bake(const std::string& name, int w, int h, float bottomShade, Distance distancePx) {
+    return bakePicture(name, w, h, [w, h, bottomShade, distancePx](std::uint8_t* px) {
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t grey = rowGrey(y, h, bottomShade);
+            for (int x = 0; x < w; ++x, px += 4)
+                setPixel(px, grey, coverByte(distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+        }
+    });
+}
+
+// A rounded box baked row by row. Between the corners' columns a row's field
+// is one value (only the row's distance counts there), so the middle of each
+// row is filled with it; the columns at either end get the whole field. The
+// test for the middle makes the very sums sdRoundBox makes, and it holds on
+// one unbroken run of columns, so every pixel gets the value it would get on
+// its own.
+void fillRoundBox(std::uint8_t* rgba, int w, int h, float bottomShade, Vec2 half, float radius) {
+    const Vec2 inner = half - Vec2(1);
+    const auto columnQ = [&](int x) { return std::fabs(static_cast<float>(x) + 0.5f - half.x) - inner.x + radius; };
     for (int y = 0; y < h; ++y) {
-        const float shade = 1 + (bottomShade - 1) * (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-        const auto grey = static_cast<std::uint8_t>(std::lround(255 * shade));
+        const float py = static_cast<float>(y) + 0.5f;
+        const std::uint8_t grey = rowGrey(y, h, bottomShade);
+        const float rowQ = std::fabs(py - half.y) - inner.y + radius;
+        const float limit = std::min(rowQ, 0.0f);
+        // What sdRoundBox gives wherever the column's term is at most `limit`.
+        const std::uint8_t middle = coverByte(glm::length(Vec2(0, std::max(rowQ, 0.0f))) + limit - radius);
+        int left = 0, right = w; // the middle run is [left, right)
+        while (left < w && columnQ(left) > limit) ++left;
+        while (right > left && columnQ(right - 1) > limit) --right;
+        std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
-            const float d = distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float cover = math::clamp01(0.5f - d);
-            std::uint8_t* px = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                           static_cast<std::size_t>(x)) * 4];
-            px[0] = px[1] = px[2] = grey;
-            px[3] = static_cast<std::uint8_t>(std::lround(255 * cover));
+            if (x == left) {
+                for (; x < right; ++x) setPixel(row + static_cast<std::size_t>(x) * 4, grey, middle);
+                if (x == w) break;
+            }
+            setPixel(row + static_cast<std::size_t>(x) * 4, grey,
+                     coverByte(sdRoundBox(Vec2(static_cast<float>(x) + 0.5f, py) - half, inner, radius)));
         }
     }
-    tex->version = 1;
-    return tex;
 }
 
 SpriteHandle spriteOf(const TextureHandle& tex, Vec2 naturalSize) {
@@ -186,8 +265,7 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
         const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
         const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
         const float r = std::min(radius * k, std::min(half.x, half.y));
-        auto tex = bake(key, tw, th, bottomShade,
-                        [&](float x, float y) { return sdRoundBox(Vec2(x, y) - half, half - Vec2(1), r); });
+        auto tex = bakePicture(key, tw, th, [=](std::uint8_t* rgba) { fillRoundBox(rgba, tw, th, bottomShade, half, r); });
         return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
     });
 }
@@ -197,7 +275,7 @@ SpriteHandle disc(int size) {
     const std::string key = "disc" + std::to_string(size);
     return cached(key, [&] {
         const float c = static_cast<float>(size) / 2;
-        auto tex = bake(key, size, size, 1, [&](float x, float y) { return sdCircle(Vec2(x - c, y - c), c - 1); });
+        auto tex = bake(key, size, size, 1, [c](float x, float y) { return sdCircle(Vec2(x - c, y - c), c - 1); });
         return spriteOf(tex, {static_cast<float>(size), static_cast<float>(size)});
     });
 }
@@ -207,7 +285,7 @@ SpriteHandle icon(Icon which, int size) {
     const std::string key = "icon" + std::to_string(static_cast<int>(which)) + "_" + std::to_string(size);
     return cached(key, [&] {
         const float half = static_cast<float>(size) / 2;
-        auto tex = bake(key, size, size, 1, [&](float x, float y) {
+        auto tex = bake(key, size, size, 1, [which, half](float x, float y) {
             // Rows run from the top, the icon's y from the bottom.
             const Vec2 p((x - half) / half, (half - y) / half);
             return iconDistance(which, p) * half;

@@ -24,8 +24,10 @@ void buildServiceHolders() {
     if (LocalAdsService* local = LocalAdsService::active(); local && !local->hasPresenter())
         local->setPresenter(std::make_unique<HouseAdCards>());
     GamesService::current();
-    if (LocalGamesService* local = LocalGamesService::active(); local && !local->showScreen)
-        local->showScreen = showGamesScreen;
+    if (LocalGamesService* local = LocalGamesService::active()) {
+        if (!local->showScreen) local->showScreen = showGamesScreen;
+        local->prepareStore();
+    }
 
     auto* ads = GameObject::create("AdsHandler")->addComponent<AdsHandler>();
     ads->adId = settings.adAppId;

@@ -40,6 +40,7 @@ constexpr Vec2 cellSpacing{30, 30};
 // images, which show a picture as it is.
 TextureHandle card(Color colour) {
     SpriteHandle shape = uiart::roundedRect(static_cast<int>(cellSize.x / 2), static_cast<int>(cellSize.y / 2), 40, 0.8f);
+    shape->texture->waitForPixels();
     auto t = std::make_shared<UiTexture>(*shape->texture);
     t->rendererId = 0;
     t->rendererData.reset();

@@ -25,6 +25,17 @@ std::vector<std::unique_ptr<RoutineState>>& storage() {
     static std::vector<std::unique_ptr<RoutineState>> v;
     return v;
 }
+// Freed coroutine frames by size class (a multiple of 64 bytes), kept for
+// reuse and never given back; bigger frames go to the heap every time.
+constexpr std::size_t frameGrain = 64;
+constexpr std::size_t frameClasses = 32;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[frameClasses] = {};
+
+std::size_t frameClass(std::size_t bytes) { return (bytes + frameGrain - 1) / frameGrain; }
+
 bool needsCompaction = false;
 RoutineState* currentState = nullptr; // state whose coroutine is running right now
 
@@ -37,6 +48,24 @@ void unlinkOwner(RoutineState* s, RoutineState*& head) {
     s->prevOfOwner = s->nextOfOwner = nullptr;
 }
 } // namespace
+
+void* detail::takeFrame(std::size_t bytes) {
+    const std::size_t c = frameClass(bytes);
+    if (c >= frameClasses) return ::operator new(bytes);
+    if (FreeFrame* f = freeFrames[c]) {
+        freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * frameGrain);
+}
+
+void detail::giveFrame(void* frame, std::size_t bytes) noexcept {
+    const std::size_t c = frameClass(bytes);
+    if (c >= frameClasses) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[c];
+    freeFrames[c] = f;
+}
 
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {

@@ -8,8 +8,11 @@
 //   co_await endOfFrame();          // after rendering, before destroys
 //   co_await waitUntil([&]{ return done; });
 //   co_await other();               // another Routine, run to its end
-// Waiting allocates nothing; starting one allocates its coroutine frame.
+// Waiting allocates nothing; starting one takes its coroutine frame from a
+// pool of freed frames (main thread only), so a game that keeps starting the
+// same routines stops allocating once the pool holds as many as run at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -18,6 +21,11 @@ namespace spin {
 
 class Component;
 class RoutineState;
+
+namespace detail {
+void* takeFrame(std::size_t bytes);
+void giveFrame(void* frame, std::size_t bytes) noexcept;
+} // namespace detail
 
 // Identifies a started routine; stale handles are ignored.
 struct RoutineHandle {
@@ -46,6 +54,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t bytes) { return detail::takeFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { detail::giveFrame(frame, bytes); }
     };
 
     Routine() = default;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +20,12 @@ struct WorldState {
     std::vector<Pending> pending; // due now or later, in request order
     std::vector<Pending> work;
     std::vector<Component*> dying;
+    // Subtree lists kept for reuse so that destroying allocates nothing: one
+    // for marking, and one per nesting level of destroyNow (an onDestroy may
+    // end up in another).
+    std::vector<GameObject*> marking;
+    std::deque<std::vector<GameObject*>> subtrees; // a deque: growing keeps the lists in use in place
+    std::size_t subtreeDepth = 0;
     WorldState() {
         objects.reserve(4096);
         roots.reserve(1024);
@@ -66,9 +73,11 @@ void World::destroy(GameObject* obj, float delay) {
     if (!obj || obj->destroying_) return;
     if (delay <= 0) {
         // Marked now so that finding skips it; removed at the end of the frame.
-        std::vector<GameObject*> subtree;
+        std::vector<GameObject*>& subtree = state().marking;
+        subtree.clear();
         collectSubtree(obj, subtree);
         for (GameObject* g : subtree) g->destroying_ = true;
+        subtree.clear();
     }
     state().pending.push_back({obj, {}, nowGameTime + std::max(0.0f, delay)});
 }
@@ -108,7 +117,9 @@ void World::destroyNow(Component* c) {
 void World::destroyNow(GameObject* obj) {
     auto& s = state();
     // Retire every component of the subtree first, then delete bottom-up.
-    std::vector<GameObject*> subtree;
+    if (s.subtrees.size() <= s.subtreeDepth) s.subtrees.emplace_back();
+    std::vector<GameObject*>& subtree = s.subtrees[s.subtreeDepth++];
+    subtree.clear();
     collectSubtree(obj, subtree);
     for (GameObject* g : subtree) g->destroying_ = true;
     s.dying.clear();
@@ -134,6 +145,8 @@ void World::destroyNow(GameObject* obj) {
         objs.pop_back();
         doomed.reset();
     }
+    subtree.clear();
+    --s.subtreeDepth;
 }
 
 void World::flushDestroys(double gameTime) {

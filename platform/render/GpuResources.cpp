@@ -112,6 +112,7 @@ TextureObject* textureSlot(std::shared_ptr<void>& slot, std::uint64_t version, b
 } // namespace
 
 GLuint texture(const UiTexture& picture) {
+    picture.waitForPixels();
     const std::size_t bytes = static_cast<std::size_t>(std::max(picture.width, 0)) *
                               static_cast<std::size_t>(std::max(picture.height, 0)) * 4;
     if (bytes == 0 || picture.rgba.size() < bytes) return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,11 +41,22 @@ std::string storePath() {
     return (std::filesystem::path(prefs).parent_path() / "games.db").string();
 }
 
-// A prepared statement that finalizes itself.
+// A statement for one use: one of the file's kept statements, reset after
+// the use, or (when that one could not be prepared) one prepared here and
+// finalized after it.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(sqlite3* db, sqlite3_stmt* kept, const char* sql) : stmt_(kept), kept_(kept != nullptr) {
+        if (!kept_) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() {
+        if (!kept_) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     explicit operator bool() const { return stmt_ != nullptr; }
@@ -59,7 +71,19 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool kept_ = false;
 };
+
+const char* const insertScoreSql = "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)";
+// Progress never goes back: a smaller report keeps the stored percentage.
+const char* const upsertProgressSql = "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
+                                      "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
+                                      "reported = excluded.reported";
+const char* const selectScoresSql = "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
+                                    "ORDER BY value DESC, reported ASC LIMIT ?2";
+const char* const selectAchievementsSql = "SELECT id, percent, reported FROM achievements ORDER BY id";
+
+
 
 } // namespace
 
@@ -102,6 +126,7 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
     signInWaiters_.push_back(std::move(done));
     if (signingIn_) return;
     signingIn_ = true;
+    prepareStore();
     later(signInSeconds, [this] {
         signingIn_ = false;
         signedIn_ = true;
@@ -124,7 +149,7 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
     later(0, [this, score, leaderboardId, done] {
         bool ok = signedIn_ && openStore();
         if (ok) {
-            Statement st(db_.get(), "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)");
+            Statement st(db_.get(), queries_.insertScore.get(), insertScoreSql);
             ok = static_cast<bool>(st);
             if (ok) {
                 st.bind(1, leaderboardId);
@@ -150,11 +175,7 @@ void LocalGamesService::reportProgress(const std::string& id, double percent, st
     later(0, [this, id, percent, done] {
         bool ok = signedIn_ && openStore();
         if (ok) {
-            // Progress never goes back: a smaller report keeps the stored percentage.
-            Statement st(db_.get(),
-                         "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
-                         "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
-                         "reported = excluded.reported");
+            Statement st(db_.get(), queries_.upsertProgress.get(), upsertProgressSql);
             ok = static_cast<bool>(st);
             if (ok) {
                 st.bind(1, id);
@@ -186,8 +207,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
     Leaderboard board;
     board.id = leaderboardId;
     if (!openStore()) return board;
-    Statement st(db_.get(), "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
-                      "ORDER BY value DESC, reported ASC LIMIT ?2");
+    Statement st(db_.get(), queries_.selectScores.get(), selectScoresSql);
     if (!st) return board;
     st.bind(1, leaderboardId);
     st.bind(2, static_cast<std::int64_t>(limit));
@@ -205,7 +225,7 @@ Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, in
 std::vector<GameAchievement> LocalGamesService::storedAchievements() {
     std::vector<GameAchievement> out;
     if (!openStore()) return out;
-    Statement st(db_.get(), "SELECT id, percent, reported FROM achievements ORDER BY id");
+    Statement st(db_.get(), queries_.selectAchievements.get(), selectAchievementsSql);
     if (!st) return out;
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         GameAchievement a;
@@ -238,42 +258,92 @@ void LocalGamesService::tick(float realSeconds) {
     due_.clear();
 }
 
-bool LocalGamesService::openStore() {
-    const std::string path = storePath();
-    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
-    db_.reset();
-    dbPath_ = path;
+LocalGamesService::Query LocalGamesService::prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return Query(stmt);
+}
+
+LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
+    Opened out;
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(opened); // a failed open still hands back a handle to close
+    out.db.reset(opened); // a failed open still hands back a handle to close
     if (rc != SQLITE_OK) {
-        Log::error("games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory"));
-        db_.reset();
-        return false;
+        out.error = "games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory");
+        out.db.reset();
+        return out;
     }
-    sqlite3_busy_timeout(db_.get(), 200);
+    sqlite3_busy_timeout(opened, 200);
     const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                          "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, value INTEGER NOT NULL,"
                          " player TEXT NOT NULL, reported TEXT NOT NULL);"
                          "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, percent REAL NOT NULL,"
                          " reported TEXT NOT NULL);";
     char* err = nullptr;
-    if (sqlite3_exec(db_.get(), schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::error("games.db: " + path + " is not usable: " + (err ? err : "unknown error"));
+    if (sqlite3_exec(opened, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+        out.error = "games.db: " + path + " is not usable: " + (err ? err : "unknown error");
         sqlite3_free(err);
-        db_.reset();
-        return false;
+        out.db.reset();
+        return out;
     }
-    return true;
+    out.queries = {prepare(opened, insertScoreSql), prepare(opened, upsertProgressSql), prepare(opened, selectScoresSql),
+                   prepare(opened, selectAchievementsSql)};
+    // One read here too: the first one maps and reads the file's pages,
+    // which should not fall to the frame that first asks.
+    if (sqlite3_stmt* read = out.queries.selectAchievements.get()) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+        }
+        sqlite3_reset(read);
+    }
+    return out;
+}
+
+void LocalGamesService::prepareStore() {
+    const std::string path = storePath();
+    if (path == dbPath_ || opening_.valid()) return;
+    openingPath_ = path;
+    try {
+        opening_ = std::async(std::launch::async, openAt, path);
+    } catch (const std::system_error&) {
+        opening_ = {}; // no thread: openStore() opens it in place
+    }
+}
+
+bool LocalGamesService::openStore() {
+    const std::string path = storePath();
+    if (opening_.valid()) {
+        Opened opened = opening_.get();
+        if (openingPath_ == path) {
+            queries_ = {};
+            db_ = std::move(opened.db);
+            queries_ = std::move(opened.queries);
+            dbPath_ = path;
+            if (!opened.error.empty()) Log::error(opened.error);
+            return db_ != nullptr;
+        }
+    }
+    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
+    queries_ = {};
+    db_.reset();
+    dbPath_ = path;
+    Opened opened = openAt(path);
+    db_ = std::move(opened.db);
+    queries_ = std::move(opened.queries);
+    if (!opened.error.empty()) Log::error(opened.error);
+    return db_ != nullptr;
 }
 
 void LocalGamesService::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
+void LocalGamesService::FinalizeQuery::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 void LocalGamesService::reset() {
     signedIn_ = signingIn_ = false;
     signInWaiters_.clear();
     pending_.clear();
     showScreen = nullptr;
+    if (opening_.valid()) opening_.get(); // waits for the worker's open, then closes it
+    queries_ = {};
     db_.reset();
     dbPath_.clear();
 }

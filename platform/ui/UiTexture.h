@@ -3,7 +3,10 @@
 // them around: whoever makes a picture (content, the picture decoder) fills in
 // its size and, when it was made in memory, its pixels; the renderer uploads
 // the pixels when `version` changes and keeps its own id in `rendererId`.
+// Pixels still being made on a worker are announced by `pixelsPending`:
+// readers call waitForPixels() before they touch `rgba`.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,11 @@ struct UiTexture {
     std::uint64_t version = 0;          // raise after changing the pixels
     std::uint32_t rendererId = 0;       // the renderer's handle, 0 until it uploaded the picture
     std::shared_ptr<void> rendererData; // anything else the renderer keeps with it
+    std::shared_future<void> pixelsPending; // last: destroying the picture waits for its pixels
+
+    void waitForPixels() const {
+        if (pixelsPending.valid()) pixelsPending.wait();
+    }
 };
 using TextureHandle = std::shared_ptr<UiTexture>;
 

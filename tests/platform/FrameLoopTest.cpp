@@ -139,6 +139,14 @@ public:
             log.push_back("tick");
         }
     }
+    // Keeps the address of a local, which lives in the routine's frame, and
+    // writes its own mark there after a wait.
+    Routine marks(int mark, const int** where, int* seen) {
+        int local = mark;
+        *where = &local;
+        co_await nextFrame();
+        *seen = local;
+    }
 };
 } // namespace
 
@@ -180,6 +188,25 @@ TEST(Routines, NestedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
     Engine::runFrames(1);
     EXPECT_EQ(w->log.back(), "outer-end");
     EXPECT_EQ(RoutineScheduler::activeCount(), 0u);
+}
+
+TEST(Routines, AnEndedRoutinesFrameIsReusedButNeverSharedWithALiveOne) {
+    auto* w = GameObject::create("w")->addComponent<Waiter>();
+    const int* first = nullptr;
+    int seen = 0;
+    w->startRoutine(w->marks(1, &first, &seen));
+    Engine::runFrames(2);
+    ASSERT_EQ(seen, 1);
+    const int* again = nullptr;
+    w->startRoutine(w->marks(2, &again, &seen));
+    EXPECT_EQ(again, first) << "the same routine started after the first ended takes its frame";
+    const int* other = nullptr;
+    int otherSeen = 0;
+    w->startRoutine(w->marks(3, &other, &otherSeen));
+    EXPECT_NE(other, again) << "two live routines never share a frame";
+    Engine::runFrames(2);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(otherSeen, 3);
 }
 
 TEST(Routines, StopRoutineAndStopAll) {

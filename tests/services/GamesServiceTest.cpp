@@ -159,6 +159,35 @@ TEST(GamesService, ScoresAndCrownsSurviveARestart) {
 
 namespace {
 
+// The scene starts opening games.db beside the saved data while it is built;
+// saved data moved to another folder before the first report takes the file
+// there, and the one opened ahead is left alone.
+TEST(GamesService, AFileOpenedAheadForAFolderLeftBehindIsNeverWritten) {
+    const std::string first = testing::TempDir() + "/spinrush-games-first";
+    const std::string second = testing::TempDir() + "/spinrush-games-second";
+    for (const std::string& d : {first, second}) {
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+    }
+    HarnessOptions options;
+    options.dataDir = first;
+    {
+        GameHarness game(options);
+        ASSERT_TRUE(game.loadLevel(1));
+        Prefs::close();
+        Prefs::open(second + "/" + Prefs::fileName);
+        game.runSeconds(1);
+        LocalGCManager::instance->ReportScore(700, LocalGCManager::LEADERBOARD_ID);
+        game.step(2);
+        EXPECT_EQ(game.log().count("Reported score successfully"), 1);
+        EXPECT_EQ(local().storedScores(LocalGCManager::LEADERBOARD_ID).scores.size(), 1u);
+        Prefs::close();
+        Prefs::open(first + "/" + Prefs::fileName);
+        EXPECT_TRUE(local().storedScores(LocalGCManager::LEADERBOARD_ID).scores.empty());
+    }
+    for (const std::string& d : {first, second}) std::filesystem::remove_all(d);
+}
+
 TEST(GamesService, AnUnusableScoreFileFailsTheReportsWithOneLineAndPlayGoesOn) {
     const std::string dir = testing::TempDir() + "/spinrush-games-broken";
     std::filesystem::remove_all(dir);

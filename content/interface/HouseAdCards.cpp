@@ -16,7 +16,7 @@ namespace c = uiart::colors;
 using kit::TextStyle;
 
 constexpr Vec2 centre{0.5f, 0.5f}, top{0.5f, 1};
-constexpr float bannerHeight = 150;
+constexpr float bannerHeight = HouseAdCards::BANNER_HEIGHT;
 // Over every canvas of the game, the loading screen (100) included.
 constexpr int bannerOrder = 90;
 constexpr int cardOrder = 150;
@@ -98,6 +98,7 @@ void HouseAdCards::showBanner(AdPosition position) {
     }
     // The strip lets the pointer through: a drag that starts on it still steers.
     kit::picture(strip, nullptr, c::night);
+    if (a.y == 0) bottomBanner_ = bannerCanvas_;
     RectTransform* coin = kit::place("Coin", &strip->transform(), {0, 0.5f}, {30, 0}, {100, 100});
     kit::picture(coin, uiart::icon(uiart::Icon::Crown), c::lemon);
     kit::label(kit::fill("Text", &strip->transform(), 20), "SPIN RUSH  -  six crowns to win!",
@@ -109,7 +110,13 @@ void HouseAdCards::showBanner(AdPosition position) {
 
 void HouseAdCards::hideBanner() {
     if (bannerCanvas_) destroy(bannerCanvas_.get());
+    if (bottomBanner_.get() == bannerCanvas_) bottomBanner_->reset();
     bannerCanvas_.reset();
+}
+
+float HouseAdCards::bottomBannerHeight() {
+    const GameObject* banner = bottomBanner_.get().get();
+    return banner && banner->activeInHierarchy() ? bannerHeight : 0;
 }
 
 bool HouseAdCards::openCard(HouseAdCard card, std::function<void()> close) {

@@ -16,9 +16,11 @@
 #include "content/interface/RosterButton.h"
 #include "content/interface/SettingsScreen.h"
 #include "content/scenes/LevelScene.h"
+#include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -119,23 +121,33 @@ class HomeLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::current().adsOff = false;
-        Prefs::setInt("receivedRewardDayNum",
-                      1); // no daily reward panel over the home view
+        Prefs::setInt("receivedRewardDayNum", 1); // no daily reward panel over the home view
         Prefs::setInt(SceneViewManager::HOME_KEY, 1);
     }
     void TearDown() override { Settings::current().adsOff = false; }
+
+    // Opens level 1's home view and waits for the banner; its strip on screen.
+    Rect homeUnderTheBanner() {
+        EXPECT_TRUE(game_.loadLevel(1));
+        EXPECT_TRUE(game_.runUntil([&] { return banner(game_) != nullptr; }, 10)) << "the banner shows";
+        game_.step(1);
+        Transform* strip = banner(game_) ? banner(game_)->transform().find("Strip") : nullptr;
+        if (!strip) {
+            ADD_FAILURE() << "no banner strip";
+            return {};
+        }
+        Canvas::updateLayouts();
+        const Rect bar = RectTransform::of(strip->gameObject()).worldBounds();
+        EXPECT_LT(bar.y, 1) << "the banner runs along the bottom edge";
+        return bar;
+    }
 
     GameHarness game_;
 };
 
 TEST_F(HomeLayout, CardsAndPlayStandOnTheBannerAndGoBackDownWhenAdsAreOff) {
-    ASSERT_TRUE(game_.loadLevel(1));
-    ASSERT_TRUE(game_.runUntil([&] { return banner(game_) != nullptr; }, 10)) << "the banner shows";
-    game_.step(1);
-    Transform* strip = banner(game_)->transform().find("Strip");
-    ASSERT_NE(strip, nullptr);
-    const Rect bar = RectTransform::of(strip->gameObject()).worldBounds();
-    ASSERT_LT(bar.y, 1) << "the banner runs along the bottom edge";
+    const Rect bar = homeUnderTheBanner();
+    ASSERT_GT(bar.height, 0);
     checkHomeLayout(game_, bar.max().y, "level 1 under the banner");
 
     // The banner outlives the scene load: the next home view opens above it.
@@ -153,6 +165,34 @@ TEST_F(HomeLayout, CardsAndPlayStandOnTheBannerAndGoBackDownWhenAdsAreOff) {
     checkHomeLayout(game_, 0, "level 2 with ads off");
     const float edgeGap = 0.02f * static_cast<float>(Screen::height());
     for (const char* card : cards) EXPECT_LT(rectOf(game_, card).y, edgeGap) << card << " goes back down to the edge";
+}
+
+// The settings screen reaches down into the banner's strip: its two buttons
+// rise above it.
+TEST_F(HomeLayout, SettingsButtonsStandAboveTheBanner) {
+    const Rect bar = homeUnderTheBanner();
+    ASSERT_GT(bar.height, 0);
+    ASSERT_TRUE(game_.click(buttons::SETTINGS));
+    Canvas::updateLayouts();
+    for (const char* name : {"Settings.ResetKeys", buttons::SETTINGS_DONE})
+        EXPECT_GE(rectOf(game_, name).y, bar.max().y) << name << " is under the banner";
+    EXPECT_TRUE(game_.click(buttons::SETTINGS_DONE));
+}
+
+// A press on Play that is under way when the banner goes away still lands on
+// Play: the lift waits for the finger to come up.
+TEST_F(HomeLayout, APressOnPlayLandsWhileTheBannerGoes) {
+    ASSERT_GT(homeUnderTheBanner().height, 0);
+    Canvas::updateLayouts();
+    const Vec2 at = RectTransform::of(*game_.find(buttons::PLAY)).worldCenter();
+    Input::injectPointerDown(at);
+    game_.step(1);
+    Settings::current().adsOff = true;
+    game_.step(2);
+    ASSERT_EQ(banner(game_), nullptr);
+    Input::injectPointerUp(at);
+    game_.step(2);
+    EXPECT_TRUE(GlobalValues::gameStarted) << "Play took the press";
 }
 
 } // namespace

@@ -95,7 +95,7 @@ void showGamesScreen(GamesScreen screen, const std::string& leaderboardId) {
 void buildServiceButtons(Transform* homeCanvas) {
     const Vec2 size{300, 110};
     auto pill = [&](const char* name, float x, Color body, Color edge, const char* caption, std::function<void()> click) {
-        return kit::button(name, homeCanvas, top, {x, -810}, size, {body, edge, uiart::Icon::Star, false, caption, 50},
+        return kit::button(name, homeCanvas, top, {x, -730}, size, {body, edge, uiart::Icon::Star, false, caption, 50},
                            std::move(click));
     };
     pill(gamesScreens::LEADERBOARD_BUTTON, -330, c::tangerine, c::tangerineDark, "BEST", nullptr)

@@ -2,7 +2,8 @@
 //   top bar: the roster button (left), the help hint and the balance pill
 //   (right); the title and name field of the level
 //   interface below them; the top weaving in the middle; Play; and under
-//   Play a row of three upgrade cards. The offline pop-up and the daily
+//   Play a row of three upgrade cards, both standing on the ad banner
+//   while one shows. The offline pop-up and the daily
 //   panel are overlays built last, so that they draw over everything.
 #include "content/interface/HomeView.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "content/interface/BannerClearance.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "daily/DailyReward.h"
@@ -97,7 +99,8 @@ struct CardTexts {
     GameObject* buy;
 };
 
-constexpr Vec2 cardSize{330, 214};
+constexpr Vec2 cardSize{330, 190};
+constexpr float cardsLift = 26; // the cards' distance from the bottom edge with no banner
 
 CardTexts buildCard(Transform* row, int index, const char* title, Color accent, Color accentDark, const char* buyName,
                     void (FirstScreenManager::*buy)(), FirstScreenManager& h) {
@@ -109,28 +112,29 @@ CardTexts buildCard(Transform* row, int index, const char* title, Color accent, 
     lift->effectDistance = {0, -10};
 
     RectTransform* panel = kit::fill("Panel", &frame->transform(), 8);
-    h.menuScreens.emplace_back(kit::picture(panel, uiart::roundedRect(314, 198, 30), Color::rgb255(255, 250, 240, 240)));
+    h.menuScreens.emplace_back(kit::picture(panel, uiart::roundedRect(static_cast<int>(cardSize.x) - 16, static_cast<int>(cardSize.y) - 16, 30),
+                                                Color::rgb255(255, 250, 240, 240)));
     Transform* p = &panel->transform();
 
-    kit::label("Title", p, topLeft, {16, -10}, {220, 44}, title, {34, accentDark, TextAnchor::MiddleLeft, 0});
+    kit::label("Title", p, topLeft, {16, -8}, {220, 40}, title, {34, accentDark, TextAnchor::MiddleLeft, 0});
     RectTransform* badge = kit::place("Level", p, topRight, {-10, -8}, {92, 48});
     kit::picture(badge, uiart::roundedRect(92, 48, 24), accent);
     kit::label("Caption", &badge->transform(), {0, 0.5f}, {8, 2}, {40, 48}, "LV", {22, c::cream, TextAnchor::MiddleLeft, 0});
     Text* level = kit::label("Number", &badge->transform(), {1, 0.5f}, {-10, 2}, {50, 48}, "1",
                              {30, c::cream, TextAnchor::MiddleRight, 0});
-    Text* value = kit::label("Value", p, top, {0, -56}, {300, 52}, "", {44, c::ink, TextAnchor::MiddleCenter, 0});
+    Text* value = kit::label("Value", p, top, {0, -48}, {300, 46}, "", {42, c::ink, TextAnchor::MiddleCenter, 0});
 
     ButtonLook look{Color::white(), accentDark, uiart::Icon::Coin, false, "", 40};
-    Button* b = kit::button(buyName, p, bottom, {0, 14}, {286, 84}, look, home(buy));
+    Button* b = kit::button(buyName, p, bottom, {0, 10}, {286, 72}, look, home(buy));
     if (Image* img = b->gameObject().getComponent<Image>()) img->sprite = tinted(img->sprite, accent);
     Transform* bt = &b->transform();
-    kit::picture(kit::place("Coin", bt, {0, 0.5f}, {22, 2}, {50, 50}), uiart::icon(uiart::Icon::Coin), c::lemon);
-    Text* cost = kit::label("Cost", bt, {1, 0.5f}, {-22, 3}, {200, 84}, "$10", {44, c::cream, TextAnchor::MiddleRight, 3, accentDark});
+    kit::picture(kit::place("Coin", bt, {0, 0.5f}, {22, 2}, {46, 46}), uiart::icon(uiart::Icon::Coin), c::lemon);
+    Text* cost = kit::label("Cost", bt, {1, 0.5f}, {-22, 3}, {200, 72}, "$10", {40, c::cream, TextAnchor::MiddleRight, 3, accentDark});
     cost->wrap = false;
     return {level, value, cost, &b->gameObject()};
 }
 
-void buildUpgradeCards(Transform* t, FirstScreenManager& h) {
+RectTransform* buildUpgradeCards(Transform* t, FirstScreenManager& h) {
     const std::array<Color, 3> accents{c::tangerine, c::ocean, c::mint};
     const std::array<Color, 3> darks{c::tangerineDark, c::oceanDark, c::mintDark};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -138,7 +142,7 @@ void buildUpgradeCards(Transform* t, FirstScreenManager& h) {
                                              accents[i]));
         h.inActiveMenuButtons.push_back(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38));
     }
-    RectTransform* row = kit::place("Upgrades", t, bottom, {0, 26}, {3 * cardSize.x + 30, cardSize.y});
+    RectTransform* row = kit::place("Upgrades", t, bottom, {0, cardsLift}, {3 * cardSize.x + 30, cardSize.y});
     Transform* r = &row->transform();
 
     CardTexts speed = buildCard(r, 0, "SPEED", accents[0], darks[0], homeButtons::BUY_SPEED, &FirstScreenManager::buySpeed, h);
@@ -159,6 +163,7 @@ void buildUpgradeCards(Transform* t, FirstScreenManager& h) {
     h.earningIncrementValue = earn.value;
     h.incrementCost = earn.cost;
     h.buyEarningIncrementButton = earn.buy;
+    return row;
 }
 
 // --- Offline pop-up ---------------------------------------------------------------
@@ -281,10 +286,16 @@ void buildHomeView(Transform& homeCanvas, Button* playButton) {
     Transform* t = &homeCanvas;
     auto* h = homeCanvas.gameObject().addComponent<FirstScreenManager>();
     buildTopBar(t, *h);
-    buildUpgradeCards(t, *h);
+    RectTransform* cards = buildUpgradeCards(t, *h);
+    // The cards and Play stand on the banner while it shows; the cards keep
+    // 16 units clear of its top edge, 10 less than they keep from the screen's.
+    auto* clearance = homeCanvas.gameObject().addComponent<BannerClearance>();
+    clearance->spare = cardsLift - 16;
+    clearance->lift(cards);
     if (playButton) {
         playButton->onClick.clear();
         playButton->onClick.subscribe(home(&FirstScreenManager::onPlayClicked));
+        clearance->lift(&RectTransform::of(playButton->gameObject()));
     }
     buildOfflinePopUp(t, *h);
     buildDailyPanel(t, h->totalEarnings ? h->totalEarnings->transform().parent() : t);

@@ -16,7 +16,7 @@ namespace c = uiart::colors;
 using kit::TextStyle;
 
 constexpr Vec2 centre{0.5f, 0.5f}, top{0.5f, 1};
-constexpr float bannerHeight = 150;
+constexpr float bannerHeight = HouseAdCards::BANNER_HEIGHT;
 
 SpriteHandle bannerCoin() { return uiart::icon(uiart::Icon::Crown); }
 SpriteHandle bannerTag() { return uiart::roundedRect(90, 56, 16); }
@@ -106,6 +106,7 @@ void HouseAdCards::showBanner(AdPosition position) {
     }
     // The strip lets the pointer through: a drag that starts on it still steers.
     kit::picture(strip, nullptr, c::night);
+    if (a.y == 0) bottomBanner_ = bannerCanvas_;
     RectTransform* coin = kit::place("Coin", &strip->transform(), {0, 0.5f}, {30, 0}, {100, 100});
     kit::picture(coin, bannerCoin(), c::lemon);
     kit::label(kit::fill("Text", &strip->transform(), 20), "SPIN RUSH  -  six crowns to win!",
@@ -117,7 +118,13 @@ void HouseAdCards::showBanner(AdPosition position) {
 
 void HouseAdCards::hideBanner() {
     if (bannerCanvas_) destroy(bannerCanvas_.get());
+    if (bottomBanner_.get() == bannerCanvas_) bottomBanner_->reset();
     bannerCanvas_.reset();
+}
+
+float HouseAdCards::bottomBannerHeight() {
+    const GameObject* banner = bottomBanner_.get().get();
+    return banner && banner->activeInHierarchy() ? bannerHeight : 0;
 }
 
 bool HouseAdCards::openCard(HouseAdCard card, std::function<void()> close) {

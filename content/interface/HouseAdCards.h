@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Statics.h"
 #include "platform/services/HouseAdPresenter.h"
 
 namespace spin {
@@ -27,6 +28,12 @@ public:
     void setCountdown(int secondsLeft) override;
     void closeCard() override;
 
+    // Height of the strip, in reference units of the 1080 x 1920 canvas.
+    static constexpr float BANNER_HEIGHT = 150;
+    // How much of the screen's bottom edge the banner takes now, in reference
+    // units: its height while one shows there, 0 otherwise.
+    static float bottomBannerHeight();
+
     // Names of the parts, for tests and the autopilot.
     static constexpr const char* BANNER = "HouseAdBanner";
     static constexpr const char* INTERSTITIAL = "HouseAdInterstitial";
@@ -38,6 +45,8 @@ private:
     void buildCards();
 
     Ref<GameObject> bannerCanvas_;
+    // The banner canvas while it is anchored to the bottom edge.
+    static inline Static<Ref<GameObject>> bottomBanner_{};
     Ref<GameObject> cardCanvas_;
     Ref<GameObject> interstitial_;
     Ref<GameObject> rewarded_;

@@ -155,13 +155,13 @@ HomeParts buildHome(Transform* root) {
     Transform* t = &canvas->transform();
     HomeParts parts{&canvas->gameObject(), nullptr, nullptr, nullptr};
 
-    kit::label("Title", t, top, {0, -170}, {1000, 380}, "SPIN\nRUSH", {190, c::lemon, TextAnchor::MiddleCenter, 9, c::ink})
+    kit::label("Title", t, top, {0, -150}, {1000, 350}, "SPIN\nRUSH", {190, c::lemon, TextAnchor::MiddleCenter, 9, c::ink})
         ->lineSpacing = 0.85f;
-    kit::label("Tagline", t, top, {0, -560}, {900, 80}, "Drag to steer, dash to win!",
+    kit::label("Tagline", t, top, {0, -505}, {900, 80}, "Drag to steer, dash to win!",
                {48, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
 
     // The player's name: a pill with the field in it.
-    RectTransform* pill = kit::place("PlayerName", t, top, {0, -670}, {560, 110});
+    RectTransform* pill = kit::place("PlayerName", t, top, {0, -600}, {560, 110});
     kit::picture(pill, uiart::roundedRect(560, 110, 55), Color::rgb255(255, 255, 255, 235), true);
     auto* field = pill->gameObject().addComponent<InputField>();
     field->characterLimit = 12;
@@ -172,9 +172,9 @@ HomeParts buildHome(Transform* root) {
 
     // The tutorial hand sways under the top as it weaves; its lane is the
     // point its local x swings about.
-    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 545}, {0, 0});
-    RectTransform* hand = kit::place("TutorialHand", &lane->transform(), centre, {0, 0}, {170, 170});
-    kit::picture(hand, uiart::icon(uiart::Icon::Hand, 170), c::cream);
+    RectTransform* lane = kit::place("HandLane", t, bottom, {0, 615}, {0, 0});
+    RectTransform* hand = kit::place("TutorialHand", &lane->transform(), centre, {0, 0}, {150, 150});
+    kit::picture(hand, uiart::icon(uiart::Icon::Hand, 150), c::cream);
     auto* handOutline = hand->gameObject().addComponent<Outline>();
     handOutline->effectColor = c::ink;
     handOutline->effectDistance = {5, -5};
@@ -182,8 +182,8 @@ HomeParts buildHome(Transform* root) {
     buildServiceButtons(t);
 
     promo::addHomePlacement(t);
-    parts.play = kit::button(buttons::PLAY, t, bottom, {0, 250}, {620, 190},
-                             {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 96}, [] {
+    parts.play = kit::button(buttons::PLAY, t, bottom, {0, 224}, {620, 170},
+                             {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 92}, [] {
                                  AppPromoCanvas::menuButtonPressed();
                                  if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
                              });
@@ -390,7 +390,7 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
 GameObject* makeBonusText() {
     // On the left, below the multiplier, drifting up as it fades: clear of
     // the money counter, the level bar, the rank board and the name plate.
-    RectTransform* rt = kit::place("BonusText", nullptr, topLeft, {30, -790}, {220, 76});
+    RectTransform* rt = kit::place("BonusText", nullptr, topLeft, {30, -720}, {220, 76});
     kit::label(rt, "$0", {72, c::lemon, TextAnchor::MiddleLeft, 6, c::ink});
     auto* fade = rt->gameObject().addComponent<UIFadeOut>();
     fade->duration = 1;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/interface/BannerClearance.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,7 @@ namespace c = uiart::colors;
 constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, left{0, 0.5f}, right{1, 0.5f};
 constexpr float rowHeight = 84;
 constexpr Vec2 panelSize{980, 1720};
+constexpr float canvasHeight = 1920; // the screen canvases match this height whatever the window's shape
 
 struct Rows {
     SettingsPanel* panel;
@@ -110,10 +112,17 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     panel->rumbleText = rows.cycle("Rumble", "Settings.Rumble", [](SettingsPanel& p) { p.toggleRumble(); });
     panel->adsText = rows.cycle("Ads", "Settings.Ads", [](SettingsPanel& p) { p.toggleAdsOff(); });
 
-    kit::button("Settings.ResetKeys", &o.panel->transform(), bottom, {-230, 60}, {380, 130},
-                {c::tangerine, c::tangerineDark, uiart::Icon::Restart, true, "KEYS", 56}, [panel] { panel->resetBindings(); });
-    kit::button(buttons::SETTINGS_DONE, &o.panel->transform(), bottom, {230, 60}, {380, 130},
-                {c::mint, c::mintDark, uiart::Icon::Play, false, "DONE", 64}, [panel] { panel->close(); });
+    Button* keys = kit::button("Settings.ResetKeys", &o.panel->transform(), bottom, {-230, 60}, {380, 130},
+                               {c::tangerine, c::tangerineDark, uiart::Icon::Restart, true, "KEYS", 56},
+                               [panel] { panel->resetBindings(); });
+    Button* done = kit::button(buttons::SETTINGS_DONE, &o.panel->transform(), bottom, {230, 60}, {380, 130},
+                               {c::mint, c::mintDark, uiart::Icon::Play, false, "DONE", 64}, [panel] { panel->close(); });
+    // The panel reaches down into the ad banner's strip; its two buttons rise
+    // to 16 units over the banner while it shows.
+    auto* clearance = canvas->gameObject().addComponent<BannerClearance>();
+    clearance->spare = (canvasHeight - panelSize.y) / 2 - 40 + 60 - 16;
+    clearance->lift(&RectTransform::of(keys->gameObject()));
+    clearance->lift(&RectTransform::of(done->gameObject()));
     return panel;
 }
 

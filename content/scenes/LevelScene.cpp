@@ -158,7 +158,7 @@ struct Framing {
 
 Framing framingFor(const LevelLayout& layout) {
     if (layout.opening == "rotating") return {Vec3(0, 8, -11), Vec3(0, 11.2f, -17), -8};
-    return {Vec3(0, 3, 0), Vec3(0, 3, 0), 8};
+    return {Vec3(0, 3, 0), Vec3(0, 3, 0), 11};
 }
 
 // A point that rides with the top at a fixed offset: a FollowTarget copying

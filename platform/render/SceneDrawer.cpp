@@ -45,6 +45,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
     using namespace shaders;
     if (!lit_.build(lit.name, lit.vertex, lit.fragment, dialect)) return false;
     if (!sky_.build(sky.name, sky.vertex, sky.fragment, dialect)) return false;
+    if (!upscale_.build(upscale.name, upscale.vertex, upscale.fragment, dialect)) return false;
     if (!bloom_.init(dialect)) return false;
     if (!particles_.init(dialect)) return false;
     if (!ui_.init(dialect)) return false;
@@ -65,6 +66,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
 void SceneDrawer::release() {
     lit_.release();
     sky_.release();
+    upscale_.release();
     bloom_.release();
     particles_.release();
     ui_.release();
@@ -139,9 +141,15 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     }
 }
 
-void SceneDrawer::submit(const RenderTargets& targets) {
+bool SceneDrawer::submit(const RenderTargets& targets, bool windowOutput) {
     drawCalls_ = 0;
     triangles_ = 0;
+    // The window has no depth buffer: a camera drawing a screen canvas after
+    // the interface needs the output target's.
+    bool direct = windowOutput && targets.scaled();
+    for (std::size_t i = 0; i < passCount_ && direct; ++i)
+        if (ui_.drawsCanvasFor(passes_[i].camera)) direct = false;
+    outputFbo_ = direct ? 0 : targets.outputFbo();
     glBindVertexArray(emptyVao_);
     targets.bindScene(true);
     glViewport(0, 0, targets.width(), targets.height());
@@ -157,15 +165,8 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     // interface, so their canvas and their models stand in front of it.
     for (std::size_t i = 0; i < passCount_; ++i)
         if (!ui_.drawsCanvasFor(passes_[i].camera)) drawPass(i, targets, false);
-    if (targets.scaled()) {
-        // The scene, drawn small, is scaled up; the interface goes over it at full size.
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.sceneFbo);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.outputFbo());
-        glBlitFramebuffer(0, 0, targets.width(), targets.height(), 0, 0, targets.outputWidth(), targets.outputHeight(),
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    // The scene, drawn small, is scaled up; the interface goes over it at full size.
+    if (targets.scaled()) drawUpscaled(targets);
     bindOutput(targets);
     ui_.drawOverlay(targets.outputWidth(), targets.outputHeight());
     for (std::size_t i = 0; i < passCount_; ++i) {
@@ -181,11 +182,29 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    return direct;
+}
+
+void SceneDrawer::drawUpscaled(const RenderTargets& targets) {
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("u_source"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void SceneDrawer::bindOutput(const RenderTargets& targets) const {
     if (targets.scaled()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.outputFbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
         glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
     } else {
         targets.bindScene(false);

@@ -95,7 +95,7 @@ void Renderer::render() {
     // font goes back to an estimate whenever the engine is reset).
     if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
         if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
-    s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight());
+    s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight(), s_->scale < 1);
     stats_.prepareMs = msSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();

@@ -36,6 +36,10 @@ struct Frustum {
     }
 };
 
+// Below this radius on screen, in scene pixels, a coarse copy of a round
+// mesh looks the same as the full one.
+constexpr float coarseBelowPixels = 12;
+
 bool layerVisible(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
 }
@@ -75,7 +79,7 @@ void SceneDrawer::release() {
     emptyVao_ = white_ = 0;
 }
 
-void SceneDrawer::prepare(int width, int height) {
+void SceneDrawer::prepare(int width, int height, bool reduced) {
     const auto& cams = Camera::allSorted();
     if (passes_.size() < cams.size()) passes_.resize(cams.size());
     passCount_ = cams.size();
@@ -83,12 +87,12 @@ void SceneDrawer::prepare(int width, int height) {
     ui_.prepare();
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Pass& pass = passes_[i];
-        preparePass(pass, *cams[i], width, height);
+        preparePass(pass, *cams[i], width, height, reduced);
         particles_.prepare(i, *cams[i], pass.position, pass.forward);
     }
 }
 
-void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
+void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height, bool reduced) {
     pass.camera = &cam;
     pass.view = cam.viewMatrix();
     pass.projection = cam.projectionMatrix();
@@ -107,6 +111,9 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     pass.transparent.clear();
     const Frustum frustum(pass.viewProjection);
     const Vec3 forward = pass.forward;
+    // Screen pixels per world unit of size at distance 1 (perspective) or at any distance (orthographic).
+    const bool perspective = pass.projection[3][3] == 0;
+    const float pixelsPerUnit = pass.projection[1][1] * 0.5f * static_cast<float>(pass.h);
     for (MeshRenderer* r : MeshRenderer::all()) {
         const Material* mat = r->sharedMaterial().get();
         if (!r->mesh || !mat || r->mesh->indices.empty()) continue;
@@ -120,6 +127,12 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
         item.model = model;
         item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         item.distance = glm::dot(world.center - pass.position, forward);
+        if (reduced && item.mesh->coarse) {
+            const float radius = glm::length(world.extents);
+            const bool ahead = !perspective || item.distance > radius;
+            const float pixels = radius * pixelsPerUnit / (perspective ? item.distance : 1.0f);
+            if (ahead && pixels < coarseBelowPixels) item.mesh = &item.mesh->coarseOrSelf();
+        }
         item.mirrored = glm::determinant(glm::mat3(model)) < 0;
         item.order = static_cast<std::uint32_t>(pass.opaque.size() + pass.transparent.size());
         (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);

@@ -25,8 +25,10 @@ public:
     bool init(GlslDialect dialect);
     void release();
 
-    // CPU: gathers what each camera draws.
-    void prepare(int width, int height);
+    // CPU: gathers what each camera draws. With `reduced` (the scene is drawn
+    // below the window's resolution, as on a software renderer), meshes that
+    // cover only a few pixels are drawn with their coarse copy.
+    void prepare(int width, int height, bool reduced = false);
     // GL: draws it into the scene target. With `windowOutput`, a scene drawn
     // small may be scaled up straight into the window's framebuffer (0) with
     // the interface over it, saving a full-size copy; true when it was.
@@ -61,7 +63,7 @@ private:
             specular, unlit, useTexture, texture;
     };
 
-    void preparePass(Pass& pass, Camera& cam, int width, int height);
+    void preparePass(Pass& pass, Camera& cam, int width, int height, bool reduced);
     // One camera's pass: clear, sky, its screen canvas, its objects, its bloom.
     void drawPass(std::size_t i, const RenderTargets& targets, bool onOutput);
     void bindOutput(const RenderTargets& targets) const;

@@ -3,8 +3,9 @@
 // renderer: `LP_NUM_THREADS=2 xvfb-run -a build/bench/bench_render`), and how
 // the renderer's time splits between its own CPU work (culling, sorting,
 // filling buffers) and the GL driver (every GL call and the wait for the
-// picture, measured by finishing each frame). Level1 is measured at the
-// default render scale and, for comparison, at full scale.
+// picture, measured by finishing each frame). Both scenes are measured at
+// the default render scale (the software renderer's, or SPIN_RENDER_SCALE)
+// and, for comparison, at full scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,7 +75,13 @@ void loadDemo() {
     }
 }
 
+float defaultRenderScale() {
+    Settings::current().applyEnvironment();
+    return Settings::current().renderScale;
+}
+
 void BM_DemoFrame(benchmark::State& state) {
+    rig().renderer->setRenderScale(defaultRenderScale());
     loadDemo();
     for (auto _ : state) {
         Engine::frame(1.0f / 60.0f);
@@ -134,6 +141,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    const float defaultScale = defaultRenderScale();
+    rig().renderer->setRenderScale(defaultScale);
     loadDemo();
     const int frames = 600;
     std::vector<double> frameMs, prepareMs, submitMs;
@@ -155,10 +164,17 @@ int main(int argc, char** argv) {
         prep += prepareMs[static_cast<std::size_t>(i)];
         sub += submitMs[static_cast<std::size_t>(i)];
     }
-    const RenderStats& st = rig().renderer->stats();
-    // The default, or SPIN_RENDER_SCALE when set (to compare other scales).
-    Settings::current().applyEnvironment();
-    const float defaultScale = Settings::current().renderScale;
+    const RenderStats st = rig().renderer->stats();
+    std::vector<double> demoFullMs;
+    demoFullMs.reserve(frames);
+    rig().renderer->setRenderScale(1);
+    loadDemo();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Engine::frame(1.0f / 60.0f);
+        rig().window->swap();
+        demoFullMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
     const LevelRender level = measureLevel1(defaultScale, frames);
     const LevelRender full = measureLevel1(1.0f, frames);
     char line[1024];
@@ -166,10 +182,12 @@ int main(int argc, char** argv) {
                   "render_demo size=%dx%d frames=%d frame_median_ms=%.2f frame_p99_ms=%.2f "
                   "renderer_cpu_median_ms=%.3f gl_driver_median_ms=%.2f renderer_cpu_share=%.3f gl_driver_share=%.3f "
                   "draw_calls=%d triangles=%d alloc_per_frame=%.2f render_scale=%.2f level1_median_ms=%.2f "
-                  "level1_p99_ms=%.2f level1_max_ms=%.2f level1_full_scale_median_ms=%.2f level1_full_scale_p99_ms=%.2f",
+                  "level1_p99_ms=%.2f level1_max_ms=%.2f level1_full_scale_median_ms=%.2f level1_full_scale_p99_ms=%.2f "
+                  "demo_full_scale_median_ms=%.2f",
                   width, height, frames, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(prepareMs, 0.5),
                   percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs,
-                  defaultScale, level.medianMs, level.p99Ms, level.maxMs, full.medianMs, full.p99Ms);
+                  defaultScale, level.medianMs, level.p99Ms, level.maxMs, full.medianMs, full.p99Ms,
+                  percentile(demoFullMs, 0.5));
     Engine::reset();
     Engine::removeSystem(rig().renderer.get());
     rig().renderer->shutdown();

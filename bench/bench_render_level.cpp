@@ -1,8 +1,10 @@
 // Rendered frames of a whole level in a 540 x 960 window (under Xvfb with
 // Mesa's software renderer: `xvfb-run -a build/bench/bench_render_level`):
 // the level scene played by the autopilot from the start to its end, every
-// frame drawn and finished. `--level N` picks the level (default: the last,
-// the hardest); the summary line gives the median and 99th-percentile frame.
+// frame drawn and finished, at the default render scale (the software
+// renderer's, or SPIN_RENDER_SCALE). `--level N` picks the level (default:
+// the last, the hardest); the summary line gives the median and
+// 99th-percentile frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "core/SceneViewManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
     }
     auto renderer = std::make_unique<Renderer>();
     renderer->setTargetSize(window->drawableWidth(), window->drawableHeight());
+    Settings::current().applyEnvironment();
+    renderer->setRenderScale(Settings::current().renderScale);
     if (!renderer->init()) return 1;
     renderer->setFinishEachFrame(true);
 
@@ -88,15 +93,16 @@ int main(int argc, char** argv) {
         Autopilot::uninstall();
     }
     Engine::removeSystem(renderer.get());
+    const float scale = renderer->renderScale();
     renderer->shutdown();
     renderer.reset();
     window.reset();
-    char line[320];
+    char line[360];
     std::snprintf(line, sizeof line,
                   "render_level level=%d size=%dx%d frames=%zu frame_median_ms=%.2f frame_p99_ms=%.2f draw_calls_median=%.0f "
-                  "triangles_median=%.0f completed=%d",
+                  "triangles_median=%.0f completed=%d render_scale=%.2f",
                   level, width, height, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99),
-                  percentile(drawCalls, 0.5), percentile(triangles, 0.5), completed ? 1 : 0);
+                  percentile(drawCalls, 0.5), percentile(triangles, 0.5), completed ? 1 : 0, scale);
     bench::printSummary(line);
     return 0;
 }

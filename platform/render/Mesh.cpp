@@ -79,6 +79,18 @@ std::shared_ptr<Mesh> finish(std::shared_ptr<Mesh> m, const char* name) {
     m->recalculateBounds();
     return m;
 }
+
+// Hangs `coarse` on `m` when it really has fewer triangles.
+std::shared_ptr<Mesh> withCoarse(std::shared_ptr<Mesh> m, std::shared_ptr<Mesh> coarse) {
+    if (coarse->triangleCount() < m->triangleCount()) {
+        m->coarse = std::move(coarse);
+        m->coarseOf = m->version;
+    }
+    return m;
+}
+
+// Half the segments, never below the builders' own minimums.
+int halved(int segments, int least) { return std::max(least, segments / 2); }
 } // namespace
 
 std::shared_ptr<Mesh> box(Vec3 size) {
@@ -101,9 +113,8 @@ std::shared_ptr<Mesh> box(Vec3 size) {
     return finish(m, "Box");
 }
 
-std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
-    segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
+namespace {
+std::shared_ptr<Mesh> uvSphere(float radius, int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     const int cols = segments + 1;
     for (int j = 0; j <= rings; ++j) {
@@ -122,6 +133,13 @@ std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
             quadOf(*m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
         }
     return finish(m, "Sphere");
+}
+} // namespace
+
+std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    return withCoarse(uvSphere(radius, segments, rings), uvSphere(radius, halved(segments, 8), halved(rings, 6)));
 }
 
 std::shared_ptr<Mesh> lathe(const std::vector<Vec2>& profileIn, int segments, float creaseDegrees) {
@@ -183,9 +201,8 @@ std::shared_ptr<Mesh> cone(float radius, float height, int segments) {
     return m;
 }
 
-std::shared_ptr<Mesh> torus(float major, float minor, int segments, int sides) {
-    segments = std::max(segments, 3);
-    sides = std::max(sides, 3);
+namespace {
+std::shared_ptr<Mesh> ring(float major, float minor, int segments, int sides) {
     auto m = std::make_shared<Mesh>();
     const int cols = sides + 1;
     for (int i = 0; i <= segments; ++i) {
@@ -205,6 +222,15 @@ std::shared_ptr<Mesh> torus(float major, float minor, int segments, int sides) {
             quadOf(*m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
         }
     return finish(m, "Torus");
+}
+} // namespace
+
+std::shared_ptr<Mesh> torus(float major, float minor, int segments, int sides) {
+    segments = std::max(segments, 3);
+    sides = std::max(sides, 3);
+    // The tube keeps two thirds of its sides: fewer would thin it visibly.
+    const int coarseSides = std::max(std::min(sides, 6), sides - sides / 3);
+    return withCoarse(ring(major, minor, segments, sides), ring(major, minor, halved(segments, 10), coarseSides));
 }
 
 std::shared_ptr<Mesh> plane(float width, float depth) {

@@ -35,6 +35,16 @@ public:
     // The version last refused for upload (logged once per version).
     mutable std::uint64_t refusedVersion = 0;
 
+    // A copy with fewer segments, drawn instead when the mesh covers only a
+    // few pixels of a scene drawn small (the sphere and torus builders make
+    // one). It stands in only while the mesh is as built: `version` still
+    // `coarseOf`, and no vertex colours added.
+    std::shared_ptr<const Mesh> coarse;
+    std::uint64_t coarseOf = 0;
+    const Mesh& coarseOrSelf() const {
+        return coarse && coarseOf == version && colors.empty() ? *coarse : *this;
+    }
+
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
     const Bounds& bounds() const { return bounds_; }

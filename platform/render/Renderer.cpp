@@ -30,6 +30,7 @@ struct Renderer::State {
     int width = 1, height = 1;
     float scale = 1;
     bool ready = false;
+    bool onWindow = false; // the last frame was finished in the window's back buffer
     int sceneWidth() const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))); }
     int sceneHeight() const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))); }
 };
@@ -94,7 +95,7 @@ void Renderer::render() {
     // font goes back to an estimate whenever the engine is reset).
     if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
         if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
-    s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight());
+    s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight(), s_->scale < 1);
     stats_.prepareMs = msSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();
@@ -102,8 +103,8 @@ void Renderer::render() {
         s_->ready = false; // logged by ensure; nothing can be drawn from here on
         return;
     }
-    s_->scene.submit(s_->targets);
-    if (present_) {
+    s_->onWindow = s_->scene.submit(s_->targets, present_);
+    if (present_ && !s_->onWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.outputFbo());
         glReadBuffer(GL_COLOR_ATTACHMENT0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -123,8 +124,8 @@ Pixels Renderer::readPixels() const {
     img.width = s_->targets.outputWidth();
     img.height = s_->targets.outputHeight();
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->targets.outputFbo());
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->onWindow ? 0 : s_->targets.outputFbo());
+    glReadBuffer(s_->onWindow ? GL_BACK : GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

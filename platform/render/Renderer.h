@@ -8,8 +8,12 @@
 //   submit:  issue GL for every camera into the scene target (colour + glow +
 //            depth), run bloom after the camera that has it, draw the
 //            interface over everything, then copy the picture to the window.
-// The finished picture stays in the scene target until the next frame, so
-// screenshots and tests read exactly what the window shows.
+// The finished picture stays in the output target until the next frame, so
+// screenshots and tests read exactly what the window shows. A scene drawn
+// small is finished straight in the window's back buffer when nothing needs
+// the output target's depth: one full-size copy fewer, which a software
+// rasteriser feels. Screenshots then read that buffer, so take them before
+// the swap.
 #include <cstdint>
 #include <memory>
 #include <string>

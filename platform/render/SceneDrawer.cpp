@@ -36,6 +36,10 @@ struct Frustum {
     }
 };
 
+// Below this radius on screen, in scene pixels, a coarse copy of a round
+// mesh looks the same as the full one.
+constexpr float coarseBelowPixels = 12;
+
 bool layerVisible(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
 }
@@ -45,6 +49,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
     using namespace shaders;
     if (!lit_.build(lit.name, lit.vertex, lit.fragment, dialect)) return false;
     if (!sky_.build(sky.name, sky.vertex, sky.fragment, dialect)) return false;
+    if (!upscale_.build(upscale.name, upscale.vertex, upscale.fragment, dialect)) return false;
     if (!bloom_.init(dialect)) return false;
     if (!particles_.init(dialect)) return false;
     if (!ui_.init(dialect)) return false;
@@ -65,6 +70,7 @@ bool SceneDrawer::init(GlslDialect dialect) {
 void SceneDrawer::release() {
     lit_.release();
     sky_.release();
+    upscale_.release();
     bloom_.release();
     particles_.release();
     ui_.release();
@@ -73,7 +79,7 @@ void SceneDrawer::release() {
     emptyVao_ = white_ = 0;
 }
 
-void SceneDrawer::prepare(int width, int height) {
+void SceneDrawer::prepare(int width, int height, bool reduced) {
     const auto& cams = Camera::allSorted();
     if (passes_.size() < cams.size()) passes_.resize(cams.size());
     passCount_ = cams.size();
@@ -81,12 +87,12 @@ void SceneDrawer::prepare(int width, int height) {
     ui_.prepare();
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Pass& pass = passes_[i];
-        preparePass(pass, *cams[i], width, height);
+        preparePass(pass, *cams[i], width, height, reduced);
         particles_.prepare(i, *cams[i], pass.position, pass.forward);
     }
 }
 
-void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
+void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height, bool reduced) {
     pass.camera = &cam;
     pass.view = cam.viewMatrix();
     pass.projection = cam.projectionMatrix();
@@ -105,6 +111,9 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     pass.transparent.clear();
     const Frustum frustum(pass.viewProjection);
     const Vec3 forward = pass.forward;
+    // Screen pixels per world unit of size at distance 1 (perspective) or at any distance (orthographic).
+    const bool perspective = pass.projection[3][3] == 0;
+    const float pixelsPerUnit = pass.projection[1][1] * 0.5f * static_cast<float>(pass.h);
     for (MeshRenderer* r : MeshRenderer::all()) {
         const Material* mat = r->sharedMaterial().get();
         if (!r->mesh || !mat || r->mesh->indices.empty()) continue;
@@ -118,6 +127,12 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
         item.model = model;
         item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         item.distance = glm::dot(world.center - pass.position, forward);
+        if (reduced && item.mesh->coarse) {
+            const float radius = glm::length(world.extents);
+            const bool ahead = !perspective || item.distance > radius;
+            const float pixels = radius * pixelsPerUnit / (perspective ? item.distance : 1.0f);
+            if (ahead && pixels < coarseBelowPixels) item.mesh = &item.mesh->coarseOrSelf();
+        }
         item.mirrored = glm::determinant(glm::mat3(model)) < 0;
         item.order = static_cast<std::uint32_t>(pass.opaque.size() + pass.transparent.size());
         (mat->blend == BlendMode::Opaque ? pass.opaque : pass.transparent).push_back(item);
@@ -139,9 +154,15 @@ void SceneDrawer::preparePass(Pass& pass, Camera& cam, int width, int height) {
     }
 }
 
-void SceneDrawer::submit(const RenderTargets& targets) {
+bool SceneDrawer::submit(const RenderTargets& targets, bool windowOutput) {
     drawCalls_ = 0;
     triangles_ = 0;
+    // The window has no depth buffer: a camera drawing a screen canvas after
+    // the interface needs the output target's.
+    bool direct = windowOutput && targets.scaled();
+    for (std::size_t i = 0; i < passCount_ && direct; ++i)
+        if (ui_.drawsCanvasFor(passes_[i].camera)) direct = false;
+    outputFbo_ = direct ? 0 : targets.outputFbo();
     glBindVertexArray(emptyVao_);
     targets.bindScene(true);
     glViewport(0, 0, targets.width(), targets.height());
@@ -157,15 +178,8 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     // interface, so their canvas and their models stand in front of it.
     for (std::size_t i = 0; i < passCount_; ++i)
         if (!ui_.drawsCanvasFor(passes_[i].camera)) drawPass(i, targets, false);
-    if (targets.scaled()) {
-        // The scene, drawn small, is scaled up; the interface goes over it at full size.
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.sceneFbo);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.outputFbo());
-        glBlitFramebuffer(0, 0, targets.width(), targets.height(), 0, 0, targets.outputWidth(), targets.outputHeight(),
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    // The scene, drawn small, is scaled up; the interface goes over it at full size.
+    if (targets.scaled()) drawUpscaled(targets);
     bindOutput(targets);
     ui_.drawOverlay(targets.outputWidth(), targets.outputHeight());
     for (std::size_t i = 0; i < passCount_; ++i) {
@@ -181,11 +195,29 @@ void SceneDrawer::submit(const RenderTargets& targets) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    return direct;
+}
+
+void SceneDrawer::drawUpscaled(const RenderTargets& targets) {
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("u_source"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void SceneDrawer::bindOutput(const RenderTargets& targets) const {
     if (targets.scaled()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.outputFbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
         glViewport(0, 0, targets.outputWidth(), targets.outputHeight());
     } else {
         targets.bindScene(false);

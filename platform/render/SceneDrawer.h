@@ -25,10 +25,14 @@ public:
     bool init(GlslDialect dialect);
     void release();
 
-    // CPU: gathers what each camera draws.
-    void prepare(int width, int height);
-    // GL: draws it into the scene target.
-    void submit(const RenderTargets& targets);
+    // CPU: gathers what each camera draws. With `reduced` (the scene is drawn
+    // below the window's resolution, as on a software renderer), meshes that
+    // cover only a few pixels are drawn with their coarse copy.
+    void prepare(int width, int height, bool reduced = false);
+    // GL: draws it into the scene target. With `windowOutput`, a scene drawn
+    // small may be scaled up straight into the window's framebuffer (0) with
+    // the interface over it, saving a full-size copy; true when it was.
+    bool submit(const RenderTargets& targets, bool windowOutput = false);
 
     int drawCalls() const { return drawCalls_; }
     int triangles() const { return triangles_; }
@@ -59,7 +63,7 @@ private:
             specular, unlit, useTexture, texture;
     };
 
-    void preparePass(Pass& pass, Camera& cam, int width, int height);
+    void preparePass(Pass& pass, Camera& cam, int width, int height, bool reduced);
     // One camera's pass: clear, sky, its screen canvas, its objects, its bloom.
     void drawPass(std::size_t i, const RenderTargets& targets, bool onOutput);
     void bindOutput(const RenderTargets& targets) const;
@@ -68,7 +72,9 @@ private:
     void setFrameUniforms(const Pass& pass);
     void drawItems(const std::vector<DrawItem>& items, bool transparent);
 
-    Shader lit_, sky_;
+    void drawUpscaled(const RenderTargets& targets);
+
+    Shader lit_, sky_, upscale_;
     LitUniforms u_{};
     BloomPass bloom_;
     ParticleDrawer particles_;
@@ -77,6 +83,7 @@ private:
     GLuint white_ = 0;
     std::vector<Pass> passes_;
     std::size_t passCount_ = 0;
+    GLuint outputFbo_ = 0; // where this frame's finished picture goes
     int drawCalls_ = 0;
     int triangles_ = 0;
 };

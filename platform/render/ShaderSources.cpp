@@ -284,8 +284,19 @@ void main() {
 }
 )"};
 
+// A plain textured full-screen triangle is cheaper on a software rasteriser
+// than a scaled framebuffer blit, and samples at the same pixel centres.
+const Source upscale{"upscale", fullscreenVertex, R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texture(u_source, v_uv);
+}
+)"};
+
 const Source* all(std::size_t* count) {
-    static const Source list[] = {lit, sky, particles, text, ui, brightPass, blur, downsample, composite};
+    static const Source list[] = {lit, sky, particles, text, ui, brightPass, blur, downsample, composite, upscale};
     *count = sizeof(list) / sizeof(list[0]);
     return list;
 }

@@ -21,6 +21,7 @@ extern const Source brightPass; // bloom: what glows, at half size
 extern const Source blur;       // bloom: one direction of a separable blur
 extern const Source downsample; // bloom: a quarter of the pixels
 extern const Source composite;  // bloom: one level, scaled, added onto a larger one
+extern const Source upscale;    // the scene drawn small, stretched over the window
 
 // All of them, for building and for the GL ES compile check.
 const Source* all(std::size_t* count);

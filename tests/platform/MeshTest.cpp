@@ -56,6 +56,28 @@ TEST(Meshes, ClosedShapesEncloseTheirVolumeWithOutwardWinding) {
     }
 }
 
+TEST(Meshes, RoundShapesCarryACoarseCopyOnlyWhileUnchanged) {
+    const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {{"sphere", Meshes::sphere(1)},
+                                                                     {"torus", Meshes::torus(1, 0.25f)}};
+    for (const auto& [name, m] : shapes) {
+        ASSERT_TRUE(m->coarse) << name;
+        const Mesh& coarse = *m->coarse;
+        EXPECT_LT(coarse.triangleCount() * 2, m->triangleCount()) << name;
+        EXPECT_NEAR(signedVolume(coarse), signedVolume(*m), signedVolume(*m) * 0.15f) << name << ": same shape, outward";
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(coarse.bounds().size()[k], m->bounds().size()[k], 0.05f) << name;
+        EXPECT_EQ(&m->coarseOrSelf(), &coarse) << name;
+
+        auto edited = std::make_shared<Mesh>(*m);
+        ++edited->version;
+        EXPECT_EQ(&edited->coarseOrSelf(), edited.get()) << name << ": changed since built";
+        auto painted = std::make_shared<Mesh>(*m);
+        painted->colors.assign(painted->positions.size(), Vec4(1, 0, 0, 1));
+        EXPECT_EQ(&painted->coarseOrSelf(), painted.get()) << name << ": has vertex colours the copy lacks";
+    }
+    EXPECT_FALSE(Meshes::sphere(1, 8, 6)->coarse) << "already as coarse as a copy would be";
+    EXPECT_FALSE(Meshes::box()->coarse);
+}
+
 TEST(Meshes, LatheKeepsCreasesAndSmoothsGentleBends) {
     // A flat-topped cylinder: the rim is a 90 degree corner and keeps two normals.
     auto m = Meshes::lathe({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 16);

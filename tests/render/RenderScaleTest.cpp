@@ -56,6 +56,43 @@ TEST_F(RenderScale, TheSceneIsScaledUpWhileTheInterfaceStaysSharp) {
     EXPECT_LT(inBetween(full, row), softScaled) << "at full size the edges are hard";
 }
 
+// A small scene may be finished in the window's own buffer instead of an
+// offscreen target; what the window then holds must be the same picture.
+TEST_F(RenderScale, FinishingInTheWindowGivesTheSamePicture) {
+    build();
+    renderer_->setRenderScale(0.25f);
+    const Pixels offscreen = frame();
+    renderer_->setPresentToWindow(true);
+    const Pixels onWindow = frame();
+    ASSERT_EQ(onWindow.width, offscreen.width);
+    ASSERT_EQ(onWindow.height, offscreen.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < offscreen.rgba.size(); ++i) differing += offscreen.rgba[i] != onWindow.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(brightness(onWindow, width / 2 - 30, height / 2), 0.9f) << "the box is drawn";
+    EXPECT_GT(brightness(onWindow, width - 5, height / 2), 0.9f) << "the panel is drawn";
+}
+
+// Drawn small, a round mesh far away is drawn with its coarse copy; near,
+// or at full scale, with every triangle.
+TEST_F(RenderScale, ASmallSceneDrawsFarRoundMeshesCoarse) {
+    addCamera();
+    const auto ball = Meshes::sphere(0.5f);
+    ASSERT_TRUE(ball->coarse);
+    const int fine = static_cast<int>(ball->triangleCount()), coarse = static_cast<int>(ball->coarse->triangleCount());
+    GameObject* g = addMesh(ball, Color::white());
+    const struct {
+        float scale, distance;
+        int triangles;
+    } cases[] = {{0.5f, 60, coarse}, {1, 60, fine}, {0.5f, -3, fine}, {0.5f, -8, 0}};
+    for (const auto& c : cases) {
+        renderer_->setRenderScale(c.scale);
+        g->transform().setPosition({0, 0, c.distance});
+        frame();
+        EXPECT_EQ(renderer_->stats().triangles, c.triangles) << "scale " << c.scale << ", " << c.distance << " ahead";
+    }
+}
+
 TEST_F(RenderScale, TheScaleStaysBetweenAQuarterAndOne) {
     const struct {
         float asked, kept;

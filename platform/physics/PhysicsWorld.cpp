@@ -14,6 +14,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/RoadJoints.h"
 
@@ -117,7 +118,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::createBullet() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<PairDispatcher>(config_.get());
     // Spheres on boxes (every top on every road piece) use Bullet's exact
     // sphere-box test instead of its default general convex one: the general
     // one loses a sliding sphere's contact about two steps in three and now

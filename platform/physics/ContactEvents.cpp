@@ -43,6 +43,10 @@ void ContactEvents::clear() {
     lastManifest_.clear();
     current_.clear();
     previous_.clear();
+    liveBefore_.clear();
+    restingBefore_.clear();
+    restingChanged_ = false;
+    restingQuietAt_ = NotQuiet;
     scratch_.clear();
 }
 
@@ -54,20 +58,23 @@ bool ContactEvents::live(PhysicsWorld& w, int slot, std::uint32_t gen) const {
 
 void ContactEvents::run(PhysicsWorld& w) {
     gather(w);
-    // The two batches hold different pairs (a pair's manifolds all join the same two objects).
-    current_.clear();
-    std::merge(live_.pairs.begin(), live_.pairs.end(), resting_.pairs.begin(), resting_.pairs.end(),
-               std::back_inserter(current_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    // Both lists are sorted by key: one merge walk finds what began, stayed and ended.
+    if (restingChanged_)
+        runAll(w);
+    else
+        runLive(w);
+}
+
+// Both lists are sorted by key: one merge walk finds what began, stayed and ended.
+void ContactEvents::walk(PhysicsWorld& w, const std::vector<Pair>& before, std::vector<Pair>& after) {
     std::size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-            dispatchPair(w, previous_[i++], Phase::Exit);
-        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-            dispatchPair(w, current_[j++], Phase::Enter);
+    while (i < before.size() || j < after.size()) {
+        if (j == after.size() || (i < before.size() && before[i].key < after[j].key)) {
+            dispatchPair(w, before[i++], Phase::Exit);
+        } else if (i == before.size() || after[j].key < before[i].key) {
+            dispatchPair(w, after[j++], Phase::Enter);
         } else {
-            const Pair& was = previous_[i++];
-            Pair& now = current_[j++];
+            const Pair& was = before[i++];
+            Pair& now = after[j++];
             // Same slots but another collider in one of them: the old pair died silently.
             if (was.genA == now.genA && was.genB == now.genB)
                 stay(w, was, now);
@@ -75,7 +82,80 @@ void ContactEvents::run(PhysicsWorld& w) {
                 dispatchPair(w, now, Phase::Enter);
         }
     }
-    previous_.swap(current_);
+}
+
+// The resting pairs changed: the whole of both steps is merged and walked,
+// then this step's pairs are split into the two lists again.
+void ContactEvents::runAll(PhysicsWorld& w) {
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    previous_.clear();
+    std::merge(liveBefore_.begin(), liveBefore_.end(), restingBefore_.begin(), restingBefore_.end(),
+               std::back_inserter(previous_), byKey);
+    current_.clear();
+    std::merge(live_.pairs.begin(), live_.pairs.end(), resting_.pairs.begin(), resting_.pairs.end(),
+               std::back_inserter(current_), byKey);
+    walk(w, previous_, current_);
+    liveBefore_.clear();
+    resting_.pairs.clear();
+    for (const Pair& p : current_) (p.resting ? resting_.pairs : liveBefore_).push_back(p);
+    noteRestingQuiet();
+}
+
+// The resting pairs are those of the last step, so they only stay. While
+// every one of them is quiet their stays would all be skipped, and the walk
+// leaves them out; once a callback attaches a component, the resting pairs
+// after the current key join the walk, as their stays may now be heard.
+void ContactEvents::runLive(PhysicsWorld& w) {
+    constexpr std::uint64_t End = ~std::uint64_t{0};
+    const std::vector<Pair>& before = liveBefore_;
+    std::vector<Pair>& after = live_.pairs;
+    std::vector<Pair>& rest = resting_.pairs;
+    const std::uint64_t attached = Engine::componentsAttached();
+    bool skipping = restingQuietAt_ == attached;
+    std::size_t i = 0, j = 0, r = skipping ? rest.size() : 0;
+    for (;;) {
+        const std::uint64_t kb = i < before.size() ? before[i].key : End;
+        const std::uint64_t ka = j < after.size() ? after[j].key : End;
+        const std::uint64_t kr = r < rest.size() ? rest[r].key : End;
+        std::uint64_t key;
+        if (kr < kb && kr < ka) {
+            key = kr;
+            stay(w, rest[r], rest[r]);
+            ++r;
+        } else if (kb < ka) {
+            key = kb;
+            dispatchPair(w, before[i++], Phase::Exit);
+        } else if (ka < kb) {
+            key = ka;
+            dispatchPair(w, after[j++], Phase::Enter);
+        } else if (ka != End) {
+            key = ka;
+            const Pair& was = before[i++];
+            Pair& now = after[j++];
+            if (was.genA == now.genA && was.genB == now.genB)
+                stay(w, was, now);
+            else
+                dispatchPair(w, now, Phase::Enter);
+        } else {
+            break;
+        }
+        if (skipping && Engine::componentsAttached() != attached) {
+            skipping = false;
+            r = static_cast<std::size_t>(
+                std::upper_bound(rest.begin(), rest.end(), key, [](std::uint64_t k, const Pair& p) { return k < p.key; }) -
+                rest.begin());
+        }
+    }
+    liveBefore_.swap(live_.pairs);
+    if (!skipping) noteRestingQuiet();
+}
+
+// Records the count at which every resting pair was last found quiet, if they all were.
+void ContactEvents::noteRestingQuiet() {
+    const std::uint64_t attached = Engine::componentsAttached();
+    const bool quiet = std::all_of(resting_.pairs.begin(), resting_.pairs.end(),
+                                   [&](const Pair& p) { return p.quietAt == attached; });
+    restingQuietAt_ = quiet ? attached : NotQuiet;
 }
 
 // Counts the point just added (withPoint) into the fragment of `key`, or opens one.
@@ -113,7 +193,9 @@ void ContactEvents::gather(PhysicsWorld& w) {
             read(w, man, live_);
     }
     sortAndGroup(w, live_, false);
-    if (manifest_ != lastManifest_) {
+    restingChanged_ = manifest_ != lastManifest_;
+    if (restingChanged_) {
+        restingBefore_.swap(resting_.pairs); // the last step's, for the walk
         resting_.clear();
         for (const Resting& r : manifest_) read(w, *r.manifold, resting_);
         sortAndGroup(w, resting_, true);

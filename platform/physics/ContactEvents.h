@@ -10,7 +10,8 @@
 // pairs in the same order as the last, the last sorting is reused. The
 // manifolds between two resting objects (asleep, and not a dynamic body) are
 // kept in a batch of their own: Bullet did not touch them, so while their list
-// is the same they are not read again. Trigger pairs keep no points, as their
+// is the same they are not read again, and while they are all quiet (below)
+// the step's walk leaves them out too. Trigger pairs keep no points, as their
 // callbacks take none. Pairs refer to colliders by slot and generation, so a
 // collider removed (or a slot reused) mid-dispatch is skipped, never followed.
 //
@@ -39,7 +40,7 @@ public:
     // Forgets every pair (a fresh world).
     void clear();
     // Pairs touching after the last run.
-    int touchingPairs() const { return static_cast<int>(current_.size()); }
+    int touchingPairs() const { return static_cast<int>(liveBefore_.size() + resting_.pairs.size()); }
 
 private:
     enum class Phase { Enter, Stay, Exit };
@@ -89,6 +90,10 @@ private:
     void read(PhysicsWorld& world, const btPersistentManifold& manifold, Batch& batch);
     static void sortAndGroup(PhysicsWorld& world, Batch& batch, bool isResting);
     static void addFragment(Batch& batch, std::uint64_t key, bool withPoint);
+    void walk(PhysicsWorld& world, const std::vector<Pair>& before, std::vector<Pair>& after);
+    void runAll(PhysicsWorld& world);
+    void runLive(PhysicsWorld& world);
+    void noteRestingQuiet();
     void stay(PhysicsWorld& world, const Pair& was, Pair& now);
     // Both return whether a component's callback ran.
     bool dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
@@ -98,7 +103,14 @@ private:
     Batch live_;                                 // manifolds with an awake object, read each step
     Batch resting_;                              // the resting ones, read again when their list changes
     std::vector<Resting> manifest_, lastManifest_; // this step's and the last read resting manifolds
-    std::vector<Pair> current_, previous_;
+    // The last step's pairs: those read from the live batch, and (in
+    // resting_.pairs, with their quiet marks) the resting ones.
+    std::vector<Pair> liveBefore_;
+    std::vector<Pair> restingBefore_;      // the resting pairs before a change, for one walk
+    std::vector<Pair> current_, previous_; // both steps in full, when the resting pairs changed
+    bool restingChanged_ = false;
+    // Engine::componentsAttached() when every resting pair was last found quiet, or NotQuiet.
+    std::uint64_t restingQuietAt_ = NotQuiet;
     std::vector<ContactPoint> scratch_;
 };
 

@@ -174,3 +174,47 @@ TEST(SleepingKinematic, RestingPairsKeepTheirPointsAndOutliveAPairThatEnds) {
     EXPECT_EQ(heard(*crateSeen, "tstay", trigger).size(), crateStays + 3);
     EXPECT_EQ(crateSeen->count("texit"), 0);
 }
+
+namespace {
+// Puts a listener on another object when its own object's trigger first meets something.
+class AttachOnEnter : public Component {
+public:
+    GameObject* target = nullptr;
+    Recorder* added = nullptr;
+    void onTriggerEnter(Collider&) override {
+        if (!added) added = target->addComponent<Recorder>();
+    }
+};
+} // namespace
+
+// A callback that attaches a listener part-way through a step: the resting
+// pairs still to come in that step are heard at once, not from the next step.
+TEST(SleepingKinematic, AListenerAttachedByAnEarlierPairHearsTheRestingStaysOfTheSameStep) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 20});
+    // Made before the prop, so its pair with the road comes first in a step.
+    GameObject* mover = object("mover", {8, 5, 0});
+    mover->addComponent<Rigidbody>()->setIsKinematic(true);
+    box(mover, {1, 1, 1}, true);
+    auto* attach = mover->addComponent<AttachOnEnter>();
+    attach->target = road;
+    GameObject* root = object("prop", {0, 1, 0});
+    root->addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
+    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
+    steps(10);
+    ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
+    ASSERT_EQ(attach->added, nullptr);
+
+    mover->transform().setPosition({8, 0, 0}); // into the road
+    steps(1);
+    ASSERT_NE(attach->added, nullptr) << "the mover met the road";
+    auto staysFromTrigger = [&] {
+        int n = 0;
+        for (const auto& e : attach->added->events) n += e.kind == "tstay" && e.other == trigger;
+        return n;
+    };
+    EXPECT_EQ(staysFromTrigger(), 1);
+    steps(2);
+    EXPECT_EQ(staysFromTrigger(), 3);
+}

@@ -183,17 +183,36 @@ void ContactEvents::gather(PhysicsWorld& w) {
     manifest_.clear();
     btDispatcher& dispatcher = *w.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+    // The resting manifolds are checked against the last list as they come;
+    // this step's list is written out only from the first difference on.
+    std::size_t same = 0;
+    bool changed = false;
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold& man = *dispatcher.getManifoldByIndexInternal(m);
+        const btPersistentManifold& man = *all[m];
         const int count = man.getNumContacts();
         if (count == 0) continue;
-        if (resting(*man.getBody0()) && resting(*man.getBody1()))
-            manifest_.push_back({&man, man.getBody0(), man.getBody1(), count});
-        else
+        if (!resting(*man.getBody0()) || !resting(*man.getBody1())) {
             read(w, man, live_);
+            continue;
+        }
+        const Resting r{&man, man.getBody0(), man.getBody1(), count};
+        if (!changed) {
+            if (same < lastManifest_.size() && lastManifest_[same] == r) {
+                ++same;
+                continue;
+            }
+            changed = true;
+            manifest_.assign(lastManifest_.begin(), lastManifest_.begin() + static_cast<std::ptrdiff_t>(same));
+        }
+        manifest_.push_back(r);
+    }
+    if (!changed && same != lastManifest_.size()) {
+        changed = true;
+        manifest_.assign(lastManifest_.begin(), lastManifest_.begin() + static_cast<std::ptrdiff_t>(same));
     }
     sortAndGroup(w, live_, false);
-    restingChanged_ = manifest_ != lastManifest_;
+    restingChanged_ = changed;
     if (restingChanged_) {
         restingBefore_.swap(resting_.pairs); // the last step's, for the walk
         resting_.clear();

@@ -9,6 +9,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/LevelManager.h"
+#include "core/PooledEffect.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
@@ -16,6 +17,7 @@
 #include "opponents/RollOn.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -103,10 +105,26 @@ void MovementController::start() {
         if (GameObject* boss = GameObject::findWithTag("LattuBoss")) LattuBossTemp = &boss->transform();
 
     if (playerRig) playerRig->setVelocity(Vec3(0));
+    makeScoreEffects();
+}
+
+void MovementController::makeScoreEffects() {
+    // A ring group's effect lasts a second; three cover groups taken in quick succession.
+    constexpr int count = 3;
+    if (!scoreEffect) return;
+    for (int i = 0; i < count; ++i) {
+        ConstructionScope building;
+        GameObject* fx = scoreEffect();
+        if (!fx) return;
+        fx->setActive(false);
+        scoreEffects_.push_back(fx->addComponent<PooledEffect>());
+    }
 }
 
 void MovementController::onDestroy() {
     if (instance.get() == this) instance.reset();
+    for (const Ref<PooledEffect>& fx : scoreEffects_)
+        if (fx && !fx->gameObject().isDestroying()) destroy(&fx->gameObject());
 }
 
 // --- Every frame --------------------------------------------------------------
@@ -409,9 +427,12 @@ bool MovementController::collectRing(GameObject& volume) {
     GameObject& group = volume.transform().parent()->gameObject();
     if (group.name == trigger) return false;
     trigger = group.name;
-    GameObject* effect = scoreEffect ? instantiate(scoreEffect, volume.transform().position(), math::identity()) : nullptr;
+    if (!scoreEffects_.empty()) {
+        PooledEffect* fx = scoreEffects_[nextScoreEffect_].get();
+        nextScoreEffect_ = (nextScoreEffect_ + 1) % scoreEffects_.size();
+        if (fx) fx->show(volume.transform().position(), 1.0f);
+    }
     destroy(&volume, 0.5f);
-    if (effect) destroy(effect, 1.0f);
     if (GameManager::instance) GameManager::instance->collected();
     if (ScoreManager::instance) ScoreManager::instance->grantPoints(1);
     startRoutine(UpdateScore(1.3f));

@@ -10,6 +10,7 @@
 // end, the kill sequence or the fall below the world; from then on the top
 // moves under physics alone.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -23,6 +24,7 @@ class Animation;
 class Animator;
 class GameObject;
 class MeshRenderer;
+class PooledEffect;
 class Rigidbody;
 class Touchpad;
 class Transform;
@@ -146,7 +148,11 @@ private:
     void scatterProp(GameObject& volume);
     bool collectRing(GameObject& volume);
     Component* followCamera() const;
+    void makeScoreEffects();
     bool killed_ = false; // the kill sequence ran
+    // Ring effects made once at start and shown in turn (the oldest is reused).
+    std::vector<Ref<PooledEffect>> scoreEffects_;
+    std::size_t nextScoreEffect_ = 0;
 };
 
 } // namespace spin

@@ -39,6 +39,10 @@ void UIFadeOut::update() {
         transform().setPosition({p.x, p.y + speedY, 0});
         gone |= txt->color.a <= 0;
     }
+    if (gone && hideWhenGone) {
+        gameObject().setActive(false);
+        return;
+    }
     if (gone && !gameObject().isDestroying()) destroy(&gameObject());
     if (shouldRotate) transform().rotate(Vec3(0, 0, 10));
     if (shouldScale) transform().setLocalScale(transform().localScale() * 1.008f);

@@ -1,6 +1,7 @@
 #pragma once
 // A label or picture that fades out while drifting up, turning and growing,
-// and removes itself once gone (an image of duration 0.7 stays, faded).
+// and removes itself once gone (an image of duration 0.7 stays, faded). One
+// kept for reuse hides itself instead.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -21,6 +22,7 @@ public:
     bool shouldScale = false;
     float duration = 0; // seconds for a full fade; 0 means 1
     float speedY = 0;   // upward drift of a text per frame, from the screen height
+    bool hideWhenGone = false; // deactivate rather than destroy once faded
 
     void start() override;
     void update() override;

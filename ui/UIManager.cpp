@@ -29,6 +29,7 @@
 #include "services/Achievement.h"
 #include "services/AdsHandler.h"
 #include "services/JCBridge.h"
+#include "ui/UIFadeOut.h"
 
 namespace spin {
 
@@ -130,6 +131,7 @@ void UIManager::awake() {
 }
 
 void UIManager::start() {
+    makeBonusText();
     UpdateScoreText();
     setVideoButtons(false);
 
@@ -276,32 +278,62 @@ namespace {
 constexpr float rightSideDrop = 280; // canvas units from the left-side place down to below the rank board
 } // namespace
 
-void UIManager::showBonus(int points) {
+void UIManager::makeBonusText() {
     if (!bonusTemplate || !gameplayUI) return;
     GameObject* bonus = instantiate(bonusTemplate, &gameplayUI->transform(), false);
     if (!bonus) return;
-    // One text at a time in its place: the one before is hidden, not piled under.
-    if (GameObject* before = lastBonus_.get()) before->setActive(false);
-    lastBonus_ = bonus;
-    if (Text* t = bonus->getComponent<Text>()) t->text = "$" + std::to_string(points);
+    bonus->setActive(false);
+    bonusText_ = bonus;
+    if (auto* fade = bonus->getComponent<UIFadeOut>()) fade->hideWhenGone = true;
+    if (auto* rect = bonus->getComponent<RectTransform>()) {
+        bonusLook_.anchorMin = rect->anchorMin();
+        bonusLook_.anchorMax = rect->anchorMax();
+        bonusLook_.pivot = rect->pivot();
+        bonusLook_.position = rect->anchoredPosition();
+    }
+    if (Text* t = bonus->getComponent<Text>()) {
+        bonusLook_.alignment = t->alignment;
+        bonusLook_.color = t->color;
+    }
+    if (auto* o = bonus->getComponent<Outline>()) bonusLook_.outline = o->effectColor;
+}
+
+void UIManager::showBonus(int points) {
+    GameObject* bonus = bonusText_.get();
+    if (!bonus) return;
+    // One text at a time in its place: a new bonus starts the text over.
+    bonus->setActive(false);
+    Text* t = bonus->getComponent<Text>();
+    if (t) {
+        t->text = "$" + std::to_string(points);
+        t->alignment = bonusLook_.alignment;
+        t->color = bonusLook_.color;
+    }
+    if (auto* o = bonus->getComponent<Outline>()) o->effectColor = bonusLook_.outline;
+    auto* rect = bonus->getComponent<RectTransform>();
+    if (rect) {
+        rect->setAnchors(bonusLook_.anchorMin, bonusLook_.anchorMax);
+        rect->setPivot(bonusLook_.pivot);
+        rect->setAnchoredPosition(bonusLook_.position);
+    }
     // The text stands on the side of the screen away from the top, so that it
     // never covers the top's name plate when the top runs along that edge; on
     // the right it keeps below the rank board.
     const MovementController* top = MovementController::instance.get();
-    auto* rect = bonus->getComponent<RectTransform>();
     if (top && rect && top->transform().position().x < 0) {
         const Vec2 at = rect->anchoredPosition();
         rect->setAnchors({1 - rect->anchorMin().x, rect->anchorMin().y}, {1 - rect->anchorMax().x, rect->anchorMax().y});
         rect->setPivot({1 - rect->pivot().x, rect->pivot().y});
         rect->setAnchoredPosition({-at.x, at.y - rightSideDrop});
-        if (Text* t = bonus->getComponent<Text>()) t->alignment = TextAnchor::MiddleRight;
+        if (t) t->alignment = TextAnchor::MiddleRight;
     }
-    startRoutine(destroyBonusText(bonus));
+    bonus->setActive(true);
+    startRoutine(bonusTimeUp());
 }
 
-Routine UIManager::destroyBonusText(Ref<GameObject> text) {
+Routine UIManager::bonusTimeUp() {
     co_await waitSeconds(1.8);
-    if (text) destroy(text.get());
+    // The text has faded and hidden itself by now; the top may be paid again.
     if (MovementController* player = MovementController::instance.get()) player->pointsGiven = false;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Math.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiTexture.h"
 
 namespace spin {
@@ -133,7 +135,7 @@ public:
 private:
     enum class PromoSpot { MainScreen, Pause, Lost, Won };
 
-    Routine destroyBonusText(Ref<GameObject> text);
+    Routine bonusTimeUp();
     Routine delayReset();
     Routine copSoundEffect();   // only waits; nothing starts it
     Routine delayHomeLaunch();  // only waits; nothing starts it
@@ -150,7 +152,16 @@ private:
     void setVideoButtons(bool on);
     bool isBossLevel() const;
 
-    Ref<GameObject> lastBonus_;        // the floating "$" text shown last
+    // The floating "$" text, made once at start and shown again for each
+    // bonus, with the place and colours it was built with.
+    struct BonusLook {
+        Vec2 anchorMin, anchorMax, pivot, position;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        Color color, outline;
+    };
+    void makeBonusText();
+    Ref<GameObject> bonusText_;
+    BonusLook bonusLook_;
     Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
     Ref<Outline> flyingTextOutline_;
     std::uint32_t rewardClosedListener_ = 0;

@@ -22,6 +22,13 @@ Collision contactWith(GameObject& other) {
     c.transform = &other.transform();
     return c;
 }
+
+// Counts how often its object is shown.
+class CountShows : public Component {
+public:
+    int* shows = nullptr;
+    void onEnable() override { ++*shows; }
+};
 } // namespace
 
 TEST_F(PlayerTest, LandingGroundsOnlyAboveTenOnContactBeginButAlwaysOnStay) {
@@ -146,10 +153,12 @@ TEST_F(PlayerTest, RingGroupsPayOncePerGroupUntilAnotherGroupIsTaken) {
             z += 90;
         }
         spawnTop();
+        // Effects are made once and reused, so count each time one is shown.
         int effects = 0;
         mc->scoreEffect = [&effects] {
-            ++effects;
-            return GameObject::create("Effect");
+            GameObject* fx = GameObject::create("Effect");
+            fx->addComponent<CountShows>()->shows = &effects;
+            return fx;
         };
         seconds(4);
         ASSERT_GT(top->transform().position().z, z) << "the top passed every group";

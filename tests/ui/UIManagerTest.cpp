@@ -389,11 +389,20 @@ TEST_F(HudTest, FloatingPointsRiseUnderTheHudAndAreGoneWithinTwoSeconds) {
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->text, "$84");
     Ref<GameObject> obj = &bonus->gameObject();
+    EXPECT_TRUE(obj->activeSelf());
     Engine::runGameSeconds(1.7f);
-    EXPECT_FALSE(obj) << "faded out";
+    EXPECT_FALSE(obj && obj->activeSelf()) << "faded out";
     EXPECT_TRUE(top->pointsGiven);
     Engine::runGameSeconds(0.2f);
     EXPECT_FALSE(top->pointsGiven) << "cleared when the text's time is up";
+    // The next bonus shows the same text again, fully opaque and in its place.
+    const float alpha = bonus->color.a;
+    ui().showBonus(7);
+    ASSERT_TRUE(obj && obj->activeSelf());
+    EXPECT_EQ(bonus->text, "$7");
+    EXPECT_GT(bonus->color.a, 0.9f) << "faded to " << alpha << " last time";
+    Engine::runGameSeconds(0.5f);
+    EXPECT_TRUE(obj->activeSelf()) << "still fading";
 }
 
 TEST_F(HudTest, StoredNameGoesIntoTheNameField) {

@@ -74,14 +74,18 @@ void ContactEvents::walk(PhysicsWorld& w, const std::vector<Pair>& before, std::
             dispatchPair(w, after[j++], Phase::Enter);
         } else {
             const Pair& was = before[i++];
-            Pair& now = after[j++];
-            // Same slots but another collider in one of them: the old pair died silently.
-            if (was.genA == now.genA && was.genB == now.genB)
-                stay(w, was, now);
-            else
-                dispatchPair(w, now, Phase::Enter);
+            stayOrReenter(w, was, after[j++]);
         }
     }
+}
+
+// A key in both steps. Same slots but another collider in one of them means
+// the old pair died silently and this is a new one.
+void ContactEvents::stayOrReenter(PhysicsWorld& w, const Pair& was, Pair& now) {
+    if (was.genA == now.genA && was.genB == now.genB)
+        stay(w, was, now);
+    else
+        dispatchPair(w, now, Phase::Enter);
 }
 
 // The resting pairs changed: the whole of both steps is merged and walked,
@@ -131,11 +135,7 @@ void ContactEvents::runLive(PhysicsWorld& w) {
         } else if (ka != End) {
             key = ka;
             const Pair& was = before[i++];
-            Pair& now = after[j++];
-            if (was.genA == now.genA && was.genB == now.genB)
-                stay(w, was, now);
-            else
-                dispatchPair(w, now, Phase::Enter);
+            stayOrReenter(w, was, after[j++]);
         } else {
             break;
         }

@@ -95,6 +95,7 @@ private:
     void runLive(PhysicsWorld& world);
     void noteRestingQuiet();
     void stay(PhysicsWorld& world, const Pair& was, Pair& now);
+    void stayOrReenter(PhysicsWorld& world, const Pair& was, Pair& now);
     // Both return whether a component's callback ran.
     bool dispatchPair(PhysicsWorld& world, const Pair& p, Phase phase);
     bool deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);

@@ -27,6 +27,17 @@ int refreshes(const Collider& a, const Collider& b) {
     return -1;
 }
 
+// A kinematic root with only a trigger around it (over the road), left alone
+// for ten steps so that it falls asleep.
+GameObject* bareScatter(BoxCollider*& trigger) {
+    GameObject* root = object("prop", {0, 1, 0});
+    root->addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
+    trigger = box(volume, {3, 3, 3}, true);
+    steps(10);
+    return root;
+}
+
 struct Prop {
     Rigidbody* body;
     BoxCollider* scatter; // the trigger it carries
@@ -107,11 +118,8 @@ TEST(SleepingKinematic, MovingAPropWakesItAndItsTriggerLeavesTheRoad) {
 TEST(SleepingKinematic, AListenerAddedToARestingPairHearsEachStay) {
     GameObject* road = object("road", {0, -0.5f, 0});
     box(road, {20, 1, 20});
-    GameObject* root = object("prop", {0, 1, 0});
-    root->addComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
-    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
-    steps(10);
+    BoxCollider* trigger = nullptr;
+    GameObject* root = bareScatter(trigger);
     ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
     auto staysFromTrigger = [&](const Recorder& r) {
         int n = 0;
@@ -198,11 +206,8 @@ TEST(SleepingKinematic, AListenerAttachedByAnEarlierPairHearsTheRestingStaysOfTh
     box(mover, {1, 1, 1}, true);
     auto* attach = mover->addComponent<AttachOnEnter>();
     attach->target = road;
-    GameObject* root = object("prop", {0, 1, 0});
-    root->addComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* volume = object("scatter", {0, 0, 0}, &root->transform());
-    BoxCollider* trigger = box(volume, {3, 3, 3}, true);
-    steps(10);
+    BoxCollider* trigger = nullptr;
+    GameObject* root = bareScatter(trigger);
     ASSERT_TRUE(root->getComponent<Rigidbody>()->isSleeping());
     ASSERT_EQ(attach->added, nullptr);
 

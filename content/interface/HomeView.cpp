@@ -7,12 +7,7 @@
 //   panel are overlays built last, so that they draw over everything.
 #include "content/interface/HomeView.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "content/interface/BannerClearance.h"
@@ -48,30 +43,6 @@ std::function<void()> home(void (FirstScreenManager::*action)()) {
     return [action] {
         if (FirstScreenManager* h = FirstScreenManager::instance.get()) (h->*action)();
     };
-}
-
-// A copy of a white sprite with its colour baked in, so that the image's own
-// colour can tint it (white shows it as drawn, grey dims it). Copies are
-// kept for the process, like the white pictures they come from, so a scene
-// load makes and uploads none.
-SpriteHandle tinted(const SpriteHandle& white, Color color) {
-    static std::map<std::pair<const Sprite*, std::uint32_t>, SpriteHandle> made;
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    const std::pair<const Sprite*, std::uint32_t> key{white.get(), byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
-    if (auto it = made.find(key); it != made.end()) return it->second;
-    white->texture->waitForPixels();
-    auto tex = std::make_shared<UiTexture>(*white->texture);
-    tex->rendererId = 0;
-    tex->rendererData.reset();
-    for (std::size_t i = 0; i + 3 < tex->rgba.size(); i += 4) {
-        tex->rgba[i] = static_cast<std::uint8_t>(tex->rgba[i] * color.r);
-        tex->rgba[i + 1] = static_cast<std::uint8_t>(tex->rgba[i + 1] * color.g);
-        tex->rgba[i + 2] = static_cast<std::uint8_t>(tex->rgba[i + 2] * color.b);
-    }
-    auto sprite = std::make_shared<Sprite>(*white);
-    sprite->texture = tex;
-    made.emplace(key, sprite);
-    return sprite;
 }
 
 // --- Top bar ---------------------------------------------------------------------
@@ -126,7 +97,7 @@ CardTexts buildCard(Transform* row, int index, const char* title, Color accent, 
 
     ButtonLook look{Color::white(), accentDark, uiart::Icon::Coin, false, "", 40};
     Button* b = kit::button(buyName, p, bottom, {0, 10}, {286, 72}, look, home(buy));
-    if (Image* img = b->gameObject().getComponent<Image>()) img->sprite = tinted(img->sprite, accent);
+    if (Image* img = b->gameObject().getComponent<Image>()) img->sprite = uiart::tinted(img->sprite, accent);
     Transform* bt = &b->transform();
     kit::picture(kit::place("Coin", bt, {0, 0.5f}, {22, 2}, {46, 46}), uiart::icon(uiart::Icon::Coin), c::lemon);
     Text* cost = kit::label("Cost", bt, {1, 0.5f}, {-22, 3}, {200, 72}, "$10", {40, c::cream, TextAnchor::MiddleRight, 3, accentDark});
@@ -138,7 +109,7 @@ RectTransform* buildUpgradeCards(Transform* t, FirstScreenManager& h) {
     const std::array<Color, 3> accents{c::tangerine, c::ocean, c::mint};
     const std::array<Color, 3> darks{c::tangerineDark, c::oceanDark, c::mintDark};
     for (std::size_t i = 0; i < 3; ++i) {
-        h.activeMenuButtons.push_back(tinted(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38),
+        h.activeMenuButtons.push_back(uiart::tinted(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38),
                                              accents[i]));
         h.inActiveMenuButtons.push_back(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38));
     }

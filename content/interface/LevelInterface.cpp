@@ -86,21 +86,7 @@ void openSettings() {
 }
 
 // Crown portraits: the crown icon in each crown's metal.
-SpriteHandle crownPortrait(Color metal) {
-    SpriteHandle white = uiart::icon(uiart::Icon::Crown, 160);
-    white->texture->waitForPixels();
-    auto tex = std::make_shared<UiTexture>(*white->texture);
-    tex->rendererId = 0;
-    tex->rendererData.reset();
-    for (std::size_t i = 0; i + 3 < tex->rgba.size(); i += 4) {
-        tex->rgba[i] = static_cast<std::uint8_t>(tex->rgba[i] * metal.r);
-        tex->rgba[i + 1] = static_cast<std::uint8_t>(tex->rgba[i + 1] * metal.g);
-        tex->rgba[i + 2] = static_cast<std::uint8_t>(tex->rgba[i + 2] * metal.b);
-    }
-    auto sprite = std::make_shared<Sprite>(*white);
-    sprite->texture = tex;
-    return sprite;
-}
+SpriteHandle crownPortrait(Color metal) { return uiart::tinted(uiart::icon(uiart::Icon::Crown, 160), metal); }
 
 const std::vector<SpriteHandle>& crownPortraits() {
     static const std::vector<SpriteHandle> portraits = {

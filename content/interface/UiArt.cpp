@@ -329,4 +329,27 @@ TextureHandle appIcon(int size) {
     return tex;
 }
 
+// The colour is baked in so that the image's own colour can still tint it
+// (white shows it as drawn, grey dims it); keeping the copies means a scene
+// load makes and uploads none.
+SpriteHandle tinted(const SpriteHandle& white, Color color) {
+    static std::map<std::pair<const Sprite*, std::uint32_t>, SpriteHandle> made;
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const std::pair<const Sprite*, std::uint32_t> key{white.get(), byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    white->texture->waitForPixels();
+    auto tex = std::make_shared<UiTexture>(*white->texture);
+    tex->rendererId = 0;
+    tex->rendererData.reset();
+    for (std::size_t i = 0; i + 3 < tex->rgba.size(); i += 4) {
+        tex->rgba[i] = static_cast<std::uint8_t>(tex->rgba[i] * color.r);
+        tex->rgba[i + 1] = static_cast<std::uint8_t>(tex->rgba[i + 1] * color.g);
+        tex->rgba[i + 2] = static_cast<std::uint8_t>(tex->rgba[i + 2] * color.b);
+    }
+    auto sprite = std::make_shared<Sprite>(*white);
+    sprite->texture = tex;
+    made.emplace(key, sprite);
+    return sprite;
+}
+
 } // namespace spin::uiart

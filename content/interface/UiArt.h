@@ -20,6 +20,9 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade = 1);
 SpriteHandle disc(int size);
 // A white icon on a transparent square of `size` pixels.
 SpriteHandle icon(Icon which, int size = 128);
+// A copy of a white picture multiplied by `color`, made once per picture and
+// colour and kept for the process like the white pictures themselves.
+SpriteHandle tinted(const SpriteHandle& white, Color color);
 
 // The game's icon in colour: a spinning top on a rounded sky tile, `size`
 // pixels square (the window icon and the desktop icons are made from it).

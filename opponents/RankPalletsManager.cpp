@@ -27,6 +27,19 @@ void RankPalletsManager::start() {
     wmult = static_cast<float>(Screen::width()) / 480.0f;
     redLineFlag = false;
     for (int k = 0; k < rows; ++k) rowName_[static_cast<std::size_t>(k)] = nameLabels[static_cast<std::size_t>(k)] ? nameLabels[static_cast<std::size_t>(k)]->text : std::string();
+    // Each row's cross line is built now and hidden, so that a knock-out
+    // mid-run only shows it.
+    for (int k = 0; k < rows; ++k)
+        if (Image* bar = barOf(k); bar && !bar->transform().find("CrossLineImage")) makeCrossLine(*bar);
+}
+
+Transform* RankPalletsManager::makeCrossLine(Image& bar) {
+    RectTransform* line = RectTransform::create("CrossLineImage", &bar.transform());
+    line->setAnchoredPosition({25, 0});
+    line->setSizeDelta({88 * wmult, 3});
+    line->gameObject().addComponent<Image>();
+    line->gameObject().setActive(false);
+    return &line->transform();
 }
 
 void RankPalletsManager::onDestroy() {
@@ -227,14 +240,14 @@ Routine RankPalletsManager::CreateGreyImage(int k) {
     if (expressionLabels[row]) expressionLabels[row]->sprite = deadFacialUI;
     if (!bar) co_return;
     // One line per row: a row crossed again keeps the line it has.
-    if (bar->transform().find("CrossLineImage")) co_return;
-    RectTransform* line = RectTransform::create("CrossLineImage", &bar->transform());
-    line->setAnchoredPosition({25, 0});
-    line->setSizeDelta({88 * wmult, 3});
-    auto* img = line->gameObject().addComponent<Image>();
-    const std::string shown = nameLabels[row] ? nameLabels[row]->text : std::string();
+    Transform* line = bar->transform().find("CrossLineImage");
+    if (!line) line = makeCrossLine(*bar);
+    if (line->gameObject().activeSelf()) co_return;
+    auto* img = line->gameObject().getComponent<Image>();
+    const std::string& shown = nameLabels[row] ? nameLabels[row]->text : name(-1);
     const bool isPlayer = CheckPositionManager::instance && shown == CheckPositionManager::instance->playerName;
-    img->color = isPlayer ? Color(0, 0, 0, 1) : Color(1, 0, 0, 1);
+    if (img) img->color = isPlayer ? Color(0, 0, 0, 1) : Color(1, 0, 0, 1);
+    line->gameObject().setActive(true);
     crossLineImg = &line->gameObject();
 }
 

@@ -58,6 +58,7 @@ public:
 
     Routine setNameLabel(int k, std::string name, SpriteHandle face);
     Routine CreateGreyImage(int k);
+    Transform* makeCrossLine(Image& bar); // hidden until a knock-out shows it
     void ResetImageBackground(int k);
 
 private:

@@ -25,15 +25,12 @@ void ConfettiShower::onEnable() {
     ahead.y = 0;
     ahead_ = math::length(ahead) > 1e-3f ? math::normalized(ahead) : Vec3(0, 0, 1);
     right_ = Vec3(ahead_.z, 0, -ahead_.x);
+    // Each card is launched when its wait ends, so the work of the launches
+    // is spread over the launch window rather than all in this frame.
     flights_.assign(pieces.size(), Flight{});
     for (std::size_t i = 0; i < flights_.size(); ++i) {
-        Flight& f = flights_[i];
-        launch(f);
-        f.wait = range(0, launchWindow);
-        if (Transform* card = pieces[i].get()) {
-            card->setPosition(f.position);
-            card->setLocalScale(Vec3(0)); // unseen until it leaves
-        }
+        flights_[i].wait = range(0, launchWindow);
+        if (Transform* card = pieces[i].get()) card->setLocalScale(Vec3(0)); // unseen until it leaves
     }
 }
 
@@ -47,7 +44,7 @@ void ConfettiShower::launch(Flight& f) {
     f.angle = 0;
     f.swayPhase = range(0, 2 * math::pi);
     f.swayRate = range(2.5f, 5.0f);
-    f.wait = 0;
+    f.waiting = false;
 }
 
 void ConfettiShower::update() {
@@ -56,9 +53,10 @@ void ConfettiShower::update() {
         Transform* card = pieces[i].get();
         if (!card) continue;
         Flight& f = flights_[i];
-        if (f.wait > 0) {
+        if (f.waiting) {
             f.wait -= dt;
             if (f.wait > 0) continue;
+            launch(f);
             card->setLocalScale(Vec3(1));
         }
         // Rising, a card slows under gravity and loses its sideways push;
@@ -78,7 +76,7 @@ void ConfettiShower::update() {
 
 int ConfettiShower::cardsInFlight() const {
     int n = 0;
-    for (std::size_t i = 0; i < flights_.size(); ++i) n += flights_[i].wait <= 0 ? 1 : 0;
+    for (std::size_t i = 0; i < flights_.size(); ++i) n += flights_[i].waiting ? 0 : 1;
     return n;
 }
 

@@ -45,7 +45,8 @@ private:
         Quat base{1, 0, 0, 0};
         float spin = 0, angle = 0;
         float swayPhase = 0, swayRate = 0;
-        float wait = 0; // seconds before the card leaves
+        float wait = 0;       // seconds before the card leaves
+        bool waiting = true;  // not launched yet
     };
 
     void launch(Flight& f);

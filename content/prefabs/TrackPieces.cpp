@@ -258,9 +258,11 @@ GameObject* buildGlowBrick() {
     GameObject* brick = GameObject::create("GlowBrick");
     brick->tag = "MatObjects";
     content::boxCollider(brick, Vec3(8, 4, minVolumeDepth + 2), Vec3(0, 2, 0), true);
-    // The brick's own renderer sits on the volume: its material instance flashes.
-    auto mat = glow(palette::brick, palette::brickGlow, 0.6f);
-    brick->addComponent<MeshRenderer>(Meshes::box(Vec3(8, 0.25f, 8)), mat);
+    // The brick's own renderer sits on the volume and its material flashes.
+    // The material is the brick's own from the start, so the first flash
+    // does not copy it mid-run.
+    brick->addComponent<MeshRenderer>(Meshes::box(Vec3(8, 0.25f, 8)), nullptr)
+        ->setMaterial(glow(palette::brick, palette::brickGlow, 0.6f));
     return brick;
 }
 

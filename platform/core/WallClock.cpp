@@ -11,6 +11,10 @@ Static<std::function<DateTime()>>& source() {
     static Static<std::function<DateTime()>> s{};
     return s;
 }
+
+// The time zone is read from disk on the first local time asked for; reading
+// it at start-up keeps that out of whichever frame first reads the clock.
+const bool zoneRead = (tzset(), true);
 } // namespace
 
 DateTime WallClock::systemNow() {

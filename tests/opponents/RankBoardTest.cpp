@@ -39,7 +39,8 @@ protected:
     int crossLines(int k) const {
         Transform* bar = board->nameLabels[static_cast<std::size_t>(k)]->transform().parent();
         int n = 0;
-        for (Transform* c : bar->children()) n += c->gameObject().name == "CrossLineImage" ? 1 : 0;
+        for (Transform* c : bar->children())
+            n += c->gameObject().name == "CrossLineImage" && c->gameObject().activeSelf() ? 1 : 0;
         return n;
     }
     const std::string& nameAt(int position) const { return board->namesAsPerPositions[static_cast<std::size_t>(position - 1)]; }

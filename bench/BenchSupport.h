@@ -19,6 +19,8 @@ constexpr float frameTime = 1.0f / 60.0f;
 
 // Heap allocations made by this process so far (operator new calls).
 std::uint64_t allocationCount();
+// Of which those made on the thread that runs main, the one that runs frames.
+std::uint64_t mainThreadAllocationCount();
 
 // Prints the final `name key=value ...` summary line.
 void printSummary(const std::string& line);
@@ -32,18 +34,28 @@ void startAutopilotRun(spin::GameHarness& game, int level);
 // True while the player's top is racing: started, neither dead nor done.
 bool playerRunOn();
 
-// Figures of one run played whole.
+// Figures of one run played whole. Frame times leave out the autopilot's
+// share (the test driver, not the game).
 struct PlayFigures {
     int frames = 0;
     double seconds = 0; // wall time spent inside the frames
     double medianUs = 0, p99Us = 0, maxUs = 0;
-    double allocPerFrame = 0; // after the warm-up frames
+    int slowestFrame = -1;
+    double allocPerFrame = 0;   // the frames' own (main thread), after the warm-up frames
+    std::vector<double> frameUs; // each frame's time
 };
 
 // Runs engine frames at the fixed step while `runOn` holds, up to `maxFrames`,
 // timing each one; allocations are counted from frame `warmFrames` on, past
 // the start's one-time work.
 PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames = 20000, int warmFrames = 120);
+
+// Runs of one deterministic level combined frame by frame: each frame's time
+// is its fastest over the runs, which keeps the level's own slow frames (they
+// come at the same frame every run) and drops the machine's (a preemption, a
+// page cache miss). Allocations are the first run's: later runs find the
+// process's pools already grown. Runs of different lengths are cut to the shortest.
+PlayFigures fastestFrames(const std::vector<PlayFigures>& runs);
 
 // Runs the Google Benchmark cases this program registers, as its options ask.
 void runBenchmarks(int& argc, char** argv);

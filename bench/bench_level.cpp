@@ -1,14 +1,16 @@
 // Cost of a level frame played headless: the real Level1 scene driven by the
 // autopilot through the real input path, with every update, fixed step,
 // physics step, routine and tween of the run. Reported: the median, p99 and
-// slowest frame, how many times faster than real time the whole level runs,
-// the heap allocations per frame in steady play (the drive bursts allocate
-// one small routine each, which the budget allows), the scene loads, and,
+// slowest frame (the level played three times, each frame at its fastest, the
+// autopilot's own time left out), how many times faster than real time the
+// whole level runs, the heap allocations per frame in steady play (made by the
+// frames themselves, on the main thread), the scene loads, and,
 // when valgrind is installed, the instructions per frame counted by
 // callgrind inside Engine::frame for Level1 and for a level that lays eight
 // more copies of Level1's pieces beside the track (bench/levels_wide). The
 // autopilot is the test driver, not the game: its scan of the scene is
 // counted apart (autopilot_instr_per_frame) and left out of the ratio.
+// SPIN_BENCH_NO_CALLGRIND=1 skips the callgrind runs (a quick look at the times).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -193,13 +196,30 @@ int main(int argc, char** argv) {
     const Loads loads = measureLoads();
     bench::runBenchmarks(argc, argv);
 
-    const WholeLevel run = playWholeLevel();
-    const bench::PlayFigures& play = run.play;
+    // The level three times over, each frame taken at its fastest.
+    std::vector<bench::PlayFigures> runs;
+    bool completed = true;
+    for (int i = 0; i < 3; ++i) {
+        WholeLevel run = playWholeLevel();
+        completed = completed && run.completed;
+        runs.push_back(std::move(run.play));
+    }
+    const bench::PlayFigures play = bench::fastestFrames(runs);
+    // The five slowest frames, as frame:µs, to say where to look next.
+    std::vector<int> order(static_cast<std::size_t>(play.frames));
+    for (int i = 0; i < play.frames; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return play.frameUs[static_cast<std::size_t>(a)] > play.frameUs[static_cast<std::size_t>(b)];
+    });
+    std::string slowest;
+    for (std::size_t i = 0; i < order.size() && i < 5; ++i)
+        slowest += (i ? "," : "") + std::to_string(order[i]) + ":" +
+                   std::to_string(std::lround(play.frameUs[static_cast<std::size_t>(order[i])]));
     const double gameSeconds = play.frames * static_cast<double>(frameTime);
     const double realtimeX = play.seconds > 0 ? gameSeconds / play.seconds : 0;
 
     Instructions level1, wide;
-    if (haveValgrind()) {
+    if (haveValgrind() && !std::getenv("SPIN_BENCH_NO_CALLGRIND")) {
         level1 = instructionsFor({});
         wide = instructionsFor(wideLevelsDir());
     }
@@ -209,14 +229,15 @@ int main(int argc, char** argv) {
 
     char line[768];
     std::snprintf(line, sizeof line,
-                  "level_frame frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f max_over_median=%.1f realtime_x=%.0f "
+                  "level_frame frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f slowest_frame=%d max_over_median=%.1f realtime_x=%.0f "
                   "alloc_per_frame=%.2f frames=%d completed=%d first_load_ms=%.1f load_median_ms=%.2f load_max_ms=%.2f "
                   "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
-                  "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f",
-                  play.medianUs, play.p99Us, play.maxUs, play.medianUs > 0 ? play.maxUs / play.medianUs : 0, realtimeX,
-                  play.allocPerFrame, play.frames, run.completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
+                  "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f slowest_frames=%s",
+                  play.medianUs, play.p99Us, play.maxUs, play.slowestFrame,
+                  play.medianUs > 0 ? play.maxUs / play.medianUs : 0, realtimeX, play.allocPerFrame, play.frames,
+                  completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
                   loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, wide.perFrame, wide.autopilotPerFrame,
-                  ratio);
+                  ratio, slowest.c_str());
     bench::printSummary(line);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -78,6 +79,12 @@ void Autopilot::onDestroy() {
 }
 
 void Autopilot::update() {
+    const auto started = std::chrono::steady_clock::now();
+    step();
+    secondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Autopilot::step() {
     const Ref<SceneViewManager> views = SceneViewManager::instance;
     if (!(views == seenScene_)) {
         seenScene_ = views;

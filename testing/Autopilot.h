@@ -31,6 +31,9 @@ class Autopilot : public Component {
 public:
     // The autopilot of the process, if one was installed.
     static inline Ref<Autopilot> instance;
+    // Wall time spent in the autopilot's updates since the process started: the
+    // level benchmarks leave the driver's share out of the game's frame times.
+    static inline double secondsSpent = 0;
 
     AutopilotMode mode = AutopilotMode::Finish;
     float playDelay = 1.0f;       // seconds of the home view before Play is clicked
@@ -54,6 +57,7 @@ public:
     void onDestroy() override;
 
 private:
+    void step();
     void homeStep();
     void runStep();
     void resultStep();

@@ -17,6 +17,7 @@
 #include "platform/input/SteeringTarget.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/LocalGamesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -99,7 +100,14 @@ bool GameHarness::loadScene(std::string_view name) { return SceneManager::loadSc
 
 const std::string& GameHarness::sceneName() const { return SceneManager::activeSceneName(); }
 
-void GameHarness::step(int frames) { Engine::runFrames(frames, options_.frameTime); }
+// The games service's worker is let finish between frames, so its answers
+// land on the same frame every run; the frames themselves never wait on it.
+void GameHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (LocalGamesService* games = LocalGamesService::active()) games->waitIdle();
+        Engine::frame(options_.frameTime);
+    }
+}
 
 void GameHarness::runSeconds(float seconds) {
     const int frames = static_cast<int>(std::lround(seconds / options_.frameTime));

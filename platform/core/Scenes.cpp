@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 
 namespace spin {
 namespace {
@@ -88,6 +89,7 @@ bool SceneManager::loadPending() { return scenes().pending >= 0; }
 void SceneManager::performLoad(int index) {
     auto& s = scenes();
     World::destroySceneObjects();
+    Prefs::betweenScenes(); // a grown WAL is copied in here, never in a frame of play
     s.active = index;
     {
         ConstructionScope building;

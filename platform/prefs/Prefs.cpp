@@ -15,14 +15,23 @@
 //
 // Durability: commits go to the WAL with synchronous=NORMAL, so a setter costs a
 // write(2) and no fsync; once it has returned the data is in the kernel and
-// survives the process being killed. The WAL is synced, and copied into the main
-// file, by a checkpointing thread with a connection of its own about once a second
-// when there were writes, so the frame never waits on the disk. A power cut or a
-// kernel crash may cost the writes of the last second or so (those since the last
-// checkpoint); it cannot damage the file, since WAL frames carry checksums. Fresh files are built under
-// a temporary name and linked into place, so the real name never holds a file
-// half-made by an interrupted start, and two copies of the game starting at once
-// end up sharing one file.
+// survives the process being killed. The connection holds the file in exclusive
+// locking mode (the game runs one process per data folder anyway): the WAL index
+// is in its own memory and the lock is taken once at open, where a shared -shm
+// would cost several fcntl calls per commit. A killed process leaves its WAL
+// behind without a -shm; the next open rebuilds the index from the WAL, keeping
+// every commit whose frames are whole. A thread with its own descriptor on the
+// -wal fdatasyncs it about once a second when there were writes, so the frame
+// never waits on the disk. A power cut or a kernel crash may cost the writes of
+// about the last second (those not yet synced); it cannot damage the file, since
+// WAL frames carry checksums. The copy into the main file (a checkpoint, with
+// its syncs) runs in sync(), at close, and at a scene load once the WAL has grown
+// past a size; only a game that never loads a scene would meet one in a setter.
+//
+// Fresh files are built under a temporary name and linked into place, so the
+// real name never holds a file half-made by an interrupted start, and two copies
+// of the game starting at once end up sharing one file (a later one waits a
+// moment for the one holding it to close it).
 #include "platform/prefs/Prefs.h"
 
 #include <sqlite3.h>
@@ -52,9 +61,17 @@ namespace spin {
 namespace fs = std::filesystem;
 
 namespace {
-// Long enough for another connection's commit or checkpoint, short enough not to
-// stall a frame for long when something else holds the file.
-constexpr int busyTimeoutMs = 250;
+// Only an open can meet a busy file: from its first read on, the connection holds
+// the file until it closes. Long enough for another copy to finish closing it (a
+// checkpoint and two syncs on a busy disk), short enough for a start that must
+// give up and play in memory.
+constexpr int busyTimeoutMs = 2000;
+
+// The WAL is copied into the main file at a scene load once it holds this much
+// (about 250 one-page saves), and by the save that takes it past the backstop
+// when no scene load came in time.
+constexpr std::int64_t walSceneBytes = 1 << 20;
+constexpr std::int64_t walBackstopBytes = 16 << 20;
 
 // The companions SQLite keeps beside a database file.
 constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
@@ -67,87 +84,54 @@ struct Connection {
     sqlite3_stmt* clear = nullptr;
 };
 
-// Syncs the WAL into the main file off the main thread. It has its own
-// connection: sharing the game's would make the game's next write wait on the
-// mutex held through the fsync.
-class Checkpointer {
+// Syncs the WAL to the disk off the main thread, about once a second when there
+// were writes. It holds a descriptor of its own on the -wal file and never touches
+// the connection, so a setter never waits on it.
+class WalSyncer {
 public:
-    void start(const std::string& path) {
+    // False (the store then relies on its checkpoints alone) when the WAL cannot be opened.
+    bool start(const std::string& walPath) {
         stop();
-        path_ = path;
+        fd_ = ::open(walPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return false;
         quit_ = false;
-        stopped_ = false;
         thread_ = std::thread([this] { loop(); });
+        return true;
     }
-    // Ends the thread after one last checkpoint of what was written.
+    // Ends the thread; what it has not synced yet is the closing checkpoint's to sync.
     void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                quit_ = true;
+            }
+            wake_.notify_all();
+            thread_.join();
         }
-        wake_.notify_all();
-        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
     }
     void wrote() { writes_.fetch_add(1, std::memory_order_relaxed); }
-    // Runs a checkpoint now and waits for it; false when none could be made.
-    bool syncNow() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!thread_.joinable() || stopped_) return false;
-        const std::uint64_t asked = ++requests_;
-        wake_.notify_all();
-        done_.wait(lock, [&] { return served_ >= asked || stopped_; });
-        return served_ >= asked && lastOk_;
-    }
-    ~Checkpointer() { stop(); }
+    ~WalSyncer() { stop(); }
 
 private:
-    // A passive checkpoint: copies the WAL into the main file with an fsync of
-    // each and never waits for the game's connection. True when it all went in.
-    static bool checkpoint(sqlite3* db) {
-        // A connection learns that the file is in WAL mode on its first read.
-        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-        int walFrames = 0, copied = 0;
-        return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
-               copied == walFrames;
-    }
-
     void loop() {
-        sqlite3* db = nullptr;
-        const bool opened =
-            sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
-        if (opened) sqlite3_busy_timeout(db, 1000);
-        std::uint64_t synced = 0;
+        std::uint64_t synced = writes_.load(std::memory_order_relaxed);
         std::unique_lock<std::mutex> lock(mutex_);
-        for (bool last = false; !last && opened;) {
-            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return quit_ || requests_ > served_; });
-            last = quit_; // one more round for what was written since
-            const std::uint64_t asked = requests_;
+        while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return quit_; })) {
             const std::uint64_t now = writes_.load(std::memory_order_relaxed);
-            if (now == synced && asked == served_) continue;
+            if (now == synced) continue;
             lock.unlock();
-            const bool ok = checkpoint(db);
-            if (ok) synced = now;
+            if (::fdatasync(fd_) == 0) synced = now;
             lock.lock();
-            lastOk_ = ok;
-            served_ = asked;
-            done_.notify_all();
         }
-        // Without a connection of its own the game's connection checkpoints when it closes.
-        stopped_ = true;
-        done_.notify_all();
-        lock.unlock();
-        sqlite3_close(db);
     }
 
-    std::string path_;
+    int fd_ = -1;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     bool quit_ = false;
-    bool stopped_ = false;
-    bool lastOk_ = false;
-    std::uint64_t requests_ = 0, served_ = 0;
     std::atomic<std::uint64_t> writes_{0};
 };
 
@@ -155,7 +139,10 @@ struct Store {
     Connection conn;
     std::string path;
     bool writeFailing = false; // a failed save was logged; quiet until one works again
-    Checkpointer checkpointer;
+    bool wal = false;          // a file in WAL mode: sync() and betweenScenes() have work
+    int walFrames = 0;         // frames in the WAL since the last checkpoint, from the WAL hook
+    int frameBytes = 4096 + 24;
+    WalSyncer syncer;
 };
 
 // Damaged: SQLite (or our own checks) says the file is not a good preferences
@@ -238,6 +225,12 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
     sqlite3_db_config(a.conn.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string row;
+    // Held by this connection alone from its first read to its close: the WAL index
+    // lives in the connection's memory instead of a -shm file, and a commit takes no
+    // file locks. It must come before the first read of a file already in WAL mode.
+    if (!memory && journal == PrefsJournal::Wal &&
+        ((rc = run(a.conn.db, "PRAGMA locking_mode=EXCLUSIVE", &row)) != SQLITE_OK || row != "exclusive"))
+        return failed(a, rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, "locking mode stays " + row);
     if (check) {
         if ((rc = run(a.conn.db, "PRAGMA integrity_check", &row)) != SQLITE_OK) return failed(a, rc);
         if (row != "ok") return failed(a, SQLITE_CORRUPT, "integrity_check: " + LogText::clean(row, 120));
@@ -247,7 +240,7 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
         if ((rc = run(a.conn.db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=OFF", &row)) != SQLITE_OK)
             return failed(a, rc);
         if (row != (wal ? "wal" : "off")) return failed(a, SQLITE_CANTOPEN, "journal mode stays " + row);
-        // NORMAL: a commit is a write to the WAL, synced later by the checkpointer.
+        // NORMAL: a commit is a write to the WAL, synced later by the store's thread.
         if ((rc = run(a.conn.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF")) != SQLITE_OK)
             return failed(a, rc);
         if (wal && (rc = run(a.conn.db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return failed(a, rc);
@@ -434,7 +427,7 @@ bool write(sqlite3_stmt* st, std::string_view key) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
         s.writeFailing = false;
-        s.checkpointer.wrote();
+        s.syncer.wrote();
     } else {
         reportFailure(key);
     }
@@ -469,6 +462,49 @@ void reportUnusable(const std::string& path, const std::string& reason, bool pre
                (present ? "it is left untouched and " : "") + "saves are kept in memory for this run");
 }
 
+// Copies the whole WAL into the main file, with a sync of each (milliseconds on
+// a busy disk). With the file held by this connection nothing can stop it part
+// way; true when every frame went in.
+bool checkpoint(sqlite3* db) {
+    Store& s = store();
+    int walFrames = 0, copied = 0;
+    const bool ok = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
+                    copied == walFrames;
+    if (ok) s.walFrames = 0;
+    return ok;
+}
+
+// The first commit into an empty or fully copied WAL writes a new WAL header and
+// syncs it. Rewriting the file's user_version unchanged makes that commit here,
+// outside a frame, so the game's next save is a plain append again.
+void startWalHeader(sqlite3* db) {
+    std::string version;
+    if (run(db, "PRAGMA user_version", &version) != SQLITE_OK) return;
+    run(db, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
+}
+
+// After every commit. betweenScenes() keeps the WAL near its size; this is the
+// backstop for a game that never calls it, and the only checkpoint a setter can meet.
+int walCommitted(void*, sqlite3* db, const char*, int frames) {
+    Store& s = store();
+    s.walFrames = frames;
+    if (static_cast<std::int64_t>(frames) * s.frameBytes > walBackstopBytes) checkpoint(db);
+    return SQLITE_OK;
+}
+
+// Sets up the WAL's upkeep for the file just adopted.
+void startWal(const std::string& path) {
+    Store& s = store();
+    s.wal = true;
+    s.walFrames = 0;
+    std::string pageSize;
+    if (run(s.conn.db, "PRAGMA page_size", &pageSize) == SQLITE_OK) s.frameBytes = std::atoi(pageSize.c_str()) + 24;
+    sqlite3_wal_hook(s.conn.db, walCommitted, nullptr);
+    startWalHeader(s.conn.db);
+    if (!s.syncer.start(path + "-wal"))
+        Log::warning("prefs: cannot open " + path + "-wal for syncing; saves reach the disk at scene loads and quit");
+}
+
 // Opens the file just made or checked; false after reporting why not.
 bool openChecked(const std::string& path, PrefsJournal journal, std::string* reason) {
     Attempt a = connect(path, journal, false, true);
@@ -477,7 +513,7 @@ bool openChecked(const std::string& path, PrefsJournal journal, std::string* rea
         return false;
     }
     adopt(a, path);
-    if (journal == PrefsJournal::Wal) store().checkpointer.start(path);
+    if (journal == PrefsJournal::Wal) startWal(path);
     return true;
 }
 } // namespace
@@ -498,7 +534,7 @@ bool Prefs::open(const std::string& path, PrefsJournal journal) {
         Attempt a = connect(path, journal, false, true);
         if (a.outcome == Outcome::Ok) {
             adopt(a, path);
-            if (journal == PrefsJournal::Wal) store().checkpointer.start(path);
+            if (journal == PrefsJournal::Wal) startWal(path);
             return true;
         }
         outcome = a.outcome;
@@ -541,14 +577,27 @@ bool Prefs::openInDataDir(const std::string& dataDirOption) {
     return open((fs::path(dir) / fileName).string());
 }
 
-bool Prefs::sync() { return store().checkpointer.syncNow(); }
+bool Prefs::sync() {
+    Store& s = store();
+    if (!s.wal || !s.conn.db || !checkpoint(s.conn.db)) return false;
+    startWalHeader(s.conn.db);
+    return true;
+}
+
+bool Prefs::betweenScenes() {
+    Store& s = store();
+    if (!s.wal || !s.conn.db || static_cast<std::int64_t>(s.walFrames) * s.frameBytes <= walSceneBytes) return true;
+    return sync();
+}
 
 void Prefs::close() {
     Store& s = store();
-    s.checkpointer.stop();
-    release(s.conn);
+    s.syncer.stop();
+    release(s.conn); // the last close of a WAL copies it all in, synced, and removes it
     s.path.clear();
     s.writeFailing = false;
+    s.wal = false;
+    s.walFrames = 0;
 }
 
 const std::string& Prefs::path() { return store().path; }

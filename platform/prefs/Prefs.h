@@ -1,10 +1,12 @@
 #pragma once
 // Stored preferences: ints, floats and strings by key, kept in one SQLite file.
 // Every setter is its own committed transaction in the WAL, so a setter that has
-// returned survives the game crashing or being killed. The disk sync happens on
-// a thread of the store's own about once a second: a power cut or kernel crash
-// may lose the last second of saves, never the file. With no file open the store
-// lives in memory, which is what tests that do not care get.
+// returned survives the game crashing or being killed. A thread of the store's
+// own syncs the WAL to the disk about once a second when there were writes: a
+// power cut or kernel crash may lose about the last second of saves (those not
+// yet synced), never the file. The open file is held by this process alone until
+// close; another process opening it is refused after a short wait. With no file
+// open the store lives in memory, which is what tests that do not care get.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,11 +27,15 @@ public:
     static bool open(const std::string& path, PrefsJournal journal = PrefsJournal::Wal);
     // Opens prefs.db in the data folder chosen by `--data-dir` (empty: the XDG folder).
     static bool openInDataDir(const std::string& dataDirOption);
-    // Copies every committed write into the main file and syncs it, on the store's
-    // thread, and waits for that (milliseconds on a busy disk: never in a frame).
-    // False when nothing could be synced (no file open, or the file refused).
+    // Copies every committed write into the main file and syncs both, on the calling
+    // thread (milliseconds on a busy disk: never in a frame). False when nothing
+    // could be synced (no file open, or the file refused).
     static bool sync();
-    // Closes the file; the next call works on a fresh in-memory store.
+    // For the scene loader: does what sync() does once the WAL has grown past about
+    // 1 MB, else nothing. False only when that copy failed.
+    static bool betweenScenes();
+    // Closes the file after copying everything into it, synced; the next call works
+    // on a fresh in-memory store.
     static void close();
     // The open file, or "" while the store is in memory.
     static const std::string& path();
@@ -39,8 +45,9 @@ public:
     static float getFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
 
-    // Each setter has committed when it returns, without waiting on a disk sync
-    // (a few microseconds). False, after a log line, when the store refused the write.
+    // Each setter has committed when it returns, without waiting on a disk sync or
+    // a file lock (a few microseconds). False, after a log line, when the store
+    // refused the write.
     static bool setInt(std::string_view key, int value);
     static bool setFloat(std::string_view key, float value);
     static bool setString(std::string_view key, std::string_view value);

@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -34,11 +39,24 @@ std::string nowUtc() {
     return buf;
 }
 
-// The folder of the preferences file, or "" while they live in memory.
-std::string storePath() {
-    const std::string& prefs = Prefs::path();
-    if (prefs.empty()) return ":memory:";
-    return (std::filesystem::path(prefs).parent_path() / "games.db").string();
+std::string playerName() {
+    const char* user = std::getenv("USER");
+    return user && *user ? user : "Player";
+}
+
+struct FinalizeQuery {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Query = std::unique_ptr<sqlite3_stmt, FinalizeQuery>;
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+
+Query prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return Query(stmt);
 }
 
 // A statement for one use: one of the file's kept statements, reset after
@@ -83,9 +101,198 @@ const char* const selectScoresSql = "SELECT value, player, reported FROM scores 
                                     "ORDER BY value DESC, reported ASC LIMIT ?2";
 const char* const selectAchievementsSql = "SELECT id, percent, reported FROM achievements ORDER BY id";
 
+// What a write hands back to the frame thread: whether it was stored, and
+// the one line to log when something went wrong.
+struct Written {
+    bool ok = false;
+    std::string error;
+};
 
+template <typename T>
+struct Read {
+    T value;
+    std::string error;
+};
 
 } // namespace
+
+// games.db as the worker holds it. A file that failed to open is not tried
+// again (or its trouble logged again) until the path changes or reset.
+struct LocalGamesService::Store {
+    Db db;
+    Query insertScore, upsertProgress, selectScores, selectAchievements; // finalized before db closes
+    std::string path;
+    std::string unreported; // the open's error, handed to the next job that needs the file
+
+    ~Store() { close(); }
+
+    void close() {
+        insertScore.reset();
+        upsertProgress.reset();
+        selectScores.reset();
+        selectAchievements.reset();
+        db.reset();
+        path.clear();
+        unreported.clear();
+    }
+
+    void use(const std::string& where) {
+        if (where == path) return;
+        close();
+        path = where;
+        std::string error = open();
+        if (!error.empty()) {
+            db.reset();
+            unreported = std::move(error);
+        }
+    }
+
+    // The file is usable; when it is not, `error` gets the open's line the first time.
+    bool ready(std::string& error) {
+        if (!unreported.empty()) error = std::move(unreported);
+        unreported.clear();
+        return db != nullptr;
+    }
+
+    bool addScore(const std::string& leaderboardId, std::int64_t score, std::string& error) {
+        if (!ready(error)) return false;
+        Statement st(db.get(), insertScore.get(), insertScoreSql);
+        bool ok = static_cast<bool>(st);
+        if (ok) {
+            st.bind(1, leaderboardId);
+            st.bind(2, score);
+            st.bind(3, playerName());
+            st.bind(4, nowUtc());
+            ok = sqlite3_step(st.get()) == SQLITE_DONE;
+        }
+        if (!ok) error = std::string("games.db: cannot store the score: ") + sqlite3_errmsg(db.get());
+        return ok;
+    }
+
+    bool addProgress(const std::string& id, double percent, std::string& error) {
+        if (!ready(error)) return false;
+        Statement st(db.get(), upsertProgress.get(), upsertProgressSql);
+        bool ok = static_cast<bool>(st);
+        if (ok) {
+            st.bind(1, id);
+            st.bind(2, percent);
+            st.bind(3, nowUtc());
+            ok = sqlite3_step(st.get()) == SQLITE_DONE;
+        }
+        if (!ok) error = std::string("games.db: cannot store the achievement: ") + sqlite3_errmsg(db.get());
+        return ok;
+    }
+
+    Leaderboard scores(const std::string& leaderboardId, int limit, std::string& error) {
+        Leaderboard board;
+        board.id = leaderboardId;
+        if (!ready(error)) return board;
+        Statement st(db.get(), selectScores.get(), selectScoresSql);
+        if (!st) return board;
+        st.bind(1, leaderboardId);
+        st.bind(2, static_cast<std::int64_t>(limit));
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            LeaderboardScore s;
+            s.rank = static_cast<int>(board.scores.size()) + 1;
+            s.value = sqlite3_column_int64(st.get(), 0);
+            s.userName = st.text(1);
+            s.date = st.text(2);
+            board.scores.push_back(std::move(s));
+        }
+        return board;
+    }
+
+    std::vector<GameAchievement> achievements(std::string& error) {
+        std::vector<GameAchievement> out;
+        if (!ready(error)) return out;
+        Statement st(db.get(), selectAchievements.get(), selectAchievementsSql);
+        if (!st) return out;
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            GameAchievement a;
+            a.id = st.text(0);
+            a.percentCompleted = sqlite3_column_double(st.get(), 1);
+            a.completed = a.percentCompleted >= 100;
+            a.lastReportedDate = st.text(2);
+            out.push_back(std::move(a));
+        }
+        return out;
+    }
+
+private:
+    // Opens (creating the tables on first use) and prepares the statements; the error line, or "".
+    std::string open() {
+        sqlite3* opened = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db.reset(opened); // a failed open still hands back a handle to close
+        if (rc != SQLITE_OK)
+            return "games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory");
+        sqlite3_busy_timeout(opened, 200);
+        const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                             "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, value INTEGER NOT NULL,"
+                             " player TEXT NOT NULL, reported TEXT NOT NULL);"
+                             "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, percent REAL NOT NULL,"
+                             " reported TEXT NOT NULL);";
+        char* err = nullptr;
+        if (sqlite3_exec(opened, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string error = "games.db: " + path + " is not usable: " + (err ? err : "unknown error");
+            sqlite3_free(err);
+            return error;
+        }
+        insertScore = prepare(opened, insertScoreSql);
+        upsertProgress = prepare(opened, upsertProgressSql);
+        selectScores = prepare(opened, selectScoresSql);
+        selectAchievements = prepare(opened, selectAchievementsSql);
+        return {};
+    }
+};
+
+// One thread running the Store's jobs first in, first out. `finished` only
+// grows and is written under the mutex; tick() reads it without the lock
+// (acquire), which also makes a job's results visible to its answer.
+struct LocalGamesService::Worker {
+    std::mutex mutex;
+    std::condition_variable wake; // jobs queued, or stopping
+    std::condition_variable idle; // a job finished
+    std::deque<std::function<void(Store&)>> jobs;
+    std::uint64_t posted = 0;
+    std::atomic<std::uint64_t> finished{0};
+    bool stopping = false;
+    Store store; // used by the thread only (or in place when no thread could start)
+    std::thread thread;
+
+    Worker() {
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (const std::system_error& e) {
+            Log::warning(std::string("games.db: no worker thread, the file is used in the frame: ") + e.what());
+        }
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty()) return; // stopping, and everything asked is done
+            std::function<void(Store&)> job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            job(store);
+            job = nullptr; // its captures go before the answer can see it finished
+            lock.lock();
+            finished.store(finished.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+            idle.notify_all();
+        }
+    }
+};
 
 LocalGamesService::LocalGamesService() {
     static LocalGamesSystem system;
@@ -102,6 +309,7 @@ LocalGamesService::LocalGamesService() {
 
 LocalGamesService::~LocalGamesService() {
     reset();
+    worker_.reset();
     if (activeLocal == this) activeLocal = nullptr;
 }
 
@@ -109,8 +317,7 @@ LocalGamesService* LocalGamesService::active() { return activeLocal; }
 
 GamesPlayer LocalGamesService::localPlayer() const {
     GamesPlayer p;
-    const char* user = std::getenv("USER");
-    p.userName = user && *user ? user : "Player";
+    p.userName = playerName();
     p.id = "local:" + p.userName;
     p.underage = false;
     return p;
@@ -118,7 +325,7 @@ GamesPlayer LocalGamesService::localPlayer() const {
 
 void LocalGamesService::authenticate(std::function<void(bool)> done) {
     if (signedIn_) {
-        later(0, [done] {
+        later(0, 0, [done] {
             if (done) done(true);
         });
         return;
@@ -127,7 +334,7 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
     if (signingIn_) return;
     signingIn_ = true;
     prepareStore();
-    later(signInSeconds, [this] {
+    later(signInSeconds, 0, [this] {
         signingIn_ = false;
         signedIn_ = true;
         std::vector<std::function<void(bool)>> waiters;
@@ -138,54 +345,68 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
 }
 
 void LocalGamesService::loadScores(const std::string& leaderboardId, std::function<void(const Leaderboard&)> done) {
-    later(0, [this, leaderboardId, done] {
-        const Leaderboard board = storedScores(leaderboardId);
-        if (done) done(board);
+    useCurrentPath();
+    auto read = std::make_shared<Read<Leaderboard>>();
+    const std::uint64_t job = post([read, leaderboardId](Store& store) {
+        read->value = store.scores(leaderboardId, 10, read->error);
+    });
+    later(0, job, [read, done] {
+        if (!read->error.empty()) Log::error(read->error);
+        if (done) done(read->value);
     });
 }
 
+// Reports made while signed out are refused without touching the file.
 void LocalGamesService::reportScore(std::int64_t score, const std::string& leaderboardId,
                                     std::function<void(bool)> done) {
-    later(0, [this, score, leaderboardId, done] {
-        bool ok = signedIn_ && openStore();
-        if (ok) {
-            Statement st(db_.get(), queries_.insertScore.get(), insertScoreSql);
-            ok = static_cast<bool>(st);
-            if (ok) {
-                st.bind(1, leaderboardId);
-                st.bind(2, static_cast<std::int64_t>(score));
-                st.bind(3, localPlayer().userName);
-                st.bind(4, nowUtc());
-                ok = sqlite3_step(st.get()) == SQLITE_DONE;
-            }
-            if (!ok) Log::error(std::string("games.db: cannot store the score: ") + sqlite3_errmsg(db_.get()));
-        }
-        if (done) done(ok);
+    if (!signedIn_) {
+        later(0, 0, [done] {
+            if (done) done(false);
+        });
+        return;
+    }
+    useCurrentPath();
+    auto written = std::make_shared<Written>();
+    const std::uint64_t job = post([written, score, leaderboardId](Store& store) {
+        written->ok = store.addScore(leaderboardId, score, written->error);
+    });
+    later(0, job, [written, done] {
+        if (!written->error.empty()) Log::error(written->error);
+        if (done) done(written->ok);
     });
 }
 
 void LocalGamesService::loadAchievements(std::function<void(const std::vector<GameAchievement>&)> done) {
-    later(0, [this, done] {
-        const std::vector<GameAchievement> list = signedIn_ ? storedAchievements() : std::vector<GameAchievement>{};
-        if (done) done(list);
+    if (!signedIn_) {
+        later(0, 0, [done] {
+            if (done) done({});
+        });
+        return;
+    }
+    useCurrentPath();
+    auto read = std::make_shared<Read<std::vector<GameAchievement>>>();
+    const std::uint64_t job = post([read](Store& store) { read->value = store.achievements(read->error); });
+    later(0, job, [read, done] {
+        if (!read->error.empty()) Log::error(read->error);
+        if (done) done(read->value);
     });
 }
 
 void LocalGamesService::reportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
-    later(0, [this, id, percent, done] {
-        bool ok = signedIn_ && openStore();
-        if (ok) {
-            Statement st(db_.get(), queries_.upsertProgress.get(), upsertProgressSql);
-            ok = static_cast<bool>(st);
-            if (ok) {
-                st.bind(1, id);
-                st.bind(2, percent);
-                st.bind(3, nowUtc());
-                ok = sqlite3_step(st.get()) == SQLITE_DONE;
-            }
-            if (!ok) Log::error(std::string("games.db: cannot store the achievement: ") + sqlite3_errmsg(db_.get()));
-        }
-        if (done) done(ok);
+    if (!signedIn_) {
+        later(0, 0, [done] {
+            if (done) done(false);
+        });
+        return;
+    }
+    useCurrentPath();
+    auto written = std::make_shared<Written>();
+    const std::uint64_t job = post([written, id, percent](Store& store) {
+        written->ok = store.addProgress(id, percent, written->error);
+    });
+    later(0, job, [written, done] {
+        if (!written->error.empty()) Log::error(written->error);
+        if (done) done(written->ok);
     });
 }
 
@@ -204,53 +425,41 @@ void LocalGamesService::showAchievementsUI() {
 }
 
 Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, int limit) {
-    Leaderboard board;
-    board.id = leaderboardId;
-    if (!openStore()) return board;
-    Statement st(db_.get(), queries_.selectScores.get(), selectScoresSql);
-    if (!st) return board;
-    st.bind(1, leaderboardId);
-    st.bind(2, static_cast<std::int64_t>(limit));
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        LeaderboardScore s;
-        s.rank = static_cast<int>(board.scores.size()) + 1;
-        s.value = sqlite3_column_int64(st.get(), 0);
-        s.userName = st.text(1);
-        s.date = st.text(2);
-        board.scores.push_back(std::move(s));
-    }
-    return board;
+    useCurrentPath();
+    Read<Leaderboard> read;
+    waitFor(post([&read, &leaderboardId, limit](Store& store) {
+        read.value = store.scores(leaderboardId, limit, read.error);
+    }));
+    if (!read.error.empty()) Log::error(read.error);
+    return std::move(read.value);
 }
 
 std::vector<GameAchievement> LocalGamesService::storedAchievements() {
-    std::vector<GameAchievement> out;
-    if (!openStore()) return out;
-    Statement st(db_.get(), queries_.selectAchievements.get(), selectAchievementsSql);
-    if (!st) return out;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        GameAchievement a;
-        a.id = st.text(0);
-        a.percentCompleted = sqlite3_column_double(st.get(), 1);
-        a.completed = a.percentCompleted >= 100;
-        a.lastReportedDate = st.text(2);
-        out.push_back(std::move(a));
-    }
-    return out;
+    useCurrentPath();
+    Read<std::vector<GameAchievement>> read;
+    waitFor(post([&read](Store& store) { read.value = store.achievements(read.error); }));
+    if (!read.error.empty()) Log::error(read.error);
+    return std::move(read.value);
 }
 
-void LocalGamesService::later(float seconds, std::function<void()> run) {
-    pending_.push_back({seconds, std::move(run)});
+void LocalGamesService::later(float seconds, std::uint64_t job, std::function<void()> run) {
+    pending_.push_back({seconds, job, std::move(run)});
 }
 
 void LocalGamesService::tick(float realSeconds) {
     if (pending_.empty()) return;
-    // Answers queued by an answer wait for the next tick.
+    const std::uint64_t finished = worker_ ? worker_->finished.load(std::memory_order_acquire) : 0;
+    // An answer that is due but whose job is still on the worker holds back
+    // the answers behind it, so they keep their order. Answers queued by an
+    // answer wait for the next tick.
+    bool held = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
         it->left -= realSeconds;
-        if (it->left <= 0) {
+        if (it->left <= 0 && !held && it->job <= finished) {
             due_.push_back(std::move(*it));
             it = pending_.erase(it);
         } else {
+            held = held || it->left <= 0;
             ++it;
         }
     }
@@ -258,94 +467,71 @@ void LocalGamesService::tick(float realSeconds) {
     due_.clear();
 }
 
-LocalGamesService::Query LocalGamesService::prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    return Query(stmt);
+LocalGamesService::Worker& LocalGamesService::worker() {
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    return *worker_;
 }
 
-LocalGamesService::Opened LocalGamesService::openAt(const std::string& path) {
-    Opened out;
-    sqlite3* opened = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    out.db.reset(opened); // a failed open still hands back a handle to close
-    if (rc != SQLITE_OK) {
-        out.error = "games.db: cannot open " + path + ": " + (opened ? sqlite3_errmsg(opened) : "out of memory");
-        out.db.reset();
-        return out;
+std::uint64_t LocalGamesService::post(std::function<void(Store&)> work) {
+    Worker& w = worker();
+    if (!w.thread.joinable()) {
+        work(w.store);
+        const std::uint64_t job = ++w.posted;
+        w.finished.store(job, std::memory_order_release);
+        return job;
     }
-    sqlite3_busy_timeout(opened, 200);
-    const char* schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                         "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, value INTEGER NOT NULL,"
-                         " player TEXT NOT NULL, reported TEXT NOT NULL);"
-                         "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, percent REAL NOT NULL,"
-                         " reported TEXT NOT NULL);";
-    char* err = nullptr;
-    if (sqlite3_exec(opened, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        out.error = "games.db: " + path + " is not usable: " + (err ? err : "unknown error");
-        sqlite3_free(err);
-        out.db.reset();
-        return out;
+    std::uint64_t job = 0;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.jobs.push_back(std::move(work));
+        job = ++w.posted;
     }
-    out.queries = {prepare(opened, insertScoreSql), prepare(opened, upsertProgressSql), prepare(opened, selectScoresSql),
-                   prepare(opened, selectAchievementsSql)};
-    // One read here too: the first one maps and reads the file's pages,
-    // which should not fall to the frame that first asks.
-    if (sqlite3_stmt* read = out.queries.selectAchievements.get()) {
-        while (sqlite3_step(read) == SQLITE_ROW) {
-        }
-        sqlite3_reset(read);
-    }
-    return out;
+    w.wake.notify_one();
+    return job;
 }
 
-void LocalGamesService::prepareStore() {
-    const std::string path = storePath();
-    if (path == dbPath_ || opening_.valid()) return;
-    openingPath_ = path;
-    try {
-        opening_ = std::async(std::launch::async, openAt, path);
-    } catch (const std::system_error&) {
-        opening_ = {}; // no thread: openStore() opens it in place
-    }
+void LocalGamesService::waitFor(std::uint64_t job) {
+    if (!worker_) return;
+    Worker& w = *worker_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.idle.wait(lock, [&] { return w.finished.load(std::memory_order_relaxed) >= job; });
 }
 
-bool LocalGamesService::openStore() {
-    const std::string path = storePath();
-    if (opening_.valid()) {
-        Opened opened = opening_.get();
-        if (openingPath_ == path) {
-            queries_ = {};
-            db_ = std::move(opened.db);
-            queries_ = std::move(opened.queries);
-            dbPath_ = path;
-            if (!opened.error.empty()) Log::error(opened.error);
-            return db_ != nullptr;
-        }
+void LocalGamesService::waitIdle() {
+    if (!worker_) return;
+    std::uint64_t last = 0;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        last = worker_->posted;
     }
-    if (path == dbPath_) return db_ != nullptr; // a file that failed is not tried again (or logged) until reset
-    queries_ = {};
-    db_.reset();
-    dbPath_ = path;
-    Opened opened = openAt(path);
-    db_ = std::move(opened.db);
-    queries_ = std::move(opened.queries);
-    if (!opened.error.empty()) Log::error(opened.error);
-    return db_ != nullptr;
+    waitFor(last);
 }
 
-void LocalGamesService::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
-void LocalGamesService::FinalizeQuery::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+const std::string& LocalGamesService::storePath() {
+    const std::string& prefs = Prefs::path();
+    if (storePath_.empty() || prefs != prefsSeen_) {
+        prefsSeen_ = prefs;
+        storePath_ = prefs.empty() ? ":memory:" : (std::filesystem::path(prefs).parent_path() / "games.db").string();
+    }
+    return storePath_;
+}
+
+void LocalGamesService::useCurrentPath() {
+    const std::string& path = storePath();
+    if (path == postedPath_) return;
+    postedPath_ = path;
+    post([path](Store& store) { store.use(path); });
+}
+
+void LocalGamesService::prepareStore() { useCurrentPath(); }
 
 void LocalGamesService::reset() {
     signedIn_ = signingIn_ = false;
     signInWaiters_.clear();
     pending_.clear();
     showScreen = nullptr;
-    if (opening_.valid()) opening_.get(); // waits for the worker's open, then closes it
-    queries_ = {};
-    db_.reset();
-    dbPath_.clear();
+    if (worker_) waitFor(post([](Store& store) { store.close(); }));
+    postedPath_.clear();
 }
 
 } // namespace spin

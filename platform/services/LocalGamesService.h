@@ -3,21 +3,21 @@
 // account they run the game under, and scores and achievement progress go to
 // games.db, an SQLite file next to the stored preferences (in memory when the
 // preferences are). Answers arrive in the frame loop a tick later; sign-in
-// takes a short simulated moment, like a platform's would. The file is
-// opened (created with its tables on first use, a few disk syncs) on a worker
-// thread, so the frame that first reads or stores does not wait on the disk;
-// that frame only takes the opened handle. The leaderboard
-// and achievements screens are drawn by the game through `showScreen`.
+// takes a short simulated moment, like a platform's would.
+//
+// All of games.db's work (open, reads, writes) runs on one worker thread the
+// service owns, in the order it was asked; only that thread touches the
+// connection. The frame thread posts jobs and, in tick(), runs the callbacks
+// of answers that are due and whose job is finished, so a frame never waits
+// on the disk. The leaderboard and achievements screens are drawn by the
+// game through `showScreen`.
+#include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/GamesService.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace spin {
 
@@ -49,58 +49,52 @@ public:
     std::function<void(GamesScreen, const std::string& leaderboardId)> showScreen;
     float signInSeconds = 0.5f;
 
-    // What is stored now, read at once (the game's own screens, tests).
+    // What is stored now, read at once (the game's own screens, tests): waits
+    // for the worker to get through what was asked before, then this read.
     Leaderboard storedScores(const std::string& leaderboardId, int limit = 10);
     std::vector<GameAchievement> storedAchievements();
 
-    // Starts opening the file on a worker unless it is open or opening; the
-    // first read or store takes the handle. Sign-in calls it too, but a scene
+    // Has the worker open the file beside the current preferences unless it
+    // is open or opening there already. Sign-in calls it too, but a scene
     // that calls it while it is built gives the worker the whole build.
     void prepareStore();
+    // Blocks until the worker has run every job posted so far. The frame
+    // loop never calls it; a test harness does, between frames, so answers
+    // land on the same frame every run.
+    void waitIdle();
 
-    // Runs the answers that are due (the frame loop calls it).
+    // Runs the answers that are due and finished (the frame loop calls it).
     void tick(float realSeconds);
-    // Signs out, drops pending answers and closes the file (Engine::reset).
+    // Signs out, drops pending answers, lets the worker finish what it was
+    // given and closes the file (Engine::reset).
     void reset();
 
 private:
+    struct Store;  // the open file and its statements, touched by the worker only
+    struct Worker; // the thread, its queue and the Store
     struct Pending {
         float left;
+        std::uint64_t job; // the worker job this answer reads; 0 for none
         std::function<void()> run;
     };
-    struct FinalizeQuery {
-        void operator()(sqlite3_stmt* stmt) const;
-    };
-    using Query = std::unique_ptr<sqlite3_stmt, FinalizeQuery>;
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-    using Db = std::unique_ptr<sqlite3, CloseDb>;
-    // The statements the service runs, prepared with the file (null: prepared at each use).
-    struct Queries {
-        Query insertScore, upsertProgress, selectScores, selectAchievements;
-    };
-    struct Opened {
-        Db db;
-        Queries queries; // finalized before the file closes
-        std::string error; // logged by the main thread
-    };
-    static Opened openAt(const std::string& path);
-    static Query prepare(sqlite3* db, const char* sql);
 
-    void later(float seconds, std::function<void()> run);
-    bool openStore();
+    void later(float seconds, std::uint64_t job, std::function<void()> run);
+    // Queues work for the worker; returns its number (jobs finish in order).
+    std::uint64_t post(std::function<void(Store&)> work);
+    void waitFor(std::uint64_t job);
+    Worker& worker();
+    // Points the worker at the file beside the current preferences when that changed.
+    void useCurrentPath();
+    const std::string& storePath();
 
     bool signedIn_ = false;
     bool signingIn_ = false;
     std::vector<std::function<void(bool)>> signInWaiters_;
     std::vector<Pending> pending_;
     std::vector<Pending> due_;
-    Db db_; // closed by reset() and the destructor
-    Queries queries_; // declared after db_: finalized first
-    std::string dbPath_;
-    std::future<Opened> opening_; // the worker's open, taken by openStore()
-    std::string openingPath_;
+    std::unique_ptr<Worker> worker_; // joined by the destructor
+    std::string prefsSeen_, storePath_; // games.db's path, kept per preferences path
+    std::string postedPath_;            // the file the worker was last told to use
 };
 
 } // namespace spin

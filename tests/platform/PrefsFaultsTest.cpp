@@ -285,3 +285,26 @@ TEST_F(PrefsFaults, SyncedWritesAreInTheMainFileAndTheWalStaysSmall) {
     Prefs::close();
     EXPECT_FALSE(Prefs::sync()) << "nothing is open";
 }
+
+// Scene loads copy the WAL into the main file only once it has grown: a few
+// saves stay in the WAL (no syncs for them), a long run's worth go in.
+TEST_F(PrefsFaults, SceneLoadsCopyTheWalInOnlyOnceItHasGrown) {
+    ASSERT_TRUE(Prefs::open(file));
+    const auto mainFileHolds = [&](const char* value) {
+        const fs::path alone = dir / "alone.db";
+        fs::remove(alone);
+        fs::copy_file(file, alone); // without its -wal
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(alone.c_str(), &db), SQLITE_OK);
+        const bool holds = firstRow(db, "SELECT value FROM prefs WHERE key='money'") == value;
+        sqlite3_close(db);
+        return holds;
+    };
+    ASSERT_TRUE(Prefs::setInt("money", 5));
+    EXPECT_TRUE(Prefs::betweenScenes());
+    EXPECT_FALSE(mainFileHolds("5"));
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(Prefs::setInt("money", i)); // a page each, about 1.6 MB
+    EXPECT_TRUE(Prefs::betweenScenes());
+    EXPECT_TRUE(mainFileHolds("399"));
+    EXPECT_EQ(Prefs::getInt("money"), 399);
+}

@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,11 +29,18 @@ float Animator::transitionWeight() const {
     return fadeLength_ > 0 ? math::clamp01(fadeElapsed_ / fadeLength_) : 1;
 }
 
-// A replaced controller drops the states of the old one.
+// A replaced controller drops the states of the old one. Both bindings get
+// room for its largest clip now, so that a first cross-fade mid-run does not allocate.
 bool Animator::controllerChanged() {
     if (bound_ == controller.get()) return false;
     bound_ = controller.get();
     current_ = next_ = nullptr;
+    std::size_t tracks = 0;
+    if (bound_)
+        for (const AnimatorState& s : bound_->states)
+            if (s.clip) tracks = std::max(tracks, s.clip->tracks.size());
+    currentBinding_.targets.reserve(tracks);
+    nextBinding_.targets.reserve(tracks);
     return true;
 }
 

@@ -12,8 +12,14 @@ std::vector<Handles::Slot>& Handles::slots() {
     return s;
 }
 
+// Never longer than the slot table, and given the same capacity whenever
+// the table grows, so that freeing a slot (in a destructor) never allocates.
 std::vector<std::uint32_t>& Handles::freeList() {
-    static std::vector<std::uint32_t> f;
+    static std::vector<std::uint32_t> f = [] {
+        std::vector<std::uint32_t> v;
+        v.reserve(slots().capacity());
+        return v;
+    }();
     return f;
 }
 
@@ -32,6 +38,7 @@ Object::Object() {
     } else {
         index_ = static_cast<std::uint32_t>(s.size());
         s.push_back({});
+        if (f.capacity() < s.capacity()) f.reserve(s.capacity());
     }
     s[index_].object = this;
     generation_ = s[index_].generation;

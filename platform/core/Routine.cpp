@@ -33,6 +33,17 @@ struct FreeFrame {
     FreeFrame* next;
 };
 FreeFrame* freeFrames[frameClasses] = {};
+std::size_t freeCounts[frameClasses] = {};
+std::size_t framesFromHeap = 0; // pooled-size frames ever taken from the heap
+
+// Head start of the pools, topped up at each scene load: most routines'
+// frames are a few hundred bytes at most, and a level keeps a few dozen
+// running at its busiest.
+constexpr std::size_t warmStates = 64;
+constexpr std::size_t warmSmallClasses = 4; // up to 256 bytes
+constexpr std::size_t warmSmallFrames = 32;
+constexpr std::size_t warmLargeClasses = 8; // up to 512 bytes
+constexpr std::size_t warmLargeFrames = 8;
 
 std::size_t frameClass(std::size_t bytes) { return (bytes + frameGrain - 1) / frameGrain; }
 
@@ -54,8 +65,10 @@ void* detail::takeFrame(std::size_t bytes) {
     if (c >= frameClasses) return ::operator new(bytes);
     if (FreeFrame* f = freeFrames[c]) {
         freeFrames[c] = f->next;
+        --freeCounts[c];
         return f;
     }
+    ++framesFromHeap;
     return ::operator new(c * frameGrain);
 }
 
@@ -65,7 +78,35 @@ void detail::giveFrame(void* frame, std::size_t bytes) noexcept {
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = freeFrames[c];
     freeFrames[c] = f;
+    ++freeCounts[c];
 }
+
+std::size_t detail::framesMade() { return framesFromHeap; }
+
+namespace {
+// Fills size class `c`'s free list up to `count` frames.
+void topUpFrames(std::size_t c, std::size_t count) {
+    while (freeCounts[c] < count) {
+        ++framesFromHeap;
+        detail::giveFrame(::operator new(c * frameGrain), c * frameGrain);
+    }
+}
+
+RoutineState* makeState() {
+    storage().push_back(std::make_unique<RoutineState>());
+    // The pool never holds more than every state made, so compact() never grows it.
+    if (pool().capacity() < storage().size()) pool().reserve(storage().capacity());
+    return storage().back().get();
+}
+} // namespace
+
+void RoutineScheduler::warmUp() {
+    while (pool().size() < warmStates) pool().push_back(makeState());
+    for (std::size_t c = 1; c <= warmLargeClasses; ++c)
+        topUpFrames(c, c <= warmSmallClasses ? warmSmallFrames : warmLargeFrames);
+}
+
+std::size_t RoutineScheduler::statesMade() { return storage().size(); }
 
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -105,8 +146,7 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
         s = pool().back();
         pool().pop_back();
     } else {
-        storage().push_back(std::make_unique<RoutineState>());
-        s = storage().back().get();
+        s = makeState();
     }
     std::uint32_t serial = s->serial + 1;
     *s = RoutineState{};

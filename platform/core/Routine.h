@@ -11,6 +11,8 @@
 // Waiting allocates nothing; starting one takes its coroutine frame from a
 // pool of freed frames (main thread only), so a game that keeps starting the
 // same routines stops allocating once the pool holds as many as run at once.
+// Each scene load tops the pools up to a head start, so a level's routines
+// usually allocate nothing from the first one on.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,8 @@ class RoutineState;
 namespace detail {
 void* takeFrame(std::size_t bytes);
 void giveFrame(void* frame, std::size_t bytes) noexcept;
+// Pooled-size frames taken from the heap so far (they are never given back).
+std::size_t framesMade();
 } // namespace detail
 
 // Identifies a started routine; stale handles are ignored.
@@ -176,6 +180,11 @@ public:
     // Resumes routines waiting for the end of the frame.
     static void resumeEndOfFrame();
     static std::size_t activeCount();
+    // Tops up the pools of states and small frames to a head start (scene
+    // loads), so that a level's routines start without allocating.
+    static void warmUp();
+    // Routine states made so far; each is reused once its routine ends.
+    static std::size_t statesMade();
     // Ends every routine (tests, shutdown).
     static void clear();
 

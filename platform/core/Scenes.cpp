@@ -1,8 +1,11 @@
 #include "platform/core/Scenes.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
@@ -29,9 +32,19 @@ LoaderState& loader() {
     static LoaderState s;
     return s;
 }
+// Engine-level, so kept across reset().
+std::vector<void (*)()>& warmUps() {
+    static std::vector<void (*)()> list;
+    return list;
+}
 } // namespace
 
 Event<const std::string&, int> SceneManager::sceneLoaded;
+
+void SceneManager::addWarmUp(void (*warmUp)()) {
+    auto& list = warmUps();
+    if (std::find(list.begin(), list.end(), warmUp) == list.end()) list.push_back(warmUp);
+}
 
 void SceneManager::setBuildList(std::vector<std::pair<std::string, SceneBuilder>> list) {
     scenes().list = std::move(list);
@@ -95,6 +108,9 @@ void SceneManager::performLoad(int index) {
         ConstructionScope building;
         s.list[static_cast<std::size_t>(index)].second();
     }
+    // Pools and buffers get their room now rather than at first use mid-level.
+    RoutineScheduler::warmUp();
+    for (auto warmUp : warmUps()) warmUp();
     sceneLoaded.raise(s.list[static_cast<std::size_t>(index)].first, index);
 }
 

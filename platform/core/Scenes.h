@@ -40,6 +40,10 @@ public:
     // Raised after a scene was built, with its name and build index.
     static Event<const std::string&, int> sceneLoaded;
 
+    // Engine storage that sizes itself to what a scene holds registers here
+    // (once); each warm-up runs after every build, before sceneLoaded.
+    static void addWarmUp(void (*warmUp)());
+
     // Frame loop: performs a queued load; true if one happened.
     static bool processPendingLoad();
     static void reset();

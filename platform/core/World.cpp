@@ -31,6 +31,10 @@ struct WorldState {
         roots.reserve(1024);
         pending.reserve(256);
         work.reserve(256);
+        dying.reserve(256);
+        marking.reserve(256);
+        // A few nesting levels ready, each with room for a sizeable subtree.
+        for (int level = 0; level < 4; ++level) subtrees.emplace_back().reserve(256);
     }
 };
 WorldState& state() {

@@ -26,6 +26,26 @@ Rigidbody* bodyComponent(PhysicsWorld& w, int collider) {
 }
 } // namespace
 
+// Room for far more than a level keeps touching, so the lists never grow
+// mid-run; clear() keeps it.
+void ContactEvents::Batch::reserve(std::size_t n) {
+    points.reserve(2 * n);
+    fragments.reserve(n);
+    sorted.reserve(n);
+    lastKeys.reserve(n);
+    order.reserve(n);
+    pairs.reserve(n);
+}
+
+ContactEvents::ContactEvents() {
+    constexpr std::size_t room = 256;
+    live_.reserve(room);
+    resting_.reserve(room);
+    for (auto* list : {&manifest_, &lastManifest_}) list->reserve(room);
+    for (auto* list : {&liveBefore_, &restingBefore_, &current_, &previous_}) list->reserve(room);
+    scratch_.reserve(64);
+}
+
 void ContactEvents::Batch::clear() {
     points.clear();
     fragments.clear();

@@ -35,6 +35,7 @@ class PhysicsWorld;
 
 class ContactEvents {
 public:
+    ContactEvents();
     // Reads this step's touching pairs, diffs them with the last step's and runs the callbacks.
     void run(PhysicsWorld& world);
     // Forgets every pair (a fresh world).
@@ -74,6 +75,7 @@ private:
         std::vector<std::uint64_t> lastKeys; // the last sorting's fragment keys, in discovery order
         std::vector<std::uint32_t> order;    // the sorting permutation found for them
         std::vector<Pair> pairs;             // sorted by key
+        void reserve(std::size_t n);
         void clear();
     };
     // A manifold between two resting objects, as it stood when read.

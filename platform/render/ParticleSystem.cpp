@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -12,10 +13,26 @@ std::vector<ParticleSystem*>& registry() {
     static std::vector<ParticleSystem*> list;
     return list;
 }
+// Every system that exists, enabled or not.
+std::vector<ParticleSystem*>& built() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
 constexpr float gravity = -9.81f;
 } // namespace
 
+ParticleSystem::ParticleSystem() {
+    built().push_back(this);
+    SceneManager::addWarmUp(&ParticleSystem::reserveAll);
+}
+
+ParticleSystem::~ParticleSystem() { std::erase(built(), this); }
+
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return registry(); }
+
+void ParticleSystem::reserveAll() {
+    for (ParticleSystem* p : built()) p->reserveParticles();
+}
 
 void ParticleSystem::onEnable() {
     registry().push_back(this);
@@ -27,10 +44,16 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() { std::erase(registry(), this); }
 
-void ParticleSystem::reserveStorage() {
+void ParticleSystem::reserveParticles() {
     maxParticles = std::max(maxParticles, 0);
     if (particles_.capacity() < static_cast<std::size_t>(maxParticles))
         particles_.reserve(static_cast<std::size_t>(maxParticles));
+}
+
+// The generator is seeded here, at first use, not at load: `seed` may be set
+// between the two.
+void ParticleSystem::reserveStorage() {
+    reserveParticles();
     if (rng_ == 0) {
         const std::uint64_t base = seed != 0 ? seed : 0x9E3779B9u + handleIndex() * 7919u;
         rng_ = base * 0x9E3779B97F4A7C15ull | 1;

@@ -5,8 +5,9 @@
 //
 // The simulation runs in update() on game time (or real time when asked),
 // headless too, with its own random generator so that particles never
-// disturb the game's random sequence. Storage is reserved once for
-// maxParticles; a running system allocates nothing per frame.
+// disturb the game's random sequence. Storage for maxParticles is reserved
+// when the scene holding the system is loaded (inactive ones too), or else at
+// first use; a running system allocates nothing per frame.
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
     ParticleLook look = ParticleLook::SoftDisc;
     float glow = 0; // share of the particles' colour fed to bloom
 
+    ParticleSystem();
+    ~ParticleSystem() override;
+
     // Starts (again) from the beginning of the cycle; living particles stay.
     void play();
     // Stops emitting; with clear, removes the living particles too.
@@ -110,12 +114,15 @@ public:
 
     // Every system enabled on an active object.
     static const std::vector<ParticleSystem*>& all();
+    // Reserves every built system's particle storage (run at each scene load).
+    static void reserveAll();
 
 private:
     float random01();
     float pick(const MinMax& m) { return m.min + (m.max - m.min) * random01(); }
     void spawn();
     void reserveStorage();
+    void reserveParticles();
 
     std::vector<Particle> particles_;
     float time_ = 0;

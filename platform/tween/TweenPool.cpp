@@ -66,6 +66,7 @@ struct Pool {
         parked.reserve(256);
         active.reserve(256);
         layers.reserve(16);
+        clear();
         Statics::registerReset([this] { clear(); });
     }
     void clear() {
@@ -77,6 +78,11 @@ struct Pool {
         live = 0;
         passDepth = 0;
         anyEnded = false;
+        // Records made up front, so a run's first tweens allocate nothing;
+        // listed so that the lowest index is taken first, as a fresh pool would.
+        constexpr std::uint32_t warmRecords = 64;
+        records.resize(warmRecords);
+        for (std::uint32_t i = warmRecords; i-- > 0;) freeSlots.push_back(i);
     }
 };
 
@@ -421,6 +427,11 @@ Record& acquire(Kind kind, Transform* target, std::uint32_t& indexOut) {
     } else {
         index = static_cast<std::uint32_t>(p.records.size());
         p.records.emplace_back();
+        // Every slot may be freed at once: room for them all now, not in a retire.
+        if (p.freeSlots.capacity() < p.records.size()) {
+            p.freeSlots.reserve(2 * p.records.size());
+            p.parked.reserve(2 * p.records.size());
+        }
     }
     Record& r = p.records[index];
     std::vector<Vec3> points = std::move(r.pathPoints); // keeps the grown storage

@@ -209,6 +209,26 @@ TEST(Routines, AnEndedRoutinesFrameIsReusedButNeverSharedWithALiveOne) {
     EXPECT_EQ(otherSeen, 3);
 }
 
+// A scene load tops the pools up; a level's usual routines then start
+// without taking a state or a frame from the heap, and ending them gives
+// both back for the next ones.
+TEST(Routines, AfterTheWarmUpRoutinesStartWithoutAllocating) {
+    RoutineScheduler::warmUp();
+    const std::size_t states = RoutineScheduler::statesMade();
+    const std::size_t frames = detail::framesMade();
+    auto* w = GameObject::create("w")->addComponent<Waiter>();
+    std::vector<const int*> where(24);
+    std::vector<int> seen(24);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 24; ++i) w->startRoutine(w->marks(i + 1, &where[i], &seen[i]));
+        w->startRoutine(w->gameWait(0.01f));
+        Engine::runFrames(2);
+        for (int i = 0; i < 24; ++i) EXPECT_EQ(seen[i], i + 1);
+    }
+    EXPECT_EQ(RoutineScheduler::statesMade(), states);
+    EXPECT_EQ(detail::framesMade(), frames);
+}
+
 TEST(Routines, StopRoutineAndStopAll) {
     auto* w = GameObject::create("w")->addComponent<Waiter>();
     auto h = w->startRoutine(w->forever());

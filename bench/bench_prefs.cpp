@@ -1,7 +1,9 @@
-// Stored preferences on a real file (WAL journal, synced by the store's
-// checkpointing thread): how long the calling (main) thread waits per committed
-// write, typical and worst (the goal is a p99 of at most 0.1 ms), the cost of
-// a read, and of opening a file of 1,000 keys including its integrity_check.
+// Stored preferences on a real file (WAL journal, commits on the store's writer
+// thread): how long the calling (main) thread waits per write, typical and
+// worst (the goal is a p99 of at most 0.1 ms), both as the game writes (inside
+// a frame, the frame's end handing the changes over) and for a setter outside a
+// frame, which waits for its commit; the cost of a read, and of opening a file
+// of 1,000 keys including its integrity_check.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,17 +71,20 @@ Spread spread(std::vector<double> v) {
 }
 
 // Every setter timed on its own: the worst case is what a frame would feel.
-Spread timeSetters(int n) {
+// In frames, each write is a frame of its own, its end (the hand-over) timed too.
+Spread timeSetters(int n, bool inFrames) {
     Prefs::open(freshFile("spread.db"));
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(n));
     const std::string name(12, 'n');
     for (int i = 0; i < n; ++i) {
         auto start = Clock::now();
+        if (inFrames) Prefs::beginFrame();
         if (i % 2)
             Prefs::setInt("k" + std::to_string(i % 50), i);
         else
             Prefs::setString("PlayerName", name);
+        if (inFrames) Prefs::endFrame();
         times.push_back(millisSince(start));
     }
     Prefs::close();
@@ -119,17 +124,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    Spread set = timeSetters(2000);
+    Spread set = timeSetters(2000, true);
+    Spread waited = timeSetters(2000, false);
     double openMs = timeOpen();
     double getUs = getMicros(100000);
     std::error_code ec;
     fs::remove_all(benchDir(), ec);
 
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "prefs writes=2000 wait_mean_ms=%.4f wait_p50_ms=%.4f wait_p99_ms=%.4f wait_max_ms=%.3f "
-                  "get_us=%.2f open_1000_keys_ms=%.2f",
-                  set.mean, set.p50, set.p99, set.max, getUs, openMs);
+                  "sync_wait_p50_ms=%.4f sync_wait_p99_ms=%.4f sync_wait_max_ms=%.3f get_us=%.2f open_1000_keys_ms=%.2f",
+                  set.mean, set.p50, set.p99, set.max, waited.p50, waited.p99, waited.max, getUs, openMs);
     bench::printSummary(line);
     return 0;
 }

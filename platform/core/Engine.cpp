@@ -9,6 +9,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 
 namespace spin {
 namespace {
@@ -135,6 +136,8 @@ void Engine::frame(float realDt) {
     float frameDelta = scaled;
     Time::smoothDeltaTime = Time::frameCount == 1 ? frameDelta : Time::smoothDeltaTime * 0.8f + frameDelta * 0.2f;
 
+    // The frame's saves are handed to the store's writer together when it ends.
+    Prefs::beginFrame();
     // 1. input
     eachSystem([](System& sys) { sys.beginFrame(); });
     // 2. pending start calls
@@ -156,6 +159,7 @@ void Engine::frame(float realDt) {
     eachSystem([](System& sys) { sys.endFrame(); });
     World::flushDestroys(s.gameTime);
     if (SceneManager::processPendingLoad()) eachSystem([](System& sys) { sys.sceneLoaded(); });
+    Prefs::endFrame();
 }
 
 void Engine::runFrames(int n, float dt) {

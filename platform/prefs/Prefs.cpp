@@ -13,9 +13,13 @@
 // written, a full disk) leaves the file where it is: it may well be healthy, so
 // play goes on with saves in memory and says so once.
 //
-// Durability: commits go to the WAL with synchronous=NORMAL, so a setter costs a
-// write(2) and no fsync; once it has returned the data is in the kernel and
-// survives the process being killed. The connection holds the file in exclusive
+// Durability: every key lives in memory from the open on, and the changes go to
+// the WAL from a writer thread with synchronous=NORMAL, a write(2) and no fsync
+// per commit: once committed the data is in the kernel and survives the process
+// being killed. A setter outside a frame waits for its commit. Inside a frame the
+// setters only note their keys; the frame's end copies the changes into a batch
+// for the writer, so a frame runs no SQLite at all and a frame that saves several
+// keys pays for one commit. The connection holds the file in exclusive
 // locking mode (the game runs one process per data folder anyway): the WAL index
 // is in its own memory and the lock is taken once at open, where a shared -shm
 // would cost several fcntl calls per commit. A killed process leaves its WAL
@@ -26,7 +30,8 @@
 // about the last second (those not yet synced); it cannot damage the file, since
 // WAL frames carry checksums. The copy into the main file (a checkpoint, with
 // its syncs) runs in sync(), at close, and at a scene load once the WAL has grown
-// past a size; only a game that never loads a scene would meet one in a setter.
+// past a size; a game that never loads a scene has the writer make one once the
+// WAL is much larger.
 //
 // Fresh files are built under a temporary name and linked into place, so the
 // real name never holds a file half-made by an interrupted start, and two copies
@@ -47,10 +52,14 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/LogText.h"
@@ -78,7 +87,6 @@ constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
 
 struct Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
@@ -135,13 +143,170 @@ private:
     std::atomic<std::uint64_t> writes_{0};
 };
 
+// A value as the store holds it; Absent marks a key deleted since the file was read.
+enum class Kind : std::uint8_t { Absent, Int, Real, Text, Other };
+struct Value {
+    Kind kind = Kind::Absent;
+    std::int64_t number = 0;
+    double real = 0;
+    std::string text;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Every key of the open file, read at open: what the game reads and writes.
+// `dirty` marks the keys changed since the last hand-over to the writer.
+struct Entry {
+    Value value;
+    bool dirty = false;
+};
+using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+// Changes on their way to the file, in order. Slots keep their strings' storage
+// from one use to the next, so handing over a frame's changes allocates nothing
+// once the game has been running a little.
+struct Batch {
+    struct Change {
+        std::string key;
+        Value value;
+    };
+    bool clearFirst = false; // every key is deleted before the changes
+    std::vector<Change> changes;
+    std::size_t count = 0;
+
+    bool empty() const { return !clearFirst && count == 0; }
+    void reset() {
+        clearFirst = false;
+        count = 0;
+    }
+    Change& add() {
+        if (count == changes.size()) changes.emplace_back();
+        return changes[count++];
+    }
+    // Appends the later batch `next`; a clear in it makes what came before moot.
+    void append(const Batch& next) {
+        if (next.clearFirst) reset();
+        clearFirst = clearFirst || next.clearFirst;
+        for (std::size_t i = 0; i < next.count; ++i) {
+            Change& c = add();
+            c.key = next.changes[i].key;
+            c.value = next.changes[i].value;
+        }
+    }
+};
+
+bool commitBatch(Connection& conn, Batch& batch);
+
+// Commits the changes handed to it on a thread of its own, so a frame never runs
+// SQLite's write path. From a hand-over until its commit is done only this thread
+// uses the connection; the main thread touches it only after wait(). A commit
+// that fails keeps its changes and tries them again with the next hand-over.
+class Writer {
+public:
+    void start(Connection* conn) {
+        stop();
+        conn_ = conn;
+        quit_ = false;
+        lastOk_ = true;
+        try {
+            thread_ = std::thread([this] { loop(); });
+        } catch (const std::system_error&) {
+            // No thread: submit() commits in place.
+        }
+    }
+    // Commits what is queued, then ends the thread.
+    void stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                quit_ = true;
+            }
+            wake_.notify_all();
+            thread_.join();
+        }
+        conn_ = nullptr;
+        inbox_.reset();
+        working_.reset();
+        asked_ = served_ = 0;
+    }
+    // Takes the batch's changes (it is left empty) and queues their commit.
+    void submit(Batch& batch) {
+        if (!conn_) {
+            batch.reset();
+            return;
+        }
+        if (!thread_.joinable()) {
+            working_.append(batch);
+            batch.reset();
+            lastOk_ = commitBatch(*conn_, working_);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (inbox_.empty())
+                std::swap(inbox_, batch);
+            else
+                inbox_.append(batch);
+            batch.reset();
+            ++asked_;
+        }
+        wake_.notify_one();
+    }
+    // Waits for every queued commit; true when the last one went in.
+    bool wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return served_ == asked_; });
+        return lastOk_;
+    }
+    ~Writer() { stop(); }
+
+private:
+    void loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return quit_ || asked_ > served_; });
+            if (asked_ == served_) return; // quitting, and nothing is left
+            const std::uint64_t upTo = asked_;
+            if (working_.empty())
+                std::swap(working_, inbox_);
+            else
+                working_.append(inbox_); // after a failed commit: the old changes first
+            inbox_.reset();
+            lock.unlock();
+            const bool ok = commitBatch(*conn_, working_);
+            lock.lock();
+            lastOk_ = ok;
+            served_ = upTo;
+            idle_.notify_all();
+        }
+    }
+
+    Connection* conn_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    Batch inbox_, working_;
+    std::uint64_t asked_ = 0, served_ = 0;
+    bool quit_ = false;
+    bool lastOk_ = true;
+};
+
 struct Store {
-    Connection conn;
+    Connection conn; // null while the store lives in memory
     std::string path;
-    bool writeFailing = false; // a failed save was logged; quiet until one works again
-    bool wal = false;          // a file in WAL mode: sync() and betweenScenes() have work
-    int walFrames = 0;         // frames in the WAL since the last checkpoint, from the WAL hook
+    bool writeFailing = false;       // the writer logged a failed save; quiet until one works again
+    bool wal = false;                // a file in WAL mode: sync() and betweenScenes() have work
+    std::atomic<int> walFrames{0};   // frames in the WAL since the last checkpoint, from the WAL hook
     int frameBytes = 4096 + 24;
+    bool inFrame = false;            // between beginFrame() and endFrame()
+    Cache cache;
+    std::vector<Cache::value_type*> dirty; // in the order first changed
+    bool clearPending = false;       // deleteAll() since the last hand-over
+    Batch pending;
+    Writer writer;
     WalSyncer syncer;
 };
 
@@ -156,7 +321,7 @@ struct Attempt {
 };
 
 void release(Connection& c) {
-    for (sqlite3_stmt* st : {c.get, c.set, c.del, c.clear}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {c.set, c.del, c.clear}) sqlite3_finalize(st);
     sqlite3_close(c.db);
     c = Connection{};
 }
@@ -247,8 +412,7 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
     }
     if ((rc = run(a.conn.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)")) != SQLITE_OK)
         return failed(a, rc);
-    if ((rc = prepare(a.conn.db, "SELECT value FROM prefs WHERE key = ?1", &a.conn.get)) != SQLITE_OK ||
-        (rc = prepare(a.conn.db,
+    if ((rc = prepare(a.conn.db,
                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                       &a.conn.set)) != SQLITE_OK ||
@@ -392,59 +556,145 @@ void adopt(Attempt& a, const std::string& path) {
     s.writeFailing = false;
 }
 
-// The live connection, opening the in-memory store when no file is open. Null only
-// when SQLite cannot even make a memory database; callers then give defaults.
-Connection* live() {
-    Store& s = store();
-    if (!s.conn.db) {
-        Attempt a = connect(":memory:", PrefsJournal::Wal, true, false);
-        if (a.outcome != Outcome::Ok) {
-            Log::error("prefs: cannot make an in-memory store (" + a.reason + ")");
-            return nullptr;
-        }
-        adopt(a, {});
-    }
-    return &s.conn;
-}
 
 void bindKey(sqlite3_stmt* st, std::string_view key) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     sqlite3_bind_text(st, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// Logs the first of a run of failed saves.
-void reportFailure(std::string_view key) {
+// Logs the first of a run of failed saves; `what` names them.
+void reportFailed(const std::string& what, sqlite3* db) {
     Store& s = store();
     if (s.writeFailing) return;
     s.writeFailing = true;
-    Log::error("prefs: cannot save \"" + LogText::clean(key) + "\" (" + sqlite3_errmsg(s.conn.db) +
+    Log::error("prefs: cannot save " + what + " (" + sqlite3_errmsg(db) +
                "); further failures are not logged until a save works");
 }
 
-// Steps a bound statement to its end; logs the first of a run of failures.
-bool write(sqlite3_stmt* st, std::string_view key) {
-    Store& s = store();
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
-        s.writeFailing = false;
-        s.syncer.wrote();
-    } else {
-        reportFailure(key);
-    }
+// Steps a bound statement to its end and clears it.
+bool step(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return rc == SQLITE_DONE;
 }
 
-// Steps the lookup of `key`; true with the row ready when it exists. Caller resets.
-bool lookup(Connection& c, std::string_view key) {
-    bindKey(c.get, key);
-    return sqlite3_step(c.get) == SQLITE_ROW;
+// One transaction for the whole batch: a kill or a failure leaves all of it or
+// none. On success the batch is emptied; on failure it is kept for another try.
+bool commitBatch(Connection& conn, Batch& batch) {
+    if (batch.empty()) return true;
+    std::string failedKey;
+    bool ok = run(conn.db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (ok && batch.clearFirst) ok = step(conn.clear);
+    for (std::size_t i = 0; ok && i < batch.count; ++i) {
+        const Batch::Change& c = batch.changes[i];
+        sqlite3_stmt* st = c.value.kind == Kind::Absent ? conn.del : conn.set;
+        bindKey(st, c.key);
+        switch (c.value.kind) {
+        case Kind::Int: sqlite3_bind_int64(st, 2, c.value.number); break;
+        case Kind::Real: sqlite3_bind_double(st, 2, c.value.real); break;
+        case Kind::Text:
+            sqlite3_bind_text(st, 2, c.value.text.data(), static_cast<int>(c.value.text.size()), SQLITE_STATIC);
+            break;
+        case Kind::Absent:
+        case Kind::Other: break;
+        }
+        ok = step(st);
+        if (!ok) failedKey = c.key;
+    }
+    if (ok) ok = run(conn.db, "COMMIT") == SQLITE_OK;
+    Store& s = store();
+    if (!ok) {
+        const bool one = batch.count == 1 && !batch.clearFirst;
+        const std::string& key = failedKey.empty() && one ? batch.changes[0].key : failedKey;
+        reportFailed(key.empty() ? std::to_string(batch.count) + " changes" : "\"" + LogText::clean(key) + "\"", conn.db);
+        run(conn.db, "ROLLBACK");
+        return false;
+    }
+    s.writeFailing = false;
+    s.syncer.wrote();
+    batch.reset();
+    return true;
 }
 
-void endLookup(Connection& c) {
-    sqlite3_reset(c.get);
-    sqlite3_clear_bindings(c.get);
+// Reads every key of the file just adopted into the cache.
+void loadCache() {
+    Store& s = store();
+    s.cache.clear();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(s.conn.db, "SELECT key, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        Value v;
+        switch (sqlite3_column_type(all, 1)) {
+        case SQLITE_INTEGER:
+            v.kind = Kind::Int;
+            v.number = sqlite3_column_int64(all, 1);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Kind::Real;
+            v.real = sqlite3_column_double(all, 1);
+            break;
+        case SQLITE_TEXT: {
+            v.kind = Kind::Text;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            v.text.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1)));
+            break;
+        }
+        default: v.kind = Kind::Other; // a NULL or a blob: present, but no type the getters give
+        }
+        std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        s.cache[std::move(name)].value = std::move(v);
+    }
+    sqlite3_finalize(all);
+}
+
+// Hands the changes made since the last call to the writer.
+void handOver() {
+    Store& s = store();
+    if (!s.conn.db) { // in memory: the cache is the whole store
+        for (auto* node : s.dirty) node->second.dirty = false;
+        s.dirty.clear();
+        s.clearPending = false;
+        return;
+    }
+    if (s.dirty.empty() && !s.clearPending) return;
+    s.pending.clearFirst = s.clearPending;
+    for (auto* node : s.dirty) {
+        Batch::Change& c = s.pending.add();
+        c.key = node->first;
+        c.value = node->second.value;
+        node->second.dirty = false;
+    }
+    s.dirty.clear();
+    s.clearPending = false;
+    s.writer.submit(s.pending);
+}
+
+// After a change: inside a frame it waits for the frame's end; outside one it is
+// committed now, and the result is the setter's.
+bool changed(Cache::value_type& node) {
+    Store& s = store();
+    if (!node.second.dirty) {
+        node.second.dirty = true;
+        s.dirty.push_back(&node);
+    }
+    if (s.inFrame) return true;
+    handOver();
+    return s.writer.wait() || !s.conn.db;
+}
+
+Cache::value_type& entry(std::string_view key) {
+    Cache& cache = store().cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(std::string(key), Entry{}).first;
+    return *it;
+}
+
+const Value* find(std::string_view key) {
+    Cache& cache = store().cache;
+    auto it = cache.find(key);
+    return it == cache.end() || it->second.value.kind == Kind::Absent ? nullptr : &it->second.value;
 }
 } // namespace
 
@@ -470,7 +720,7 @@ bool checkpoint(sqlite3* db) {
     int walFrames = 0, copied = 0;
     const bool ok = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
                     copied == walFrames;
-    if (ok) s.walFrames = 0;
+    if (ok) s.walFrames.store(0);
     return ok;
 }
 
@@ -483,11 +733,11 @@ void startWalHeader(sqlite3* db) {
     run(db, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
 }
 
-// After every commit. betweenScenes() keeps the WAL near its size; this is the
-// backstop for a game that never calls it, and the only checkpoint a setter can meet.
+// After every commit, on the writer's thread. betweenScenes() keeps the WAL near
+// its size; this is the backstop for a game that never calls it.
 int walCommitted(void*, sqlite3* db, const char*, int frames) {
     Store& s = store();
-    s.walFrames = frames;
+    s.walFrames.store(frames);
     if (static_cast<std::int64_t>(frames) * s.frameBytes > walBackstopBytes) checkpoint(db);
     return SQLITE_OK;
 }
@@ -496,13 +746,21 @@ int walCommitted(void*, sqlite3* db, const char*, int frames) {
 void startWal(const std::string& path) {
     Store& s = store();
     s.wal = true;
-    s.walFrames = 0;
+    s.walFrames.store(0);
     std::string pageSize;
     if (run(s.conn.db, "PRAGMA page_size", &pageSize) == SQLITE_OK) s.frameBytes = std::atoi(pageSize.c_str()) + 24;
     sqlite3_wal_hook(s.conn.db, walCommitted, nullptr);
     startWalHeader(s.conn.db);
     if (!s.syncer.start(path + "-wal"))
         Log::warning("prefs: cannot open " + path + "-wal for syncing; saves reach the disk at scene loads and quit");
+}
+
+// Makes the file just adopted the live store.
+void useFile(const std::string& path, PrefsJournal journal) {
+    Store& s = store();
+    if (journal == PrefsJournal::Wal) startWal(path);
+    loadCache();
+    s.writer.start(&s.conn);
 }
 
 // Opens the file just made or checked; false after reporting why not.
@@ -513,7 +771,7 @@ bool openChecked(const std::string& path, PrefsJournal journal, std::string* rea
         return false;
     }
     adopt(a, path);
-    if (journal == PrefsJournal::Wal) startWal(path);
+    useFile(path, journal);
     return true;
 }
 } // namespace
@@ -534,7 +792,7 @@ bool Prefs::open(const std::string& path, PrefsJournal journal) {
         Attempt a = connect(path, journal, false, true);
         if (a.outcome == Outcome::Ok) {
             adopt(a, path);
-            if (journal == PrefsJournal::Wal) startWal(path);
+            useFile(path, journal);
             return true;
         }
         outcome = a.outcome;
@@ -577,8 +835,22 @@ bool Prefs::openInDataDir(const std::string& dataDirOption) {
     return open((fs::path(dir) / fileName).string());
 }
 
+void Prefs::beginFrame() {
+    Store& s = store();
+    handOver(); // from a frame that never reached its end
+    s.inFrame = true;
+}
+
+void Prefs::endFrame() {
+    Store& s = store();
+    s.inFrame = false;
+    handOver();
+}
+
 bool Prefs::sync() {
     Store& s = store();
+    handOver();
+    s.writer.wait();
     if (!s.wal || !s.conn.db || !checkpoint(s.conn.db)) return false;
     startWalHeader(s.conn.db);
     return true;
@@ -586,124 +858,97 @@ bool Prefs::sync() {
 
 bool Prefs::betweenScenes() {
     Store& s = store();
-    if (!s.wal || !s.conn.db || static_cast<std::int64_t>(s.walFrames) * s.frameBytes <= walSceneBytes) return true;
+    if (!s.wal || !s.conn.db || static_cast<std::int64_t>(s.walFrames.load()) * s.frameBytes <= walSceneBytes)
+        return true;
     return sync();
 }
 
 void Prefs::close() {
     Store& s = store();
+    s.inFrame = false;
+    handOver();
+    s.writer.stop(); // after committing what it was given
     s.syncer.stop();
     release(s.conn); // the last close of a WAL copies it all in, synced, and removes it
+    s.cache.clear();
+    s.dirty.clear();
+    s.clearPending = false;
+    s.pending.reset();
     s.path.clear();
     s.writeFailing = false;
     s.wal = false;
-    s.walFrames = 0;
+    s.walFrames.store(0);
 }
 
 const std::string& Prefs::path() { return store().path; }
 
 int Prefs::getInt(std::string_view key, int defaultValue) {
-    Connection* c = live();
-    if (!c) return defaultValue;
-    int result = defaultValue;
-    if (lookup(*c, key) && sqlite3_column_type(c->get, 0) == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(c->get, 0);
-        if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
-    }
-    endLookup(*c);
-    return result;
+    const Value* v = find(key);
+    if (!v || v->kind != Kind::Int || v->number < INT_MIN || v->number > INT_MAX) return defaultValue;
+    return static_cast<int>(v->number);
 }
 
 float Prefs::getFloat(std::string_view key, float defaultValue) {
-    Connection* c = live();
-    if (!c) return defaultValue;
-    float result = defaultValue;
-    if (lookup(*c, key) && sqlite3_column_type(c->get, 0) == SQLITE_FLOAT)
-        result = static_cast<float>(sqlite3_column_double(c->get, 0));
-    endLookup(*c);
-    return result;
+    const Value* v = find(key);
+    return v && v->kind == Kind::Real ? static_cast<float>(v->real) : defaultValue;
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
-    Connection* c = live();
-    if (!c) return std::string(defaultValue);
-    std::string result(defaultValue);
-    if (lookup(*c, key) && sqlite3_column_type(c->get, 0) == SQLITE_TEXT) {
-        const unsigned char* text = sqlite3_column_text(c->get, 0);
-        result.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(c->get, 0)));
-    }
-    endLookup(*c);
-    return result;
+    const Value* v = find(key);
+    return v && v->kind == Kind::Text ? v->text : std::string(defaultValue);
 }
 
 bool Prefs::setInt(std::string_view key, int value) {
-    Connection* c = live();
-    if (!c) return false;
-    bindKey(c->set, key);
-    sqlite3_bind_int64(c->set, 2, value);
-    return write(c->set, key);
+    auto& node = entry(key);
+    node.second.value.kind = Kind::Int;
+    node.second.value.number = value;
+    return changed(node);
 }
 
 bool Prefs::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
-    Connection* c = live();
-    if (!c) return false;
-    // BEGIN IMMEDIATE takes the write lock up front, so no other writer can come
-    // between the keys; a failure part way rolls back to the old values of all.
-    if (run(c->db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        reportFailure(values.size() ? values.begin()->first : std::string_view("*"));
-        return false;
-    }
-    for (const auto& [key, value] : values) {
-        bindKey(c->set, key);
-        sqlite3_bind_int64(c->set, 2, value);
-        if (!write(c->set, key)) {
-            run(c->db, "ROLLBACK");
-            return false;
-        }
-    }
-    if (run(c->db, "COMMIT") != SQLITE_OK) {
-        reportFailure(values.begin()->first);
-        run(c->db, "ROLLBACK");
-        return false;
-    }
-    return true;
+    // Changed together, they reach the file in one transaction.
+    Store& s = store();
+    const bool inFrame = s.inFrame;
+    s.inFrame = true;
+    for (const auto& [key, value] : values) setInt(key, value);
+    s.inFrame = inFrame;
+    if (inFrame) return true;
+    handOver();
+    return s.writer.wait() || !s.conn.db;
 }
 
 bool Prefs::setFloat(std::string_view key, float value) {
-    Connection* c = live();
-    if (!c) return false;
-    bindKey(c->set, key);
-    sqlite3_bind_double(c->set, 2, value); // exact: every float is a double
-    return write(c->set, key);
+    auto& node = entry(key);
+    node.second.value.kind = Kind::Real;
+    node.second.value.real = value; // exact: every float is a double
+    return changed(node);
 }
 
 bool Prefs::setString(std::string_view key, std::string_view value) {
-    Connection* c = live();
-    if (!c) return false;
-    bindKey(c->set, key);
-    sqlite3_bind_text(c->set, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    return write(c->set, key);
+    auto& node = entry(key);
+    node.second.value.kind = Kind::Text;
+    node.second.value.text.assign(value.data(), value.size());
+    return changed(node);
 }
 
-bool Prefs::hasKey(std::string_view key) {
-    Connection* c = live();
-    if (!c) return false;
-    bool found = lookup(*c, key);
-    endLookup(*c);
-    return found;
-}
+bool Prefs::hasKey(std::string_view key) { return find(key) != nullptr; }
 
 bool Prefs::deleteKey(std::string_view key) {
-    Connection* c = live();
-    if (!c) return false;
-    bindKey(c->del, key);
-    return write(c->del, key);
+    Cache& cache = store().cache;
+    auto it = cache.find(key);
+    if (it == cache.end() || it->second.value.kind == Kind::Absent) return true;
+    it->second.value.kind = Kind::Absent;
+    return changed(*it);
 }
 
 bool Prefs::deleteAll() {
-    Connection* c = live();
-    if (!c) return false;
-    return write(c->clear, "*");
+    Store& s = store();
+    s.dirty.clear(); // the clear covers every change made before it
+    s.cache.clear();
+    s.clearPending = true;
+    if (s.inFrame) return true;
+    handOver();
+    return s.writer.wait() || !s.conn.db;
 }
 
 } // namespace spin

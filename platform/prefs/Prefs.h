@@ -1,12 +1,17 @@
 #pragma once
-// Stored preferences: ints, floats and strings by key, kept in one SQLite file.
-// Every setter is its own committed transaction in the WAL, so a setter that has
-// returned survives the game crashing or being killed. A thread of the store's
-// own syncs the WAL to the disk about once a second when there were writes: a
-// power cut or kernel crash may lose about the last second of saves (those not
-// yet synced), never the file. The open file is held by this process alone until
-// close; another process opening it is refused after a short wait. With no file
-// open the store lives in memory, which is what tests that do not care get.
+// Stored preferences: ints, floats and strings by key, kept in one SQLite file
+// and in memory (read at open), so a read never touches the file. Changes are
+// committed to the WAL by a writer thread of the store's own. Outside a frame a
+// setter waits for its commit, so once it has returned the change survives the
+// game crashing or being killed. Inside a frame (the engine brackets each one)
+// setters only note the change; the frame's end hands them over as one
+// transaction, committed a few microseconds later: a kill keeps every frame
+// committed before it and never half of one. A second thread syncs the WAL to
+// the disk about once a second when there were writes: a power cut or kernel
+// crash may lose about the last second of saves (those not yet synced), never
+// the file. The open file is held by this process alone until close; another
+// process opening it is refused after a short wait. With no file open the store
+// lives in memory, which is what tests that do not care get.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,6 +39,12 @@ public:
     // For the scene loader: does what sync() does once the WAL has grown past about
     // 1 MB, else nothing. False only when that copy failed.
     static bool betweenScenes();
+    // The engine brackets each frame with these. A frame's changes are read back
+    // at once and handed at endFrame() to the store's writer thread, which commits
+    // them in one transaction (a failed commit is logged and tried again with the
+    // next frame's changes).
+    static void beginFrame();
+    static void endFrame();
     // Closes the file after copying everything into it, synced; the next call works
     // on a fresh in-memory store.
     static void close();
@@ -45,13 +56,16 @@ public:
     static float getFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
 
-    // Each setter has committed when it returns, without waiting on a disk sync or
-    // a file lock (a few microseconds). False, after a log line, when the store
-    // refused the write.
+    // Outside a frame each setter has committed when it returns, without waiting
+    // on a disk sync (tens of microseconds: a round trip to the writer); false,
+    // after a log line, when the store refused the write. Inside a frame a setter
+    // takes well under a microsecond and returns true; a refusal is logged when the
+    // frame's commit fails, and its changes are tried again with the next commit.
     static bool setInt(std::string_view key, int value);
     static bool setFloat(std::string_view key, float value);
     static bool setString(std::string_view key, std::string_view value);
-    // Keys that move together, in one transaction: a kill leaves all old or all new.
+    // Keys that move together, in one transaction: a kill leaves all old or all new
+    // (inside a frame, every change of the frame moves together anyway).
     static bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
     static bool hasKey(std::string_view key);

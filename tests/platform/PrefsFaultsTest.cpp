@@ -13,9 +13,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
@@ -307,4 +310,98 @@ TEST_F(PrefsFaults, SceneLoadsCopyTheWalInOnlyOnceItHasGrown) {
     EXPECT_TRUE(Prefs::betweenScenes());
     EXPECT_TRUE(mainFileHolds("399"));
     EXPECT_EQ(Prefs::getInt("money"), 399);
+}
+
+namespace {
+// Writes one frame's worth of changes each frame: two keys that must stay equal.
+class FrameSaver : public Component {
+public:
+    int next = 1;
+    void update() override {
+        Prefs::setInt("a", next);
+        Prefs::setString("note", "frame " + std::to_string(next));
+        Prefs::setInt("b", next);
+        ++next;
+    }
+};
+} // namespace
+
+// The engine hands each frame's changes to the store's writer as one
+// transaction: a kill keeps the frames that ended a moment before, and never
+// half of one.
+TEST_F(PrefsFaults, EachFramesChangesReachTheFileTogetherSoonAfterItEnds) {
+    ASSERT_TRUE(Prefs::open(file));
+    Prefs::close();
+    for (int round = 0; round < 6; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(progress[0]);
+            if (!Prefs::open(file)) _exit(1);
+            auto* saver = GameObject::create("saver")->addComponent<FrameSaver>();
+            saver->next = Prefs::getInt("a") + 1;
+            for (;;) {
+                Engine::frame(1.0f / 60);
+                ssize_t said = write(progress[1], "x", 1); // one byte per frame ended
+                (void)said;
+            }
+        }
+        close(progress[1]);
+        const int before = Prefs::open(file) ? Prefs::getInt("a") : -1;
+        Prefs::close();
+        const int frames = 3 + round * 11;
+        for (int seen = 0; seen < frames; ++seen) {
+            char c = 0;
+            ASSERT_EQ(read(progress[0], &c, 1), 1);
+        }
+        usleep(100 * 1000); // ample for the writer; the child goes on making frames meanwhile
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(progress[0]);
+        ASSERT_TRUE(Prefs::open(file));
+        const int a = Prefs::getInt("a");
+        EXPECT_GE(a, before + frames) << "round " << round;
+        EXPECT_EQ(Prefs::getInt("b"), a) << "round " << round;
+        EXPECT_EQ(Prefs::getString("note"), "frame " + std::to_string(a)) << "round " << round;
+        Prefs::close();
+    }
+}
+
+// A frame whose commit the disk refuses (here a file size limit) is logged
+// once and its changes go in with a later commit once writes work again.
+TEST_F(PrefsFaults, AFrameTheDiskRefusedIsSavedWithALaterOne) {
+    ASSERT_TRUE(Prefs::open(file));
+    ASSERT_TRUE(Prefs::setInt("money", 1));
+    Prefs::close();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN); // an over-limit write fails instead of killing
+        LogCapture log;
+        if (!Prefs::open(file)) _exit(1);
+        const auto walSize = static_cast<rlim_t>(fs::file_size(file + "-wal"));
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit tight{walSize, limit.rlim_max};
+        if (setrlimit(RLIMIT_FSIZE, &tight) != 0) _exit(2);
+        Prefs::beginFrame();
+        Prefs::setInt("money", 500);
+        Prefs::endFrame();
+        Prefs::sync(); // waits for the writer
+        if (log.errorCount() != 1 || !log.contains("cannot save")) _exit(3);
+        if (Prefs::getInt("money") != 500) _exit(4); // the game goes on with it
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(5);
+        Prefs::beginFrame();
+        Prefs::setInt("level", 3);
+        Prefs::endFrame();
+        Prefs::close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(Prefs::open(file));
+    EXPECT_EQ(Prefs::getInt("money"), 500);
+    EXPECT_EQ(Prefs::getInt("level"), 3);
 }

@@ -77,6 +77,7 @@ WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
     WholeLevel out;
     HarnessOptions options;
     options.levelsDir = levelsDir;
+    options.captureLog = false;
     GameHarness game(options);
     startRun(game);
     SPIN_ZERO_CALLGRIND(); // under callgrind, only the frames of play below are counted

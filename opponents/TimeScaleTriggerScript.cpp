@@ -1,6 +1,6 @@
 #include "opponents/TimeScaleTriggerScript.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
@@ -22,11 +22,12 @@ int levelNum() { return LevelManager::instance ? LevelManager::instance->playing
 
 bool grounded() { return MovementController::instance && MovementController::instance->isGrounded; }
 
-std::string withValue(const char* prefix, float v) {
-    std::ostringstream s;
-    s << prefix << v;
-    return s.str();
-}
+// Formatted as a stream would print the float (six significant digits), on the
+// stack: the lines come mid-run.
+struct WithValue {
+    char text[64];
+    WithValue(const char* prefix, float v) { std::snprintf(text, sizeof text, "%s%g", prefix, static_cast<double>(v)); }
+};
 } // namespace
 
 void TimeScaleTriggerScript::awake() {
@@ -72,12 +73,12 @@ void TimeScaleTriggerScript::update() {
     if (GlobalValues::isPaused) Time::timeScale = 0;
     if (levelNum() == 1) {
         if (FarColliderFlag && grounded() && timeScaleSpeed != 1.0f) {
-            Log::info(withValue("B_timeScaleSpeed : ", timeScaleSpeed));
+            Log::info(WithValue("B_timeScaleSpeed : ", timeScaleSpeed).text);
             if (!GlobalValues::isPaused) Time::timeScale = math::lerp(1.0f, slowScale, timeScaleSpeed - 1);
             if (timeScaleSpeed != 1.0f && !timeScaleFlag) {
                 timeScaleFlag = true;
                 timeScaleSpeed = timeScaleSpeed - 1;
-                Log::info(withValue("A_timeScaleSpeed : ", timeScaleSpeed));
+                Log::info(WithValue("A_timeScaleSpeed : ", timeScaleSpeed).text);
             }
         }
         if (RollOn::oppRollOnFlag && !collideFlag) endSlowMotionAtDash();

@@ -30,6 +30,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/Device.h"
 #include "platform/tween/Tween.h"
 #include "player/CharacterCollision.h"
@@ -119,6 +120,9 @@ void MovementController::makeScoreEffects() {
         fx->setActive(false);
         scoreEffects_.push_back(fx->addComponent<PooledEffect>());
     }
+    // Made after the scene load gave particle systems their room: theirs now,
+    // not at the first ring mid-run.
+    ParticleSystem::reserveAll();
 }
 
 void MovementController::onDestroy() {

@@ -91,6 +91,7 @@ void Autopilot::step() {
         homeTime_ = resultTime_ = 0;
         alertPutOff_ = false;
         hazards_.clear();
+        hazards_.reserve(256); // a level's worth at once, so the driver does not allocate mid-run
         opponent_.reset();
         ring_.reset();
         refreshCountdown_ = 0;

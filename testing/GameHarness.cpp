@@ -59,6 +59,7 @@ Button* findButton(std::string_view name) {
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
     Log::setQuiet(options_.quietLog);
+    if (options_.captureLog) log_ = std::make_unique<LogCapture>();
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
         dataDir_ = makeTempDir();
@@ -97,6 +98,11 @@ bool GameHarness::startGame(int maxFrames) {
 }
 
 bool GameHarness::loadScene(std::string_view name) { return SceneManager::loadSceneNow(name); }
+
+LogCapture& GameHarness::log() {
+    if (!log_) log_ = std::make_unique<LogCapture>();
+    return *log_;
+}
 
 const std::string& GameHarness::sceneName() const { return SceneManager::activeSceneName(); }
 
@@ -179,7 +185,7 @@ bool GameHarness::click(std::string_view name) {
     Canvas::updateLayouts();
     Button* b = findButton(name);
     if (!b) {
-        log_.add({LogLevel::Info, "harness: no active button named " + std::string(name)});
+        log().add({LogLevel::Info, "harness: no active button named " + std::string(name)});
         return false;
     }
     auto* rect = b->gameObject().getComponent<RectTransform>();

@@ -10,6 +10,7 @@
 //   game.steer(12, 30);                  // 12 px right per frame for 30 frames
 //   EXPECT_TRUE(GlobalValues::gameStarted);
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct HarnessOptions {
     int screenWidth = 540;        // the screen the pointer works on (portrait), in pixels
     int screenHeight = 960;
     bool quietLog = true;         // keep stderr clean; the capture still fills
+    bool captureLog = true;       // false: no capture until log() is first asked for (benchmarks:
+                                  // the capture's copies are not the game's allocations)
 };
 
 class GameHarness {
@@ -87,7 +90,7 @@ public:
 
     const std::string& dataDir() const { return dataDir_; }
     float frameTime() const { return options_.frameTime; }
-    LogCapture& log() { return log_; }
+    LogCapture& log();
 
 private:
     Vec2 padPoint() const;
@@ -98,7 +101,7 @@ private:
     int levelCount_ = 0;
     Vec2 finger_{0};
     bool fingerDown_ = false;
-    LogCapture log_;
+    std::unique_ptr<LogCapture> log_;
 };
 
 } // namespace spin

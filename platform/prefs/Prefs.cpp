@@ -691,10 +691,13 @@ Cache::value_type& entry(std::string_view key) {
     return *it;
 }
 
+// A key read before it was ever written keeps a slot: the game reads its keys
+// at load and writes them mid-run, and the first write then allocates nothing.
 const Value* find(std::string_view key) {
     Cache& cache = store().cache;
     auto it = cache.find(key);
-    return it == cache.end() || it->second.value.kind == Kind::Absent ? nullptr : &it->second.value;
+    if (it == cache.end()) it = cache.emplace(std::string(key), Entry{}).first;
+    return it->second.value.kind == Kind::Absent ? nullptr : &it->second.value;
 }
 } // namespace
 

@@ -333,6 +333,9 @@ TEST_F(PrefsFaults, EachFramesChangesReachTheFileTogetherSoonAfterItEnds) {
     ASSERT_TRUE(Prefs::open(file));
     Prefs::close();
     for (int round = 0; round < 6; ++round) {
+        ASSERT_TRUE(Prefs::open(file));
+        const int before = Prefs::getInt("a");
+        Prefs::close(); // the child must have the file to itself
         int progress[2];
         ASSERT_EQ(pipe(progress), 0);
         const pid_t pid = fork();
@@ -348,8 +351,6 @@ TEST_F(PrefsFaults, EachFramesChangesReachTheFileTogetherSoonAfterItEnds) {
             }
         }
         close(progress[1]);
-        const int before = Prefs::open(file) ? Prefs::getInt("a") : -1;
-        Prefs::close();
         const int frames = 3 + round * 11;
         for (int seen = 0; seen < frames; ++seen) {
             char c = 0;

@@ -9,7 +9,8 @@
 // callgrind inside Engine::frame for Level1 and for a level that lays eight
 // more copies of Level1's pieces beside the track (bench/levels_wide). The
 // autopilot is the test driver, not the game: its scan of the scene is
-// counted apart (autopilot_instr_per_frame) and left out of the ratio.
+// counted apart (autopilot_instr_per_frame; game_instr_per_frame is the rest)
+// and left out of the ratio.
 // SPIN_BENCH_NO_CALLGRIND=1 skips the callgrind runs (a quick look at the times).
 #include <benchmark/benchmark.h>
 
@@ -232,13 +233,13 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line,
                   "level_frame frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f slowest_frame=%d max_over_median=%.1f realtime_x=%.0f "
                   "alloc_per_frame=%.2f frames=%d completed=%d first_load_ms=%.1f load_median_ms=%.2f load_max_ms=%.2f "
-                  "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
+                  "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f game_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
                   "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f slowest_frames=%s",
                   play.medianUs, play.p99Us, play.maxUs, play.slowestFrame,
                   play.medianUs > 0 ? play.maxUs / play.medianUs : 0, realtimeX, play.allocPerFrame, play.frames,
                   completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
-                  loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, wide.perFrame, wide.autopilotPerFrame,
-                  ratio, slowest.c_str());
+                  loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, level1.perFrame > 0 ? level1Game : -1,
+                  wide.perFrame, wide.autopilotPerFrame, ratio, slowest.c_str());
     bench::printSummary(line);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -100,13 +99,6 @@ const char* const upsertProgressSql = "INSERT INTO achievements(id, percent, rep
 const char* const selectScoresSql = "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
                                     "ORDER BY value DESC, reported ASC LIMIT ?2";
 const char* const selectAchievementsSql = "SELECT id, percent, reported FROM achievements ORDER BY id";
-
-// What a write hands back to the frame thread: whether it was stored, and
-// the one line to log when something went wrong.
-struct Written {
-    bool ok = false;
-    std::string error;
-};
 
 template <typename T>
 struct Read {
@@ -253,7 +245,10 @@ struct LocalGamesService::Worker {
     std::mutex mutex;
     std::condition_variable wake; // jobs queued, or stopping
     std::condition_variable idle; // a job finished
-    std::deque<std::function<void(Store&)>> jobs;
+    // Jobs first in, first out, in a ring that keeps its storage (a deque
+    // would allocate a block every few jobs).
+    std::vector<std::function<void(Store&)>> ring = std::vector<std::function<void(Store&)>>(64);
+    std::size_t head = 0, queued = 0;
     std::uint64_t posted = 0;
     std::atomic<std::uint64_t> finished{0};
     bool stopping = false;
@@ -277,13 +272,27 @@ struct LocalGamesService::Worker {
         if (thread.joinable()) thread.join();
     }
 
+    // Under the mutex.
+    void push(std::function<void(Store&)> work) {
+        if (queued == ring.size()) { // full: twice the room, the queue's order kept
+            std::vector<std::function<void(Store&)>> bigger(ring.size() * 2);
+            for (std::size_t i = 0; i < queued; ++i) bigger[i] = std::move(ring[(head + i) % ring.size()]);
+            ring = std::move(bigger);
+            head = 0;
+        }
+        ring[(head + queued) % ring.size()] = std::move(work);
+        ++queued;
+    }
+
     void run() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (jobs.empty()) return; // stopping, and everything asked is done
-            std::function<void(Store&)> job = std::move(jobs.front());
-            jobs.pop_front();
+            wake.wait(lock, [this] { return stopping || queued > 0; });
+            if (queued == 0) return; // stopping, and everything asked is done
+            std::function<void(Store&)> job = std::move(ring[head]);
+            ring[head] = nullptr;
+            head = (head + 1) % ring.size();
+            --queued;
             lock.unlock();
             job(store);
             job = nullptr; // its captures go before the answer can see it finished
@@ -295,6 +304,14 @@ struct LocalGamesService::Worker {
 };
 
 LocalGamesService::LocalGamesService() {
+    // Room made now, so that reporting a score mid-run allocates nothing.
+    pending_.reserve(32);
+    due_.reserve(32);
+    for (int i = 0; i < 4; ++i) {
+        reports_.push_back(std::make_unique<Report>());
+        reports_.back()->id.reserve(64);
+        freeReports_.push_back(reports_.back().get());
+    }
     static LocalGamesSystem system;
     static bool installed = false; // systems outlive Engine::reset, so this does too
     if (!installed) {
@@ -366,14 +383,12 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
         return;
     }
     useCurrentPath();
-    auto written = std::make_shared<Written>();
-    const std::uint64_t job = post([written, score, leaderboardId](Store& store) {
-        written->ok = store.addScore(leaderboardId, score, written->error);
-    });
-    later(0, job, [written, done] {
-        if (!written->error.empty()) Log::error(written->error);
-        if (done) done(written->ok);
-    });
+    Report* r = takeReport();
+    r->id.assign(leaderboardId);
+    r->score = score;
+    r->done = std::move(done);
+    const std::uint64_t job = post([r](Store& store) { r->ok = store.addScore(r->id, r->score, r->error); });
+    later(0, job, [this, r] { answer(r); });
 }
 
 void LocalGamesService::loadAchievements(std::function<void(const std::vector<GameAchievement>&)> done) {
@@ -400,14 +415,12 @@ void LocalGamesService::reportProgress(const std::string& id, double percent, st
         return;
     }
     useCurrentPath();
-    auto written = std::make_shared<Written>();
-    const std::uint64_t job = post([written, id, percent](Store& store) {
-        written->ok = store.addProgress(id, percent, written->error);
-    });
-    later(0, job, [written, done] {
-        if (!written->error.empty()) Log::error(written->error);
-        if (done) done(written->ok);
-    });
+    Report* r = takeReport();
+    r->id.assign(id);
+    r->percent = percent;
+    r->done = std::move(done);
+    const std::uint64_t job = post([r](Store& store) { r->ok = store.addProgress(r->id, r->percent, r->error); });
+    later(0, job, [this, r] { answer(r); });
 }
 
 void LocalGamesService::showLeaderboardUI(const std::string& leaderboardId) {
@@ -440,6 +453,27 @@ std::vector<GameAchievement> LocalGamesService::storedAchievements() {
     waitFor(post([&read](Store& store) { read.value = store.achievements(read.error); }));
     if (!read.error.empty()) Log::error(read.error);
     return std::move(read.value);
+}
+
+LocalGamesService::Report* LocalGamesService::takeReport() {
+    if (freeReports_.empty()) {
+        reports_.push_back(std::make_unique<Report>());
+        return reports_.back().get();
+    }
+    Report* r = freeReports_.back();
+    freeReports_.pop_back();
+    r->ok = false;
+    r->error.clear();
+    return r;
+}
+
+void LocalGamesService::answer(Report* r) {
+    if (!r->error.empty()) Log::error(r->error);
+    std::function<void(bool)> done = std::move(r->done);
+    r->done = nullptr;
+    const bool ok = r->ok;
+    freeReports_.push_back(r); // before the callback, which may report again
+    if (done) done(ok);
 }
 
 void LocalGamesService::later(float seconds, std::uint64_t job, std::function<void()> run) {
@@ -483,7 +517,7 @@ std::uint64_t LocalGamesService::post(std::function<void(Store&)> work) {
     std::uint64_t job = 0;
     {
         std::lock_guard<std::mutex> lock(w.mutex);
-        w.jobs.push_back(std::move(work));
+        w.push(std::move(work));
         job = ++w.posted;
     }
     w.wake.notify_one();
@@ -532,6 +566,12 @@ void LocalGamesService::reset() {
     showScreen = nullptr;
     if (worker_) waitFor(post([](Store& store) { store.close(); }));
     postedPath_.clear();
+    // The dropped answers' reports are free again, the worker being done with them.
+    freeReports_.clear();
+    for (const auto& r : reports_) {
+        r->done = nullptr;
+        freeReports_.push_back(r.get());
+    }
 }
 
 } // namespace spin

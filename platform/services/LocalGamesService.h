@@ -77,6 +77,19 @@ private:
         std::uint64_t job; // the worker job this answer reads; 0 for none
         std::function<void()> run;
     };
+    // A score or an achievement's progress on its way to the file and back.
+    // Kept in a pool: the worker's job and the answer hold only its address.
+    struct Report {
+        std::string id;
+        std::int64_t score = 0;
+        double percent = 0;
+        std::function<void(bool)> done;
+        bool ok = false;     // written by the worker, read by the answer
+        std::string error;
+    };
+    Report* takeReport();
+    // Delivers a finished report and gives it back to the pool.
+    void answer(Report* r);
 
     void later(float seconds, std::uint64_t job, std::function<void()> run);
     // Queues work for the worker; returns its number (jobs finish in order).
@@ -92,6 +105,8 @@ private:
     std::vector<std::function<void(bool)>> signInWaiters_;
     std::vector<Pending> pending_;
     std::vector<Pending> due_;
+    std::vector<std::unique_ptr<Report>> reports_;
+    std::vector<Report*> freeReports_;
     std::unique_ptr<Worker> worker_; // joined by the destructor
     std::string prefsSeen_, storePath_; // games.db's path, kept per preferences path
     std::string postedPath_;            // the file the worker was last told to use

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "boss/BossFight.h"
 #include "content/interface/GamesScreens.h"
@@ -212,3 +214,28 @@ TEST(GamesService, AnUnusableScoreFileFailsTheReportsWithOneLineAndPlayGoesOn) {
 }
 
 } // namespace
+
+// A burst of reports larger than the service's ready room (its pool of reports
+// and its worker's queue both grow): every one is stored, each answer comes
+// once and in the order asked, and a report made from an answer goes through too.
+TEST(GamesService, ABurstOfReportsIsStoredAndAnsweredInOrder) {
+    GameHarness game;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1);
+    ASSERT_TRUE(LocalGCManager::IsAuthenticated);
+    const std::string board = "burst";
+    std::vector<int> answered;
+    for (int i = 0; i < 150; ++i)
+        local().reportScore(1000 + i, board, [&answered, i](bool ok) { answered.push_back(ok ? i : -1 - i); });
+    local().reportScore(5, board, [&](bool ok) {
+        answered.push_back(ok ? 150 : -151);
+        local().reportScore(7, board, [&answered](bool again) { answered.push_back(again ? 151 : -152); });
+    });
+    game.step(3);
+    ASSERT_EQ(answered.size(), 152u);
+    for (int i = 0; i < 152; ++i) EXPECT_EQ(answered[static_cast<std::size_t>(i)], i);
+    const Leaderboard stored = local().storedScores(board, 200);
+    ASSERT_EQ(stored.scores.size(), 152u);
+    EXPECT_EQ(stored.scores.front().value, 1149);
+    EXPECT_EQ(stored.scores.back().value, 5);
+}

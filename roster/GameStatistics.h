@@ -5,10 +5,10 @@
 //
 // A counter starts the process at -1 ("not read yet"); the first holder
 // created reads them all. While a holder lives every change is stored at
-// once, so a crash or a killed process loses nothing already counted; the
+// once (mid-run, with the frame's other saves when the frame ends), so a crash
+// or a killed process loses at most the counts of the frame it lands in; the
 // holder stores all of them again when it is destroyed. Stored values never
-// go below 0. A change costs one committed preference write (about 0.15 ms);
-// counters change a few times a run at most.
+// go below 0.
 #include <array>
 
 #include "platform/core/Component.h"

@@ -92,6 +92,17 @@ struct Connection {
     sqlite3_stmt* clear = nullptr;
 };
 
+// Sets `quit` under the lock, wakes the thread and waits for it to end.
+void endThread(std::thread& thread, std::mutex& mutex, std::condition_variable& wake, bool& quit) {
+    if (!thread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
 // Syncs the WAL to the disk off the main thread, about once a second when there
 // were writes. It holds a descriptor of its own on the -wal file and never touches
 // the connection, so a setter never waits on it.
@@ -108,14 +119,7 @@ public:
     }
     // Ends the thread; what it has not synced yet is the closing checkpoint's to sync.
     void stop() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                quit_ = true;
-            }
-            wake_.notify_all();
-            thread_.join();
-        }
+        endThread(thread_, mutex_, wake_, quit_);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
@@ -217,16 +221,11 @@ public:
             // No thread: submit() commits in place.
         }
     }
-    // Commits what is queued, then ends the thread.
+    // Commits what is queued, then ends the thread; changes whose commit failed
+    // get one more try here.
     void stop() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                quit_ = true;
-            }
-            wake_.notify_all();
-            thread_.join();
-        }
+        endThread(thread_, mutex_, wake_, quit_);
+        if (conn_ && !working_.empty()) commitBatch(*conn_, working_);
         conn_ = nullptr;
         inbox_.reset();
         working_.reset();

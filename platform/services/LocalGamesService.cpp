@@ -374,21 +374,31 @@ void LocalGamesService::loadScores(const std::string& leaderboardId, std::functi
 }
 
 // Reports made while signed out are refused without touching the file.
-void LocalGamesService::reportScore(std::int64_t score, const std::string& leaderboardId,
-                                    std::function<void(bool)> done) {
+LocalGamesService::Report* LocalGamesService::startReport(const std::string& id, std::function<void(bool)>& done) {
     if (!signedIn_) {
         later(0, 0, [done] {
             if (done) done(false);
         });
-        return;
+        return nullptr;
     }
     useCurrentPath();
     Report* r = takeReport();
-    r->id.assign(leaderboardId);
-    r->score = score;
+    r->id.assign(id);
     r->done = std::move(done);
-    const std::uint64_t job = post([r](Store& store) { r->ok = store.addScore(r->id, r->score, r->error); });
+    return r;
+}
+
+void LocalGamesService::send(Report* r, bool (*write)(Store&, Report&)) {
+    const std::uint64_t job = post([r, write](Store& store) { r->ok = write(store, *r); });
     later(0, job, [this, r] { answer(r); });
+}
+
+void LocalGamesService::reportScore(std::int64_t score, const std::string& leaderboardId,
+                                    std::function<void(bool)> done) {
+    Report* r = startReport(leaderboardId, done);
+    if (!r) return;
+    r->score = score;
+    send(r, [](Store& store, Report& report) { return store.addScore(report.id, report.score, report.error); });
 }
 
 void LocalGamesService::loadAchievements(std::function<void(const std::vector<GameAchievement>&)> done) {
@@ -408,19 +418,10 @@ void LocalGamesService::loadAchievements(std::function<void(const std::vector<Ga
 }
 
 void LocalGamesService::reportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
-    if (!signedIn_) {
-        later(0, 0, [done] {
-            if (done) done(false);
-        });
-        return;
-    }
-    useCurrentPath();
-    Report* r = takeReport();
-    r->id.assign(id);
+    Report* r = startReport(id, done);
+    if (!r) return;
     r->percent = percent;
-    r->done = std::move(done);
-    const std::uint64_t job = post([r](Store& store) { r->ok = store.addProgress(r->id, r->percent, r->error); });
-    later(0, job, [this, r] { answer(r); });
+    send(r, [](Store& store, Report& report) { return store.addProgress(report.id, report.percent, report.error); });
 }
 
 void LocalGamesService::showLeaderboardUI(const std::string& leaderboardId) {

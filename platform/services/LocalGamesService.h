@@ -88,6 +88,11 @@ private:
         std::string error;
     };
     Report* takeReport();
+    // A report from the pool with its id and answer set, or null (answered
+    // with a refusal) while signed out.
+    Report* startReport(const std::string& id, std::function<void(bool)>& done);
+    // Queues the report's write on the worker and its answer for after it.
+    void send(Report* r, bool (*write)(Store&, Report&));
     // Delivers a finished report and gives it back to the pool.
     void answer(Report* r);
 

@@ -61,6 +61,37 @@ int entries(const fs::path& dir) {
     return n;
 }
 
+// Runs `step` over and over in a child process that has `file` open (after
+// `setup`), and kills it once it has made `steps` of them; with a `grace`, the
+// child goes on stepping that long first. False when the child never got there.
+bool killAfter(const std::string& file, int steps, const std::function<void()>& setup,
+               const std::function<void()>& step, int graceMs = 0) {
+    int progress[2];
+    if (pipe(progress) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(progress[0]);
+        if (!Prefs::open(file)) _exit(1);
+        setup();
+        for (;;) {
+            step();
+            ssize_t said = write(progress[1], "x", 1); // one byte per step made
+            (void)said;
+        }
+    }
+    close(progress[1]);
+    bool reached = true;
+    for (int seen = 0; seen < steps && reached; ++seen) {
+        char c = 0;
+        reached = read(progress[0], &c, 1) == 1;
+    }
+    if (graceMs > 0) usleep(static_cast<useconds_t>(graceMs) * 1000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(progress[0]);
+    return reached;
+}
+
 // Runs `body` in a child process as an unprivileged user (the suite may run as
 // root, who may write anything); its exit code is the number of failed checks.
 int asAnotherUser(const std::function<int()>& body) {
@@ -188,28 +219,15 @@ TEST_F(PrefsFaults, KeysWrittenTogetherSurviveAKillAsAPair) {
     ASSERT_TRUE(Prefs::open(file));
     Prefs::close();
     for (int round = 0; round < 20; ++round) {
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(progress[0]);
-            if (!Prefs::open(file)) _exit(1);
-            for (int i = Prefs::getInt("loopCount") + 1;; ++i) {
-                Prefs::setInts({{"currentLevel", i}, {"loopCount", i}});
-                ssize_t said = write(progress[1], "x", 1); // one byte per pair written
-                (void)said;
-            }
-        }
-        close(progress[1]);
-        // Kill it after a different number of pairs each round, so the kill
+        // Killed after a different number of pairs each round, so the kill
         // lands at a different point of a write each time.
-        for (int seen = 0; seen < 3 + round * 7; ++seen) {
-            char c = 0;
-            ASSERT_EQ(read(progress[0], &c, 1), 1);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(progress[0]);
+        int i = 0;
+        ASSERT_TRUE(killAfter(
+            file, 3 + round * 7, [&] { i = Prefs::getInt("loopCount"); },
+            [&] {
+                ++i;
+                Prefs::setInts({{"currentLevel", i}, {"loopCount", i}});
+            }));
         ASSERT_TRUE(Prefs::open(file));
         EXPECT_GT(Prefs::getInt("loopCount"), 0);
         EXPECT_EQ(Prefs::getInt("currentLevel"), Prefs::getInt("loopCount")) << "round " << round;
@@ -336,30 +354,12 @@ TEST_F(PrefsFaults, EachFramesChangesReachTheFileTogetherSoonAfterItEnds) {
         ASSERT_TRUE(Prefs::open(file));
         const int before = Prefs::getInt("a");
         Prefs::close(); // the child must have the file to itself
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(progress[0]);
-            if (!Prefs::open(file)) _exit(1);
-            auto* saver = GameObject::create("saver")->addComponent<FrameSaver>();
-            saver->next = Prefs::getInt("a") + 1;
-            for (;;) {
-                Engine::frame(1.0f / 60);
-                ssize_t said = write(progress[1], "x", 1); // one byte per frame ended
-                (void)said;
-            }
-        }
-        close(progress[1]);
         const int frames = 3 + round * 11;
-        for (int seen = 0; seen < frames; ++seen) {
-            char c = 0;
-            ASSERT_EQ(read(progress[0], &c, 1), 1);
-        }
-        usleep(100 * 1000); // ample for the writer; the child goes on making frames meanwhile
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(progress[0]);
+        // A tenth of a second is ample for the writer; the child goes on making frames meanwhile.
+        ASSERT_TRUE(killAfter(
+            file, frames,
+            [] { GameObject::create("saver")->addComponent<FrameSaver>()->next = Prefs::getInt("a") + 1; },
+            [] { Engine::frame(1.0f / 60); }, 100));
         ASSERT_TRUE(Prefs::open(file));
         const int a = Prefs::getInt("a");
         EXPECT_GE(a, before + frames) << "round " << round;

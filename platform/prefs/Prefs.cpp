@@ -147,7 +147,8 @@ private:
     std::atomic<std::uint64_t> writes_{0};
 };
 
-// A value as the store holds it; Absent marks a key deleted since the file was read.
+// A value as the store holds it. Absent: a key deleted, or read before it was
+// ever written (its slot is kept for that first write).
 enum class Kind : std::uint8_t { Absent, Int, Real, Text, Other };
 struct Value {
     Kind kind = Kind::Absent;

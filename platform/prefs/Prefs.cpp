@@ -77,8 +77,8 @@ namespace {
 constexpr int busyTimeoutMs = 2000;
 
 // The WAL is copied into the main file at a scene load once it holds this much
-// (about 250 one-page saves), and by the save that takes it past the backstop
-// when no scene load came in time.
+// (about 250 one-page saves), and by the writer once it passes the backstop when
+// no scene load came in time.
 constexpr std::int64_t walSceneBytes = 1 << 20;
 constexpr std::int64_t walBackstopBytes = 16 << 20;
 
@@ -234,10 +234,6 @@ public:
     }
     // Takes the batch's changes (it is left empty) and queues their commit.
     void submit(Batch& batch) {
-        if (!conn_) {
-            batch.reset();
-            return;
-        }
         if (!thread_.joinable()) {
             working_.append(batch);
             batch.reset();
@@ -671,19 +667,28 @@ void handOver() {
     s.writer.submit(s.pending);
 }
 
-// After a change: inside a frame it waits for the frame's end; outside one it is
-// committed now, and the result is the setter's.
-bool changed(Cache::value_type& node) {
-    Store& s = store();
-    if (!node.second.dirty) {
-        node.second.dirty = true;
-        s.dirty.push_back(&node);
-    }
-    if (s.inFrame) return true;
+// Hands the changes over and waits for their commit; the result is the setter's.
+bool commitNow() {
     handOver();
-    return s.writer.wait() || !s.conn.db;
+    return store().writer.wait() || !store().conn.db;
 }
 
+void markDirty(Cache::value_type& node) {
+    if (node.second.dirty) return;
+    node.second.dirty = true;
+    store().dirty.push_back(&node);
+}
+
+// After a change: inside a frame it waits for the frame's end; outside one it is
+// committed now.
+bool changed(Cache::value_type& node) {
+    markDirty(node);
+    return store().inFrame || commitNow();
+}
+
+// The key's slot, made when missing. A key read before it was ever written keeps
+// its slot too: the game reads its keys at load and writes them mid-run, and the
+// first write then allocates nothing.
 Cache::value_type& entry(std::string_view key) {
     Cache& cache = store().cache;
     auto it = cache.find(key);
@@ -691,13 +696,9 @@ Cache::value_type& entry(std::string_view key) {
     return *it;
 }
 
-// A key read before it was ever written keeps a slot: the game reads its keys
-// at load and writes them mid-run, and the first write then allocates nothing.
 const Value* find(std::string_view key) {
-    Cache& cache = store().cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(std::string(key), Entry{}).first;
-    return it->second.value.kind == Kind::Absent ? nullptr : &it->second.value;
+    Value& v = entry(key).second.value;
+    return v.kind == Kind::Absent ? nullptr : &v;
 }
 } // namespace
 
@@ -910,14 +911,13 @@ bool Prefs::setInt(std::string_view key, int value) {
 
 bool Prefs::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
     // Changed together, they reach the file in one transaction.
-    Store& s = store();
-    const bool inFrame = s.inFrame;
-    s.inFrame = true;
-    for (const auto& [key, value] : values) setInt(key, value);
-    s.inFrame = inFrame;
-    if (inFrame) return true;
-    handOver();
-    return s.writer.wait() || !s.conn.db;
+    for (const auto& [key, value] : values) {
+        auto& node = entry(key);
+        node.second.value.kind = Kind::Int;
+        node.second.value.number = value;
+        markDirty(node);
+    }
+    return store().inFrame || commitNow();
 }
 
 bool Prefs::setFloat(std::string_view key, float value) {
@@ -949,9 +949,7 @@ bool Prefs::deleteAll() {
     s.dirty.clear(); // the clear covers every change made before it
     s.cache.clear();
     s.clearPending = true;
-    if (s.inFrame) return true;
-    handOver();
-    return s.writer.wait() || !s.conn.db;
+    return s.inFrame || commitNow();
 }
 
 } // namespace spin

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/Autopilot.h"
-#include "content/scenes/GameScenes.h"
 #include "content/audio/Sounds.h"
 #include "content/interface/UiArt.h"
+#include "content/scenes/GameScenes.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
+#include "testing/Autopilot.h"
 #include "ui/PlayerOptions.h"
 
 namespace {
@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(wholeNumber(0, INT32_MAX));
     auto* dataDirOpt =
         cli.add_option("--data-dir", opt.dataDir, "Folder for saved data (default: $XDG_DATA_HOME/spinrush)");
-    auto* seedOpt = cli.add_option("--seed", opt.seed, "Seed of the random generator")->check(wholeNumber(0, UINT32_MAX));
+    auto* seedOpt =
+        cli.add_option("--seed", opt.seed, "Seed of the random generator")->check(wholeNumber(0, UINT32_MAX));
     cli.add_option("--level", opt.level, "Start at level scene N instead of the first scene")
         ->check(wholeNumber(1, INT32_MAX));
     cli.add_option("--set", opt.settings, "Override a setting: key=value (repeatable)");
@@ -279,7 +280,8 @@ int main(int argc, char** argv) {
                  "Step windowed frames by 1/60 s whatever they took, so that --frames N shows the same moment");
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
-    cli.add_flag("--verbose", opt.verbose, "Print every log line (normally only warnings and errors; all go to spinrush.log in the data folder)");
+    cli.add_flag("--verbose", opt.verbose,
+                 "Print every log line (normally only warnings and errors; all go to spinrush.log in the data folder)");
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)")
         ->check(existingFolder());
     // Every refusal is one line and exit code 2; help and version print as usual.

@@ -54,10 +54,18 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     count();
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -65,8 +73,12 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace bench {
 using Clock = std::chrono::steady_clock;
 
-std::uint64_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
-std::uint64_t mainThreadAllocationCount() { return mainAllocations; }
+std::uint64_t allocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
+std::uint64_t mainThreadAllocationCount() {
+    return mainAllocations;
+}
 void printSummary(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

@@ -41,7 +41,7 @@ struct PlayFigures {
     double seconds = 0; // wall time spent inside the frames
     double medianUs = 0, p99Us = 0, maxUs = 0;
     int slowestFrame = -1;
-    double allocPerFrame = 0;   // the frames' own (main thread), after the warm-up frames
+    double allocPerFrame = 0;    // the frames' own (main thread), after the warm-up frames
     std::vector<double> frameUs; // each frame's time
 };
 

@@ -28,7 +28,8 @@ fs::path bossFolder(const std::string& bossFile) {
     fs::create_directories(dir);
     const fs::path levels = defaultLevelsDir();
     for (int i = 1; i <= 5; ++i)
-        fs::copy_file(levels / "level01.json", dir / ("level0" + std::to_string(i) + ".json"), fs::copy_options::overwrite_existing);
+        fs::copy_file(levels / "level01.json", dir / ("level0" + std::to_string(i) + ".json"),
+                      fs::copy_options::overwrite_existing);
     fs::copy_file(levels / bossFile, dir / "level06.json", fs::copy_options::overwrite_existing);
     return dir;
 }
@@ -39,7 +40,9 @@ HarnessOptions inFolder(const fs::path& dir) {
     return o;
 }
 
-void startRun(GameHarness& game) { bench::startAutopilotRun(game, 6); }
+void startRun(GameHarness& game) {
+    bench::startAutopilotRun(game, 6);
+}
 
 // The boss fight ends the run through the game manager, not the top.
 bool runOn() {
@@ -85,12 +88,13 @@ int main(int argc, char** argv) {
     const WholeLevel six = playWholeLevel("level06.json");
     const WholeLevel twelve = playWholeLevel("level12.json");
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "boss_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f hits=%d completed=%d frames=%d "
-                  "l12_frame_us=%.1f l12_p99_us=%.1f l12_alloc_per_frame=%.2f l12_hits=%d l12_completed=%d l12_frames=%d",
-                  six.play.medianUs, six.play.p99Us, six.play.allocPerFrame, six.hits, six.completed ? 1 : 0,
-                  six.play.frames, twelve.play.medianUs, twelve.play.p99Us, twelve.play.allocPerFrame, twelve.hits,
-                  twelve.completed ? 1 : 0, twelve.play.frames);
+    std::snprintf(
+        line, sizeof line,
+        "boss_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f hits=%d completed=%d frames=%d "
+        "l12_frame_us=%.1f l12_p99_us=%.1f l12_alloc_per_frame=%.2f l12_hits=%d l12_completed=%d l12_frames=%d",
+        six.play.medianUs, six.play.p99Us, six.play.allocPerFrame, six.hits, six.completed ? 1 : 0, six.play.frames,
+        twelve.play.medianUs, twelve.play.p99Us, twelve.play.allocPerFrame, twelve.hits, twelve.completed ? 1 : 0,
+        twelve.play.frames);
     bench::printSummary(line);
     return 0;
 }

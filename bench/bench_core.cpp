@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     Engine::reset();
     double allocs = allocationsPerFrame();
     char line[256];
-    std::snprintf(line, sizeof line, "core_frame objects=2000 frame_us=%.2f routines=10000 routines_frame_us=%.2f alloc_per_frame=%.3f",
+    std::snprintf(line, sizeof line,
+                  "core_frame objects=2000 frame_us=%.2f routines=10000 routines_frame_us=%.2f alloc_per_frame=%.3f",
                   frameUs, routinesUs, allocs);
     bench::printSummary(line);
     return 0;

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
 
     const Run run = playGallery();
     char line[256];
-    std::snprintf(line, sizeof line, "gallery_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f frames=%d completed=%d",
+    std::snprintf(line, sizeof line,
+                  "gallery_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f frames=%d completed=%d",
                   run.play.medianUs, run.play.p99Us, run.play.allocPerFrame, run.play.frames, run.completed ? 1 : 0);
     bench::printSummary(line);
     return 0;

@@ -21,9 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -57,10 +57,14 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-std::string wideLevelsDir() { return std::string(SPIN_BENCH_DIR) + "/levels_wide"; }
+std::string wideLevelsDir() {
+    return std::string(SPIN_BENCH_DIR) + "/levels_wide";
+}
 
 // Opens Level1 straight into gameplay with the autopilot finishing it.
-void startRun(GameHarness& game) { bench::startAutopilotRun(game, 1); }
+void startRun(GameHarness& game) {
+    bench::startAutopilotRun(game, 1);
+}
 
 void BM_LevelFrame(benchmark::State& state) {
     GameHarness game;
@@ -88,7 +92,7 @@ WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
 }
 
 struct Loads {
-    double firstMs = 0;  // from this program's start to the end of Level1's first frame
+    double firstMs = 0; // from this program's start to the end of Level1's first frame
     double laterMedianMs = 0, laterMaxMs = 0;
 };
 
@@ -164,7 +168,8 @@ double callgrindInstructions(const std::string& levelsDir, const char* without, 
     std::ifstream cg(outFile);
     std::string line;
     while (std::getline(cg, line))
-        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+            total = std::atof(line.c_str() + line.find(':') + 1);
     unlink(outFile);
     unlink(framesFile);
     return frames > 0 ? total : -1;
@@ -230,16 +235,17 @@ int main(int argc, char** argv) {
     const double ratio = level1.perFrame > 0 && wide.perFrame > 0 ? wideGame / level1Game : -1;
 
     char line[768];
-    std::snprintf(line, sizeof line,
-                  "level_frame frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f slowest_frame=%d max_over_median=%.1f realtime_x=%.0f "
-                  "alloc_per_frame=%.2f frames=%d completed=%d first_load_ms=%.1f load_median_ms=%.2f load_max_ms=%.2f "
-                  "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f game_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
-                  "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f slowest_frames=%s",
-                  play.medianUs, play.p99Us, play.maxUs, play.slowestFrame,
-                  play.medianUs > 0 ? play.maxUs / play.medianUs : 0, realtimeX, play.allocPerFrame, play.frames,
-                  completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
-                  loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, level1.perFrame > 0 ? level1Game : -1,
-                  wide.perFrame, wide.autopilotPerFrame, ratio, slowest.c_str());
+    std::snprintf(
+        line, sizeof line,
+        "level_frame frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f slowest_frame=%d max_over_median=%.1f "
+        "realtime_x=%.0f "
+        "alloc_per_frame=%.2f frames=%d completed=%d first_load_ms=%.1f load_median_ms=%.2f load_max_ms=%.2f "
+        "instr_per_frame=%.0f autopilot_instr_per_frame=%.0f game_instr_per_frame=%.0f wide_instr_per_frame=%.0f "
+        "wide_autopilot_instr_per_frame=%.0f wide_over_level1=%.3f slowest_frames=%s",
+        play.medianUs, play.p99Us, play.maxUs, play.slowestFrame, play.medianUs > 0 ? play.maxUs / play.medianUs : 0,
+        realtimeX, play.allocPerFrame, play.frames, completed ? 1 : 0, loads.firstMs, loads.laterMedianMs,
+        loads.laterMaxMs, level1.perFrame, level1.autopilotPerFrame, level1.perFrame > 0 ? level1Game : -1,
+        wide.perFrame, wide.autopilotPerFrame, ratio, slowest.c_str());
     bench::printSummary(line);
     return 0;
 }

@@ -35,7 +35,8 @@ LevelFigures playWholeLevel(int level) {
     bench::startAutopilotRun(game, level);
     out.play = bench::playFrames(bench::playerRunOn, maxFrames, warmFrames);
     out.completed = MovementController::instance && MovementController::instance->isLevelComplete;
-    out.realtimeX = out.play.seconds > 0 ? out.play.frames * static_cast<double>(bench::frameTime) / out.play.seconds : 0;
+    out.realtimeX =
+        out.play.seconds > 0 ? out.play.frames * static_cast<double>(bench::frameTime) / out.play.seconds : 0;
     return out;
 }
 
@@ -55,8 +56,10 @@ int main(int argc, char** argv) {
     LevelFigures worst;
     for (int level = 1; level <= levels; ++level) {
         const LevelFigures f = playWholeLevel(level);
-        std::printf("level %2d: frames=%d median_us=%.1f p99_us=%.1f alloc_per_frame=%.2f realtime_x=%.0f completed=%d\n",
-                    f.level, f.play.frames, f.play.medianUs, f.play.p99Us, f.play.allocPerFrame, f.realtimeX, f.completed ? 1 : 0);
+        std::printf(
+            "level %2d: frames=%d median_us=%.1f p99_us=%.1f alloc_per_frame=%.2f realtime_x=%.0f completed=%d\n",
+            f.level, f.play.frames, f.play.medianUs, f.play.p99Us, f.play.allocPerFrame, f.realtimeX,
+            f.completed ? 1 : 0);
         if (f.play.medianUs > worst.play.medianUs) worst = f;
         all.push_back(f);
     }

@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "BenchSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -42,7 +43,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "BenchSupport.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -66,7 +66,9 @@ void* bulletAlloc(std::size_t n) {
     if (!p) throw std::bad_alloc();
     return p;
 }
-void bulletFree(void* p) { std::free(p); }
+void bulletFree(void* p) {
+    std::free(p);
+}
 } // namespace
 
 using namespace spin;
@@ -88,9 +90,13 @@ constexpr float TopRadius = 1.5f;
 constexpr float TopSpeed = 200;
 constexpr float WrapAt = 19500;
 
-Vec3 roadCenter(int i) { return {0, -0.5f, RoadLength * 0.5f + RoadLength * static_cast<float>(i)}; }
+Vec3 roadCenter(int i) {
+    return {0, -0.5f, RoadLength * 0.5f + RoadLength * static_cast<float>(i)};
+}
 const Vec3 RoadSize{30, 1, RoadLength};
-Vec3 triggerCenter(int i) { return {0, 5, 20000.0f * static_cast<float>(i) / TriggerCount}; }
+Vec3 triggerCenter(int i) {
+    return {0, 5, 20000.0f * static_cast<float>(i) / TriggerCount};
+}
 const Vec3 TriggerSize{30, 10, 6};
 // Kinematic boxes sweep across the road above the top, through the trigger volumes.
 Vec3 kinematicAt(int i, long step) {
@@ -113,7 +119,9 @@ Vec3 piecePlace(Lcg& r, float topZ) {
     float side = r.next() < 0.5f ? -1.0f : 1.0f;
     return {side * (4 + 8 * r.next()), 3 + 3 * r.next(), topZ + 40 + 40 * r.next()};
 }
-Vec3 heightGravity(float y, Vec3 last) { return y > 0 ? Vec3(0, -0.65f * y - 9.8f, 0) : last; }
+Vec3 heightGravity(float y, Vec3 last) {
+    return y > 0 ? Vec3(0, -0.65f * y - 9.8f, 0) : last;
+}
 
 // ---- the layer's world ------------------------------------------------------
 
@@ -249,7 +257,8 @@ public:
         for (int i = 0; i < RoadCount; ++i) addStatic(roadCenter(i), RoadSize, false);
         for (int i = 0; i < TriggerCount; ++i) addStatic(triggerCenter(i), TriggerSize, true);
         for (int i = 0; i < KinematicCount; ++i)
-            kinematic_.push_back(addBody(kinematicAt(i, 0), std::make_unique<btBoxShape>(half(KinematicSize)), 0, true));
+            kinematic_.push_back(
+                addBody(kinematicAt(i, 0), std::make_unique<btBoxShape>(half(KinematicSize)), 0, true));
         top_ = addBody({0, TopRadius, 10}, std::make_unique<btSphereShape>(TopRadius), 1, false);
         // The same sweep as the layer gives a continuous body: 0.9 of its radius.
         top_->setCcdMotionThreshold(0.9f * TopRadius);
@@ -547,8 +556,7 @@ std::map<std::string, double> callgrindCounts(const char* self) {
     if (!mkdtemp(dirTemplate)) return perStep;
     std::filesystem::path dir(dirTemplate);
     std::string cmd = std::string("valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=") +
-                      (dir / "cg.out").string() + " " + self + " --instr-child >/dev/null 2>" +
-                      (dir / "log").string();
+                      (dir / "cg.out").string() + " " + self + " --instr-child >/dev/null 2>" + (dir / "log").string();
     int rc = std::system(cmd.c_str());
     std::map<std::string, double> total;
     if (rc == 0)

@@ -132,10 +132,11 @@ int main(int argc, char** argv) {
     fs::remove_all(benchDir(), ec);
 
     char line[400];
-    std::snprintf(line, sizeof line,
-                  "prefs writes=2000 wait_mean_ms=%.4f wait_p50_ms=%.4f wait_p99_ms=%.4f wait_max_ms=%.3f "
-                  "sync_wait_p50_ms=%.4f sync_wait_p99_ms=%.4f sync_wait_max_ms=%.3f get_us=%.2f open_1000_keys_ms=%.2f",
-                  set.mean, set.p50, set.p99, set.max, waited.p50, waited.p99, waited.max, getUs, openMs);
+    std::snprintf(
+        line, sizeof line,
+        "prefs writes=2000 wait_mean_ms=%.4f wait_p50_ms=%.4f wait_p99_ms=%.4f wait_max_ms=%.3f "
+        "sync_wait_p50_ms=%.4f sync_wait_p99_ms=%.4f sync_wait_max_ms=%.3f get_us=%.2f open_1000_keys_ms=%.2f",
+        set.mean, set.p50, set.p99, set.max, waited.p50, waited.p99, waited.max, getUs, openMs);
     bench::printSummary(line);
     return 0;
 }

@@ -23,7 +23,9 @@ HarnessOptions raceLevels() {
     return o;
 }
 
-void startRun(GameHarness& game) { bench::startAutopilotRun(game, 1); }
+void startRun(GameHarness& game) {
+    bench::startAutopilotRun(game, 1);
+}
 
 void BM_RaceFrame(benchmark::State& state) {
     GameHarness game(raceLevels());
@@ -57,10 +59,11 @@ int main(int argc, char** argv) {
 
     const WholeRace run = playWholeRace();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "race_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f opponents=%d dashes=%d frames=%d completed=%d",
-                  run.play.medianUs, run.play.p99Us, run.play.allocPerFrame, run.opponents, run.dashes, run.play.frames,
-                  run.completed ? 1 : 0);
+    std::snprintf(
+        line, sizeof line,
+        "race_frame frame_us=%.1f p99_us=%.1f alloc_per_frame=%.2f opponents=%d dashes=%d frames=%d completed=%d",
+        run.play.medianUs, run.play.p99Us, run.play.allocPerFrame, run.opponents, run.dashes, run.play.frames,
+        run.completed ? 1 : 0);
     bench::printSummary(line);
     return 0;
 }

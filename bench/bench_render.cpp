@@ -18,16 +18,16 @@
 #include "content/scenes/DemoScene.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
-#include "platform/core/Settings.h"
-#include "platform/prefs/Prefs.h"
-#include "player/MovementController.h"
-#include "testing/Autopilot.h"
-#include "testing/GameHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Settings.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
+#include "player/MovementController.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
 
 using namespace spin;
 
@@ -178,16 +178,16 @@ int main(int argc, char** argv) {
     const LevelRender level = measureLevel1(defaultScale, frames);
     const LevelRender full = measureLevel1(1.0f, frames);
     char line[1024];
-    std::snprintf(line, sizeof line,
-                  "render_demo size=%dx%d frames=%d frame_median_ms=%.2f frame_p99_ms=%.2f "
-                  "renderer_cpu_median_ms=%.3f gl_driver_median_ms=%.2f renderer_cpu_share=%.3f gl_driver_share=%.3f "
-                  "draw_calls=%d triangles=%d alloc_per_frame=%.2f render_scale=%.2f level1_median_ms=%.2f "
-                  "level1_p99_ms=%.2f level1_max_ms=%.2f level1_full_scale_median_ms=%.2f level1_full_scale_p99_ms=%.2f "
-                  "demo_full_scale_median_ms=%.2f",
-                  width, height, frames, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(prepareMs, 0.5),
-                  percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs,
-                  defaultScale, level.medianMs, level.p99Ms, level.maxMs, full.medianMs, full.p99Ms,
-                  percentile(demoFullMs, 0.5));
+    std::snprintf(
+        line, sizeof line,
+        "render_demo size=%dx%d frames=%d frame_median_ms=%.2f frame_p99_ms=%.2f "
+        "renderer_cpu_median_ms=%.3f gl_driver_median_ms=%.2f renderer_cpu_share=%.3f gl_driver_share=%.3f "
+        "draw_calls=%d triangles=%d alloc_per_frame=%.2f render_scale=%.2f level1_median_ms=%.2f "
+        "level1_p99_ms=%.2f level1_max_ms=%.2f level1_full_scale_median_ms=%.2f level1_full_scale_p99_ms=%.2f "
+        "demo_full_scale_median_ms=%.2f",
+        width, height, frames, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(prepareMs, 0.5),
+        percentile(submitMs, 0.5), prep / (prep + sub), sub / (prep + sub), st.drawCalls, st.triangles, allocs,
+        defaultScale, level.medianMs, level.p99Ms, level.maxMs, full.medianMs, full.p99Ms, percentile(demoFullMs, 0.5));
     Engine::reset();
     Engine::removeSystem(rig().renderer.get());
     rig().renderer->shutdown();

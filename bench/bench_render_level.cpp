@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
     renderer.reset();
     window.reset();
     char line[360];
-    std::snprintf(line, sizeof line,
-                  "render_level level=%d size=%dx%d frames=%zu frame_median_ms=%.2f frame_p99_ms=%.2f draw_calls_median=%.0f "
-                  "triangles_median=%.0f completed=%d render_scale=%.2f",
-                  level, width, height, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99),
-                  percentile(drawCalls, 0.5), percentile(triangles, 0.5), completed ? 1 : 0, scale);
+    std::snprintf(
+        line, sizeof line,
+        "render_level level=%d size=%dx%d frames=%zu frame_median_ms=%.2f frame_p99_ms=%.2f draw_calls_median=%.0f "
+        "triangles_median=%.0f completed=%d render_scale=%.2f",
+        level, width, height, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99),
+        percentile(drawCalls, 0.5), percentile(triangles, 0.5), completed ? 1 : 0, scale);
     bench::printSummary(line);
     return 0;
 }

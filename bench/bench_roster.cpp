@@ -25,7 +25,9 @@ using namespace spin;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-double millisSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double millisSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 void BM_PaintPortrait(benchmark::State& state) {
     Engine::reset();

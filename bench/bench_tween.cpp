@@ -42,7 +42,9 @@ public:
     float half = 0.1f;
     void start() override { grow(); }
     void grow() {
-        Tween::scaleTo(gameObject(), Vec3(1.2f), half).ease(Ease::InOutSine).link(this).onComplete([this] { shrink(); });
+        Tween::scaleTo(gameObject(), Vec3(1.2f), half).ease(Ease::InOutSine).link(this).onComplete([this] {
+            shrink();
+        });
     }
     void shrink() {
         Tween::scaleTo(gameObject(), Vec3(1), half).ease(Ease::InOutSine).link(this).onComplete([this] { grow(); });

@@ -22,10 +22,14 @@
 
 namespace spin {
 namespace {
-bool missed() { return MissedBossDashEffect::instance && MissedBossDashEffect::instance->missedFlag; }
+bool missed() {
+    return MissedBossDashEffect::instance && MissedBossDashEffect::instance->missedFlag;
+}
 } // namespace
 
-void BossFight::awake() { instance = this; }
+void BossFight::awake() {
+    instance = this;
+}
 
 void BossFight::start() {
     bossDiedFlag = false;

@@ -25,18 +25,18 @@ public:
     // Request to show the damage bar, raised at the end of the camera introduction.
     static inline Static<bool> damageBarFlag{false};
 
-    Ref<GameObject> damageSlider;  // hidden before the first frame
-    Ref<Image> damageSliderImg;    // its fill, full before the first frame
-    Ref<Transform> finishSign;     // hidden before the first frame
-    int bossHitMultiplier = 0;     // points factor of one hit
+    Ref<GameObject> damageSlider; // hidden before the first frame
+    Ref<Image> damageSliderImg;   // its fill, full before the first frame
+    Ref<Transform> finishSign;    // hidden before the first frame
+    int bossHitMultiplier = 0;    // points factor of one hit
     int bossDieHits = 3;
-    int count_Die = 3;             // hits still needed
-    bool playerHitFlag = false;    // a hit was taken less than hitSeconds ago
+    int count_Die = 3;          // hits still needed
+    bool playerHitFlag = false; // a hit was taken less than hitSeconds ago
     float restrictedX = 8.5f;
-    Ref<Transform> player;         // tagged "Player", found before the first frame
-    bool dirLeftFlag = false;      // one-shot side push requests for BossHitEffect
+    Ref<Transform> player;    // tagged "Player", found before the first frame
+    bool dirLeftFlag = false; // one-shot side push requests for BossHitEffect
     bool dirRightFlag = false;
-    bool dirLeftFlag2 = false;     // direction of the fly-off; never cleared
+    bool dirLeftFlag2 = false; // direction of the fly-off; never cleared
     bool dirRightFlag2 = false;
     Ref<BossMovement> bossMovScript; // unused: BossMovement::instance is used
 

@@ -51,7 +51,8 @@ void BossHitEffect::update() {
 void BossHitEffect::showHit() {
     if (bossCrownObject) bossCrownObject->setLocalPosition(resetCrownPos + crownHitOffset);
     if (bossFacialObject && hitFaceMaterial)
-        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>()) r->setSharedMaterial(hitFaceMaterial);
+        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>())
+            r->setSharedMaterial(hitFaceMaterial);
 }
 
 // The body swings out to `side` (local x) with a tilt of `tilt` degrees about z.
@@ -93,7 +94,8 @@ void BossHitEffect::ResetFacialExpBoss() {
     if (!bossFacialObject) return;
     bossFacialObject->setLocalPosition(resetFacialPos);
     if (restFaceMaterial)
-        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>()) r->setSharedMaterial(restFaceMaterial);
+        if (auto* r = bossFacialObject->gameObject().getComponent<MeshRenderer>())
+            r->setSharedMaterial(restFaceMaterial);
 }
 
 void BossHitEffect::ResetCrownBoss() {

@@ -14,7 +14,7 @@ class Transform;
 
 class BossHitEffect : public Component {
 public:
-    Ref<Transform> boss;              // the boss body
+    Ref<Transform> boss; // the boss body
     Ref<Transform> bossFacialObject;
     Vec3 resetFacialPos{0};
     Ref<Transform> bossCrownObject;

@@ -7,7 +7,9 @@
 
 namespace spin {
 namespace {
-Color withAlpha(Color c, float a) { return Color(c.r, c.g, c.b, a); }
+Color withAlpha(Color c, float a) {
+    return Color(c.r, c.g, c.b, a);
+}
 
 void fadeToward(Text* t, float alpha, float rate) {
     if (t) t->color = math::lerp(t->color, withAlpha(t->color, alpha), Time::deltaTime * rate);
@@ -20,7 +22,9 @@ void scaleToward(Text* t, float scale, float rate) {
 }
 } // namespace
 
-Text* BossLevelTextEffect::text(std::size_t i) const { return i < instructionText.size() ? instructionText[i].get() : nullptr; }
+Text* BossLevelTextEffect::text(std::size_t i) const {
+    return i < instructionText.size() ? instructionText[i].get() : nullptr;
+}
 
 void BossLevelTextEffect::start() {
     for (const Ref<Text>& t : instructionText)

@@ -12,12 +12,12 @@ public:
     static inline Ref<BossMovement> instance;
 
     float speedMultiplier = 0.5f;
-    bool isStartMovement = false;  // the boss runs while set
-    float speed = 0;               // speedMultiplier x responseVelocityMax before the first frame; 4 after a hit
+    bool isStartMovement = false; // the boss runs while set
+    float speed = 0;              // speedMultiplier x responseVelocityMax before the first frame; 4 after a hit
     float minVelocity = 0.1f;
     float responseVelocityMax = 0.5625f;
     float actualCurrSpeed = 0;
-    float currSpeed = 0;           // units moved this frame
+    float currSpeed = 0; // units moved this frame
 
     void awake() override { instance = this; }
     void start() override;

@@ -17,10 +17,11 @@ void BossNaughtyAnim::onTriggerEnter(Collider& other) {
 
 int BossNaughtyAnim::countActive() const {
     int n = 0;
-    if (boss) boss->gameObject().visit(false, [&](GameObject&) {
-        ++n;
-        return true;
-    });
+    if (boss)
+        boss->gameObject().visit(false, [&](GameObject&) {
+            ++n;
+            return true;
+        });
     return n;
 }
 

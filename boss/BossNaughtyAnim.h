@@ -19,8 +19,8 @@ public:
     Vec3 resetFacialPos{0};
     float endTime = 0.5f;
     float lerpSpeed = 3;
-    bool movementFlag = false;        // nothing sets it
-    int objCount = 0;                 // active objects in the boss hierarchy (recorded only)
+    bool movementFlag = false; // nothing sets it
+    int objCount = 0;          // active objects in the boss hierarchy (recorded only)
 
     void start() override { movementFlag = false; }
     void onTriggerEnter(Collider& other) override;

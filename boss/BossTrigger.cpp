@@ -7,7 +7,8 @@
 namespace spin {
 
 void BossTrigger::onTriggerEnter(Collider& other) {
-    if (!other.gameObject().compareTag("Player") || !gameObject().compareTag("StartMovement") || BackColliderFlag) return;
+    if (!other.gameObject().compareTag("Player") || !gameObject().compareTag("StartMovement") || BackColliderFlag)
+        return;
     BackColliderFlag = true;
     if (bossMovScript) bossMovScript->isStartMovement = true;
     startRoutine(stopAfterOffTime());

@@ -22,7 +22,7 @@ public:
     bool GoRight = false;
     float bossMoveToRot = -25;
     float EndTimeXPos = 1;
-    bool OffTimeFlag = false;   // request to stop BossMovement 1.5 s later
+    bool OffTimeFlag = false; // request to stop BossMovement 1.5 s later
     float speed = 0;
     float currSpeed = 0;
     float actualCurrSpeed = 0;

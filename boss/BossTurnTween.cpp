@@ -24,6 +24,8 @@ void BossTurnTween::start() {
     Tween::rotateBy(gameObject(), Vec3(0, 0, -0.15f)).ease(Ease::InCirc).delay(0.5f);
 }
 
-void BossTurnTween::complete() { Tween::rotateBy(gameObject(), Vec3(0, 0, 0)).ease(Ease::InCirc).delay(0.4f); }
+void BossTurnTween::complete() {
+    Tween::rotateBy(gameObject(), Vec3(0, 0, 0)).ease(Ease::InCirc).delay(0.4f);
+}
 
 } // namespace spin

@@ -33,7 +33,9 @@ void MissedBossDashEffect::start() {
         cam = camera->transform().parent() ? camera->transform().parent() : &camera->transform();
 }
 
-Rigidbody* MissedBossDashEffect::playerBody() const { return Player ? Player->gameObject().getComponent<Rigidbody>() : nullptr; }
+Rigidbody* MissedBossDashEffect::playerBody() const {
+    return Player ? Player->gameObject().getComponent<Rigidbody>() : nullptr;
+}
 
 bool MissedBossDashEffect::isMissed() const {
     if (!Player || missedFlag || playerForceFlag || missGameOverFlag || !GlobalValues::gameStarted) return false;

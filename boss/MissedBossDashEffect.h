@@ -23,9 +23,9 @@ public:
     static inline Static<bool> missGameOverFlag{false};
 
     bool missedFlag = false;
-    Ref<Transform> Player;         // the top carrying LattuCollision
-    Ref<Transform> cam;            // the camera rig
-    Ref<GameObject> CamParent;     // the pivot made at the miss
+    Ref<Transform> Player;     // the top carrying LattuCollision
+    Ref<Transform> cam;        // the camera rig
+    Ref<GameObject> CamParent; // the pivot made at the miss
     Vec3 tempPlayerVelocity{0};
     Quat toRotationTemp = math::identity();
     bool playerNearFlag = false;

@@ -16,7 +16,7 @@ public:
     float moveForwardSpeed = 3.5f;
     float EndTime = 1.5f;
     bool goLeft = false;
-    bool goRight = false;          // not read: only goLeft picks the side
+    bool goRight = false; // not read: only goLeft picks the side
     bool turnMovementFlag = false;
     bool isTurnColliderFlag = false;
     float oldSpeedMultiplier = 0;

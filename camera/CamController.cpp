@@ -20,7 +20,9 @@ Transform& shakeTarget(CamController& c) {
 }
 } // namespace
 
-void CamController::awake() { instance = this; }
+void CamController::awake() {
+    instance = this;
+}
 
 void CamController::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -71,15 +73,21 @@ Routine CamController::changeCamFollow() {
 }
 
 void CamController::shakeCamOnLand() {
-    Tween::shakePosition(shakeTarget(*this), Vec3(0, 0.4f, 0) * PlayerOptions::shakeScale(), 0.25f).local().ease(Ease::Linear);
+    Tween::shakePosition(shakeTarget(*this), Vec3(0, 0.4f, 0) * PlayerOptions::shakeScale(), 0.25f)
+        .local()
+        .ease(Ease::Linear);
 }
 
 void CamController::shakeCamOnHitTrigger() {
-    Tween::shakePosition(shakeTarget(*this), Vec3(2, 1.25f, 1) * PlayerOptions::shakeScale(), 0.5f).local().ease(Ease::Linear);
+    Tween::shakePosition(shakeTarget(*this), Vec3(2, 1.25f, 1) * PlayerOptions::shakeScale(), 0.5f)
+        .local()
+        .ease(Ease::Linear);
 }
 
 void CamController::shakeCamOnHitOpp(float rotZ) {
-    Tween::shakeRotation(shakeTarget(*this), Vec3(0, 0, rotZ) * PlayerOptions::shakeScale(), 0.5f).local().ease(Ease::Linear);
+    Tween::shakeRotation(shakeTarget(*this), Vec3(0, 0, rotZ) * PlayerOptions::shakeScale(), 0.5f)
+        .local()
+        .ease(Ease::Linear);
 }
 
 void CamController::finishEffect() {

@@ -22,12 +22,12 @@ public:
     // The rig's controller, set when created.
     static inline Ref<CamController> instance;
 
-    Ref<GameObject> cam;                                 // the rig itself (set before the first frame)
+    Ref<GameObject> cam;                                     // the rig itself (set before the first frame)
     TransitionType camTransition = TransitionType::straight; // how the level opens
-    Vec3 initialCamPos{0};                               // rig position at the start of a rotating opening
-    Vec3 initialCamRot{0};                               // rig local Euler angles (degrees) at that start
-    Prefab buyEffectTemplate;                            // spawned by finishEffect()
-    bool zoomOut = false;                                // once set, the follow camera eases out (rotating only)
+    Vec3 initialCamPos{0};                                   // rig position at the start of a rotating opening
+    Vec3 initialCamRot{0};                                   // rig local Euler angles (degrees) at that start
+    Prefab buyEffectTemplate;                                // spawned by finishEffect()
+    bool zoomOut = false;                                    // once set, the follow camera eases out (rotating only)
 
     void awake() override;
     void start() override;

@@ -14,27 +14,27 @@ class Transform;
 
 class CustomSmoothFollow : public Component {
 public:
-    Ref<Transform> bike;            // the player's top (tag "Player"), found before the first frame
-    float XPos = 0;                 // wanted world x, computed every frame
-    Ref<Transform> target;          // the follow target (tag "followTarget")
-    float distance = 10;            // how far behind the target along its heading
-    float height = 5;               // how far above the target
-    float rotationDamping = 3;      // rate of the heading ease
-    float heightDamping = 2;        // rate of the height ease
-    bool useUnscaledTime = false;   // ease with real frame time (slow motion)
-    bool useUnscaledLookAt = false; // also turn to look below the target
-    float initialBikeX = 0;         // reference x of the top's local position
-    float xShift = 0;               // last |top local x - initialBikeX|
-    float view = 55;                // wanted field of view in side view / unscaled centre view
-    bool sideViewOn = false;        // side view requested
-    bool useLookAt = true;          // stored by the side-view request
-    bool zoomIn = false;            // ease distance toward 5
-    bool changeXpos = false;        // side view only: XPos also eases to the top's x
-    float newFov = 0;               // field of view requested for side view
+    Ref<Transform> bike;              // the player's top (tag "Player"), found before the first frame
+    float XPos = 0;                   // wanted world x, computed every frame
+    Ref<Transform> target;            // the follow target (tag "followTarget")
+    float distance = 10;              // how far behind the target along its heading
+    float height = 5;                 // how far above the target
+    float rotationDamping = 3;        // rate of the heading ease
+    float heightDamping = 2;          // rate of the height ease
+    bool useUnscaledTime = false;     // ease with real frame time (slow motion)
+    bool useUnscaledLookAt = false;   // also turn to look below the target
+    float initialBikeX = 0;           // reference x of the top's local position
+    float xShift = 0;                 // last |top local x - initialBikeX|
+    float view = 55;                  // wanted field of view in side view / unscaled centre view
+    bool sideViewOn = false;          // side view requested
+    bool useLookAt = true;            // stored by the side-view request
+    bool zoomIn = false;              // ease distance toward 5
+    bool changeXpos = false;          // side view only: XPos also eases to the top's x
+    float newFov = 0;                 // field of view requested for side view
     Quat newLookRotation{0, 0, 0, 0}; // last look-at rotation
-    Ref<Camera> cam;                // the camera driven
-    float xOffset = 0;              // 0.2 x the top's world x in normal view
-    Ref<Transform> savedTarget;     // target before the last switchTarget
+    Ref<Camera> cam;                  // the camera driven
+    float xOffset = 0;                // 0.2 x the top's world x in normal view
+    Ref<Transform> savedTarget;       // target before the last switchTarget
 
     void start() override;
     void update() override;

@@ -6,7 +6,9 @@
 
 namespace spin {
 
-void AutomatedBikeMovementScript::awake() { instance = this; }
+void AutomatedBikeMovementScript::awake() {
+    instance = this;
+}
 
 void AutomatedBikeMovementScript::onDestroy() {
     if (instance.get() == this) instance.reset();

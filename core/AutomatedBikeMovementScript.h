@@ -14,15 +14,15 @@ class AutomatedBikeMovementScript : public Component {
 public:
     static inline Ref<AutomatedBikeMovementScript> instance;
 
-    Ref<Rigidbody> playerRig;  // the top's rigid body
+    Ref<Rigidbody> playerRig; // the top's rigid body
     bool leftAllowed = true;
     bool rightAllowed = true;
-    Ref<Transform> helpHand;   // the tutorial hand
-    bool move = false;         // set 3 s after start
+    Ref<Transform> helpHand; // the tutorial hand
+    bool move = false;       // set 3 s after start
     float negX_Velocity = -20;
     float posX_Velocity = 20;
-    float negX_end = -200;     // hand local x at the left end
-    float posX_end = 200;      // hand local x at the right end
+    float negX_end = -200; // hand local x at the left end
+    float posX_end = 200;  // hand local x at the right end
 
     void awake() override;
     void start() override;

@@ -14,15 +14,15 @@ public:
     // Set when created.
     static inline Ref<GameManager> instance;
 
-    int levelDistance = 0;        // forward distance of the level; the level bar's full scale
-    Ref<GameObject> cam;          // the camera rig: parent of the camera tagged "MainCamera"
-    bool isCollected = false;     // guard of collected(); false in practice
-    bool timerStart = false;      // the collect-streak timer is running
-    float timer = 0;              // seconds left in the collect streak
-    int localCollectCount = 0;    // collects in the current multiplier step
-    int hitsToIncrementMul = 2;   // collects needed for one multiplier step
-    bool energyReset = false;     // set by every collect; the energy bar refills and clears it
-    bool gameOverFlag = false;    // true from GameOver() until the scene is left
+    int levelDistance = 0;          // forward distance of the level; the level bar's full scale
+    Ref<GameObject> cam;            // the camera rig: parent of the camera tagged "MainCamera"
+    bool isCollected = false;       // guard of collected(); false in practice
+    bool timerStart = false;        // the collect-streak timer is running
+    float timer = 0;                // seconds left in the collect streak
+    int localCollectCount = 0;      // collects in the current multiplier step
+    int hitsToIncrementMul = 2;     // collects needed for one multiplier step
+    bool energyReset = false;       // set by every collect; the energy bar refills and clears it
+    bool gameOverFlag = false;      // true from GameOver() until the scene is left
     bool levelCompleteFlag = false; // true from LevelComplete(): the run is won and can no longer be lost
 
     // Seconds of the collect streak; a gap this long drops the multiplier to 1.

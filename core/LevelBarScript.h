@@ -16,13 +16,13 @@ public:
     // Set when created.
     static inline Ref<LevelBarScript> instance;
 
-    Ref<Text> currentLevelNum;       // label left of the bar
-    Ref<Text> nexttLevelNum;         // label right of the bar
-    Ref<Image> slider;               // fill amount 0..1 shows progress
-    Ref<Image> movingTracker;        // rides along the bar
-    float fillValue = 0;             // fill per distance unit, fixed before the first frame
-    float hitsToCompleteLevel = 1;   // the level's distance
-    float progressBooster = 1;       // factor on the fill; nothing changes it
+    Ref<Text> currentLevelNum;     // label left of the bar
+    Ref<Text> nexttLevelNum;       // label right of the bar
+    Ref<Image> slider;             // fill amount 0..1 shows progress
+    Ref<Image> movingTracker;      // rides along the bar
+    float fillValue = 0;           // fill per distance unit, fixed before the first frame
+    float hitsToCompleteLevel = 1; // the level's distance
+    float progressBooster = 1;     // factor on the fill; nothing changes it
 
     void awake() override;
     void start() override;

@@ -50,9 +50,8 @@ void LevelManager::levelComplete() {
     }
     // The wrap to the next loop is stored here, with the level, in one
     // transaction: stored apart, a quit on the result screen lost a whole loop.
-    Prefs::setInts({{"currentLevel", 1},
-                    {"loopCount", Saturating::add(Prefs::getInt("loopCount", 0), 1)},
-                    {"Newlevel", 1}});
+    Prefs::setInts(
+        {{"currentLevel", 1}, {"loopCount", Saturating::add(Prefs::getInt("loopCount", 0), 1)}, {"Newlevel", 1}});
 }
 
 void LevelManager::advanceToNextLevel() {

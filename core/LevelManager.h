@@ -17,14 +17,14 @@ public:
     // Copy of levelCompleteFlag, refreshed every frame.
     static inline Static<bool> isLevelComplete{false};
 
-    int noOfLevels = 0;           // scene count of the build minus 2
-    int loopCount = 0;            // times the player went through all level scenes
-    int playingLevelNum = 0;      // displayed level number, grows without end
-    int nextLevelNum = 0;         // playingLevelNum + 1
-    int CurrentLevel = 0;         // level scene number within the loop; after completion, the next one
+    int noOfLevels = 0;      // scene count of the build minus 2
+    int loopCount = 0;       // times the player went through all level scenes
+    int playingLevelNum = 0; // displayed level number, grows without end
+    int nextLevelNum = 0;    // playingLevelNum + 1
+    int CurrentLevel = 0;    // level scene number within the loop; after completion, the next one
     bool levelCompleteFlag = false;
-    int NextLevel = 0;            // carried only
-    int selectedLevel = 0;        // carried only
+    int NextLevel = 0;     // carried only
+    int selectedLevel = 0; // carried only
 
     // Scenes placed before "Level1" in the build list.
     static constexpr int scenesBeforeLevels = 2;

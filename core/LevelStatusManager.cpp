@@ -24,7 +24,9 @@ int parseStatus(std::string_view piece) {
     return value;
 }
 
-bool validIndex(int i) { return i >= 0 && i < LevelStatusManager::levelCount; }
+bool validIndex(int i) {
+    return i >= 0 && i < LevelStatusManager::levelCount;
+}
 
 } // namespace
 

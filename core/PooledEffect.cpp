@@ -12,7 +12,9 @@ void PooledEffect::show(Vec3 at, float seconds) {
     gameObject().setActive(true);
 }
 
-bool PooledEffect::showing() const { return gameObject().activeSelf(); }
+bool PooledEffect::showing() const {
+    return gameObject().activeSelf();
+}
 
 void PooledEffect::update() {
     if (Time::time >= hideAt_) gameObject().setActive(false);

@@ -12,14 +12,14 @@ public:
     // Set when created.
     static inline Ref<ScoreManager> instance;
 
-    int totalScore = 0;          // score of the current run
-    int multiplier = 1;          // 1 to maxMultiplier
-    int finalScore = 0;          // frozen at the end of a run; 0 once collected
-    int doubleScore = 0;         // 2 x finalScore
-    int bestScore = 0;           // stored "bestScore"
-    int totalEarnings = 0;       // the money; stored "money"
-    int runningScore = 0;        // stored "runningScore" read before the first frame
-    float totalBonus = 0;        // sum of grantBonus(); not part of the score
+    int totalScore = 0;    // score of the current run
+    int multiplier = 1;    // 1 to maxMultiplier
+    int finalScore = 0;    // frozen at the end of a run; 0 once collected
+    int doubleScore = 0;   // 2 x finalScore
+    int bestScore = 0;     // stored "bestScore"
+    int totalEarnings = 0; // the money; stored "money"
+    int runningScore = 0;  // stored "runningScore" read before the first frame
+    float totalBonus = 0;  // sum of grantBonus(); not part of the score
     int airTimeBonus = 0;
     float distanceToComplete = 0;
 

@@ -20,16 +20,16 @@ public:
     // Set by the restart button, cleared by the top's controller when the reloaded scene starts.
     static inline Static<bool> restartFlag{false};
 
-    std::vector<Prefab> playerTemplates;      // one per top, in roster order
-    Ref<Transform> startPoint;                // handed to the top's MovementController
-    Ref<Transform> tempRoad;                  // handed to the top's MovementController
-    Ref<Touchpad> touchpad;                   // handed to the top's MovementController
+    std::vector<Prefab> playerTemplates;       // one per top, in roster order
+    Ref<Transform> startPoint;                 // handed to the top's MovementController
+    Ref<Transform> tempRoad;                   // handed to the top's MovementController
+    Ref<Touchpad> touchpad;                    // handed to the top's MovementController
     std::vector<Ref<Transform>> startingRoads; // handed to the top's road looper
-    Ref<Transform> helpHand;                  // the tutorial hand, for the self-steering
-    Ref<Transform> mainCamera;                // handed to the top's LattuCollision
-    Ref<Transform> winEffect;                 // handed to the top's LattuCollision
-    Ref<GameObject> player;                   // the created top
-    int selectedPlayer = 0;                   // index of the selected top
+    Ref<Transform> helpHand;                   // the tutorial hand, for the self-steering
+    Ref<Transform> mainCamera;                 // handed to the top's LattuCollision
+    Ref<Transform> winEffect;                  // handed to the top's LattuCollision
+    Ref<GameObject> player;                    // the created top
+    int selectedPlayer = 0;                    // index of the selected top
     int selectedBike = 0;
 
     void awake() override;

@@ -46,15 +46,21 @@ void SoundManager::start() {
     if (!GlobalValues::isSound) SoundVolume(0);
 }
 
-float SoundManager::BgAudioVolume() const { return bgAudio ? bgAudio->volume() : 0.0f; }
+float SoundManager::BgAudioVolume() const {
+    return bgAudio ? bgAudio->volume() : 0.0f;
+}
 void SoundManager::BgAudioVolume(float volume) {
     if (bgAudio) bgAudio->setVolume(volume);
 }
-float SoundManager::MusicVolume() const { return musicAudio ? musicAudio->volume() : 0.0f; }
+float SoundManager::MusicVolume() const {
+    return musicAudio ? musicAudio->volume() : 0.0f;
+}
 void SoundManager::MusicVolume(float volume) {
     if (musicAudio) musicAudio->setVolume(volume);
 }
-float SoundManager::SoundVolume() const { return soundFx ? soundFx->volume() : 0.0f; }
+float SoundManager::SoundVolume() const {
+    return soundFx ? soundFx->volume() : 0.0f;
+}
 void SoundManager::SoundVolume(float volume) {
     if (soundFx) soundFx->setVolume(volume);
 }

@@ -15,8 +15,8 @@ class DailyReward : public Component {
 public:
     Ref<Text> text_day;
     Ref<Text> text_reward;
-    Ref<RectTransform> star; // decoration only
-    Ref<RawImage> done;      // the tick
+    Ref<RectTransform> star;  // decoration only
+    Ref<RawImage> done;       // the tick
     Ref<RectTransform> claim; // carries the claim button
 
     // The text on the tick's first child (none when the tile has no label).

@@ -39,7 +39,9 @@ void creditCoins(int coins) {
 
 } // namespace
 
-Transform* DailyRewardHandler::panel() const { return bg ? bg->transform().parent() : nullptr; }
+Transform* DailyRewardHandler::panel() const {
+    return bg ? bg->transform().parent() : nullptr;
+}
 
 void DailyRewardHandler::awake() {
     totalRewardDays = 7;
@@ -57,7 +59,6 @@ void DailyRewardHandler::onDestroy() {
     if (listening_) LaunchNotification::LaunchRewardAlert.unsubscribe(rewardAlertListener_);
     listening_ = false;
 }
-
 
 void DailyRewardHandler::SetActiveDailyReward(bool stats) {
     Transform* p = panel();

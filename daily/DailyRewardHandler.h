@@ -23,18 +23,18 @@ class Text;
 
 class DailyRewardHandler : public Component {
 public:
-    Prefab reward;                   // template of one day tile (a DailyReward on its root)
-    Ref<RectTransform> bg;           // holds the tiles; its parent is the panel that scales
-    Ref<DailyReward> dailyReward;    // the tile built last
+    Prefab reward;                // template of one day tile (a DailyReward on its root)
+    Ref<RectTransform> bg;        // holds the tiles; its parent is the panel that scales
+    Ref<DailyReward> dailyReward; // the tile built last
     int totalRewardDays = 7;
     Ref<Text> heading;
-    float dullValue = 0.6f;          // opacity of days still ahead
+    float dullValue = 0.6f; // opacity of days still ahead
     Ref<DailyReward> claimTodayReward;
     Ref<DailyReward> claimTomorrowReward;
     std::array<int, 7> rewardValues{10, 30, 50, 70, 90, 110, 130};
-    Ref<RawImage> rawImage;          // the backdrop, on this component's object
-    int rewardCoins = 0;             // today's reward
-    Ref<Text> rewardText;            // the "+n" that flies to the coin total
+    Ref<RawImage> rawImage; // the backdrop, on this component's object
+    int rewardCoins = 0;    // today's reward
+    Ref<Text> rewardText;   // the "+n" that flies to the coin total
     bool isClaimButtonPressed = false;
 
     // Raised with the coins when the "+n" has reached the coin total.
@@ -62,7 +62,7 @@ private:
     Routine closeAfterClaim();
     Transform* panel() const;
 
-    int builtForDay_ = 0;                // the streak day the tiles show; 0: none built
+    int builtForDay_ = 0; // the streak day the tiles show; 0: none built
     Event<>::Id rewardAlertListener_ = 0;
     bool listening_ = false;
     std::vector<Ref<GameObject>> tiles_;

@@ -57,7 +57,8 @@ void TimeManager::checkConsecutiveDay() {
     strPrevDateTime = Prefs::getString(PREVIOUS_DATE_TIME_KEY);
     std::optional<DateTime> prev = DateTime::parse(strPrevDateTime);
     if (!strPrevDateTime.empty() && !prev) {
-        Log::info("TimeManager: stored \"PreviousDateTime\" \"" + strPrevDateTime + "\" is not a date; the streak starts again");
+        Log::info("TimeManager: stored \"PreviousDateTime\" \"" + strPrevDateTime +
+                  "\" is not a date; the streak starts again");
         PlayerPresfManager::consecutiveDay = 1;
         PlayerPresfManager::Prefs_ConsecutiveDay(1);
     }

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spin::Picture out;
     std::string error;
     spin::PngDecoder::decode(std::string_view(reinterpret_cast<const char*>(data), size), spin::PictureLimits{}, out,
-                            error);
+                             error);
     return 0;
 }

@@ -56,7 +56,9 @@ void setText(const Ref<Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
 
-std::string money(long long amount) { return "$" + std::to_string(amount); }
+std::string money(long long amount) {
+    return "$" + std::to_string(amount);
+}
 
 // A float in its shortest plain form: 120, 140.5, 1000000.
 std::string general(float value) {
@@ -71,7 +73,9 @@ bool isWaitingStatus(JCBridge::RewardVideoStatus s) {
 
 } // namespace
 
-std::string FirstScreenManager::speedText(float value) { return general(value) + " mph"; }
+std::string FirstScreenManager::speedText(float value) {
+    return general(value) + " mph";
+}
 
 std::string FirstScreenManager::boostText(float value) {
     char buf[64];
@@ -79,7 +83,9 @@ std::string FirstScreenManager::boostText(float value) {
     return std::string(buf) + " Gs";
 }
 
-std::string FirstScreenManager::earningText(float value) { return "$" + general(value) + "/hr"; }
+std::string FirstScreenManager::earningText(float value) {
+    return "$" + general(value) + "/hr";
+}
 
 // --- Lifecycle -------------------------------------------------------------------
 
@@ -168,7 +174,9 @@ void FirstScreenManager::loadUpgrades() {
     earningAmount.incrementValue = Prefs::getInt("earningAmountIncrement", earningAmountIncrement);
 }
 
-void FirstScreenManager::UpdateTotalMoney() { setText(totalEarnings, money(Prefs::getInt(moneyKey, 0))); }
+void FirstScreenManager::UpdateTotalMoney() {
+    setText(totalEarnings, money(Prefs::getInt(moneyKey, 0)));
+}
 
 void FirstScreenManager::UpdateTopSpeed() {
     setText(topSpeedLevel, std::to_string(topSpeed.level));
@@ -260,8 +268,10 @@ void FirstScreenManager::onPlayClicked() {
     Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
     // The run about to start already carries the name just chosen.
     playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
-    if (CheckPositionManager* race = CheckPositionManager::instance.get()) race->renamePlayer(playerName);
-    else if (playerNameText) playerNameText->text = playerName;
+    if (CheckPositionManager* race = CheckPositionManager::instance.get())
+        race->renamePlayer(playerName);
+    else if (playerNameText)
+        playerNameText->text = playerName;
     AppPromoCanvas::MenuButtonsClicked = true;
     if (AppPromoCanvas* promo = AppPromoCanvas::instance.get()) promo->HideAd();
 }
@@ -271,7 +281,9 @@ void FirstScreenManager::playerSelectClicked() {
     SceneManager::loadScene(playerSelectionSceneIndex);
 }
 
-void FirstScreenManager::helpClicked() { Log::info("Help Button Clicked"); }
+void FirstScreenManager::helpClicked() {
+    Log::info("Help Button Clicked");
+}
 
 // --- Offline earnings ----------------------------------------------------------
 
@@ -314,6 +326,8 @@ void FirstScreenManager::OnRewarded() {
     closeOfflinePopUp();
 }
 
-void FirstScreenManager::rejectOfflineEarnings() { closeOfflinePopUp(); }
+void FirstScreenManager::rejectOfflineEarnings() {
+    closeOfflinePopUp();
+}
 
 } // namespace spin

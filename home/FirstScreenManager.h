@@ -32,11 +32,11 @@ public:
     // Set when created.
     static inline Ref<FirstScreenManager> instance;
 
-    Ref<GameObject> slider;                     // the help hint, shown after 3 s
-    std::vector<Ref<Image>> menuScreens;        // 0 top speed, 1 boost power, 2 earning amount, 3 spare
-    std::vector<SpriteHandle> activeMenuButtons;  // the frame of each panel's parent
+    Ref<GameObject> slider;                        // the help hint, shown after 3 s
+    std::vector<Ref<Image>> menuScreens;           // 0 top speed, 1 boost power, 2 earning amount, 3 spare
+    std::vector<SpriteHandle> activeMenuButtons;   // the frame of each panel's parent
     std::vector<SpriteHandle> inActiveMenuButtons; // not used
-    Ref<Text> totalEarnings;                    // the money label
+    Ref<Text> totalEarnings;                       // the money label
 
     Ref<Text> topSpeedLevel, topSpeedValue, SpeedCost;
     int topSpeedCost = 10;
@@ -59,8 +59,8 @@ public:
     // The player top's name and position plates; the top's own when not set.
     Ref<TextMesh> playerNameText, playerPosText;
 
-    std::string playerName;  // the display name as stored
-    int earnedAmt = 0;       // offline earnings waiting to be collected
+    std::string playerName; // the display name as stored
+    int earnedAmt = 0;      // offline earnings waiting to be collected
 
     UpgradeItem topSpeed, boostPower, earningAmount;
 
@@ -120,7 +120,7 @@ private:
     void storeUpgrade(const char* prefix, const UpgradeItem& item);
     Routine showHelpLater();
 
-    bool awaitingVideo_ = false; // the double was asked for and its outcome is not in yet
+    bool awaitingVideo_ = false;    // the double was asked for and its outcome is not in yet
     bool bossPlatePending_ = false; // "2nd" goes on the plate after the race set-up has written its own
 };
 

@@ -35,14 +35,22 @@ void setText(GameObject& g, const std::string& text) {
 
 const char* CheckPositionManager::ordinalSuffix(int n) {
     switch (n) {
-    case 1: case 21: case 31: return "st";
-    case 2: case 22: case 32: return "nd";
-    case 3: case 23: case 33: return "rd";
+    case 1:
+    case 21:
+    case 31: return "st";
+    case 2:
+    case 22:
+    case 32: return "nd";
+    case 3:
+    case 23:
+    case 33: return "rd";
     default: return "th";
     }
 }
 
-std::string CheckPositionManager::positionPlate(int n) { return std::to_string(n) + ordinalSuffix(n) + ". "; }
+std::string CheckPositionManager::positionPlate(int n) {
+    return std::to_string(n) + ordinalSuffix(n) + ". ";
+}
 
 void CheckPositionManager::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -135,8 +143,9 @@ void CheckPositionManager::faceOpponents() {
     source->shuffleFacialIndexes();
     opponentFacialIndexes = source->getSelectedOpponentsFacialIndexes();
     auto sprite = [&](int f) {
-        return f >= 0 && f < static_cast<int>(source->oppFacialUIs.size()) ? source->oppFacialUIs[static_cast<std::size_t>(f)]
-                                                                          : SpriteHandle();
+        return f >= 0 && f < static_cast<int>(source->oppFacialUIs.size())
+                   ? source->oppFacialUIs[static_cast<std::size_t>(f)]
+                   : SpriteHandle();
     };
     std::size_t cursor = 0;
     walk(opponents, [&](GameObject& g, OpponentMovement* movement) {
@@ -145,10 +154,12 @@ void CheckPositionManager::faceOpponents() {
         if (auto* r = g.getComponent<MeshRenderer>(); r && f < static_cast<int>(source->oppFacialMats.size()))
             r->setMaterial(source->oppFacialMats[static_cast<std::size_t>(f)]);
         if (movement) movement->oppAssignedExpression = sprite(f);
-        if (board && static_cast<int>(cursor) < L) board->expressionsAsPerPositions[static_cast<std::size_t>(L - 1) - cursor] = sprite(f);
+        if (board && static_cast<int>(cursor) < L)
+            board->expressionsAsPerPositions[static_cast<std::size_t>(L - 1) - cursor] = sprite(f);
         ++cursor;
     });
-    if (board && !source->oppFacialUIs.empty()) board->expressionsAsPerPositions[static_cast<std::size_t>(L)] = source->oppFacialUIs[0];
+    if (board && !source->oppFacialUIs.empty())
+        board->expressionsAsPerPositions[static_cast<std::size_t>(L)] = source->oppFacialUIs[0];
 }
 
 void CheckPositionManager::update() {

@@ -24,10 +24,10 @@ public:
     static inline Static<int> oppObjectNo{0}; // position taken over at the last dash
 
     std::vector<Ref<Transform>> opponents; // element k starts at position L - k
-    Ref<Transform> player;   // the player's top; written by the player's creation, not used here
-    int playerPosNo = 0;     // the player's position as last shown
-    std::string playerName;  // at most 8 characters
-    bool collideFlag = false; // a dash was handled less than 0.8 s ago
+    Ref<Transform> player;                 // the player's top; written by the player's creation, not used here
+    int playerPosNo = 0;                   // the player's position as last shown
+    std::string playerName;                // at most 8 characters
+    bool collideFlag = false;              // a dash was handled less than 0.8 s ago
     std::vector<int> opponentNameIndexes;
     std::vector<int> opponentFacialIndexes;
 

@@ -48,17 +48,28 @@ void DisplayPlayerNumber::swing(float fromDegrees, bool thenLeft) {
     Transform* b = badge();
     if (!b) return;
     b->setLocalEulerAngles(Vec3(0, 0, fromDegrees));
-    Tween::rotateTo(b, Vec3(0), dur).local().delay(effDelay).ease(Ease::OutElastic).link(this).onComplete([this, thenLeft] {
-        if (thenLeft) ShakeEffectLeft();
-        else ShakeEffectRight();
-    });
+    Tween::rotateTo(b, Vec3(0), dur)
+        .local()
+        .delay(effDelay)
+        .ease(Ease::OutElastic)
+        .link(this)
+        .onComplete([this, thenLeft] {
+            if (thenLeft)
+                ShakeEffectLeft();
+            else
+                ShakeEffectRight();
+        });
     // The first swing snaps upright at once; the later ones take their time.
     dur = 1;
     effDelay = 1;
 }
 
-void DisplayPlayerNumber::ShakeEffectRight() { swing(swingDegrees, true); }
+void DisplayPlayerNumber::ShakeEffectRight() {
+    swing(swingDegrees, true);
+}
 
-void DisplayPlayerNumber::ShakeEffectLeft() { swing(-swingDegrees, false); }
+void DisplayPlayerNumber::ShakeEffectLeft() {
+    swing(-swingDegrees, false);
+}
 
 } // namespace spin

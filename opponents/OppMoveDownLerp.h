@@ -9,9 +9,9 @@ namespace spin {
 
 class OppMoveDownLerp : public Component {
 public:
-    float roadPosy = 0;     // road height to come down to
+    float roadPosy = 0;       // road height to come down to
     bool isTriggered = false; // the descent runs while set
-    Vec3 toPos{0};          // current descent target
+    Vec3 toPos{0};            // current descent target
 
     void update() override;
 

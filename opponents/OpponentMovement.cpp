@@ -29,8 +29,10 @@ void OpponentMovement::update() {
     }
     if (isFarColliderEnabled) {
         isFarColliderEnabled = false;
-        if (GoLeft && !GoRight) startRoutine(OppMoveLeftHorizontalEffect());
-        else if (GoRight && !GoLeft) startRoutine(OppMoveRightHorizontalEffect());
+        if (GoLeft && !GoRight)
+            startRoutine(OppMoveLeftHorizontalEffect());
+        else if (GoRight && !GoLeft)
+            startRoutine(OppMoveRightHorizontalEffect());
     }
     const Vec3 p = root.position();
     const bool knocked = RollOn::instance && RollOn::instance->rollFlag;
@@ -38,10 +40,14 @@ void OpponentMovement::update() {
         root.setPosition(Vec3(math::clamp(p.x, -restrictedX, restrictedX), p.y, p.z));
 }
 
-Routine OpponentMovement::OppMoveLeftHorizontalEffect() { return swerve(-1, EndTimeXPos); }
+Routine OpponentMovement::OppMoveLeftHorizontalEffect() {
+    return swerve(-1, EndTimeXPos);
+}
 
 // The right swerve eases over half the time, so it reaches full tilt halfway.
-Routine OpponentMovement::OppMoveRightHorizontalEffect() { return swerve(1, EndTimeXPos * 0.5f); }
+Routine OpponentMovement::OppMoveRightHorizontalEffect() {
+    return swerve(1, EndTimeXPos * 0.5f);
+}
 
 Routine OpponentMovement::swerve(float side, float tiltSpan) {
     const float start = Time::time;

@@ -25,7 +25,8 @@ void PlayerFacialExpressions::start() {
     facialFlag = missedFacialFlag = deadFacialFlag = false;
     hideAll(missedLook_expressionObj);
     hideAll(collisionLook_expressionObj);
-    if (!collisionLook_expressionObj.empty() && collisionLook_expressionObj[0]) collisionLook_expressionObj[0]->setActive(true);
+    if (!collisionLook_expressionObj.empty() && collisionLook_expressionObj[0])
+        collisionLook_expressionObj[0]->setActive(true);
     if (playerDeadFacialExp) playerDeadFacialExp->setActive(false);
     visitedRandNos.clear();
     if (!playerFacialUIs.empty()) playerFacialIndex = playerFacialUIs[0];

@@ -19,14 +19,20 @@ Image* imageOnParent(const Ref<Text>& label) {
     return parent ? parent->gameObject().getComponent<Image>() : nullptr;
 }
 
-bool gameOver() { return GameManager::instance && GameManager::instance->gameOverFlag; }
-bool missed() { return MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag; }
+bool gameOver() {
+    return GameManager::instance && GameManager::instance->gameOverFlag;
+}
+bool missed() {
+    return MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag;
+}
 } // namespace
 
 void RankPalletsManager::start() {
     wmult = static_cast<float>(Screen::width()) / 480.0f;
     redLineFlag = false;
-    for (int k = 0; k < rows; ++k) rowName_[static_cast<std::size_t>(k)] = nameLabels[static_cast<std::size_t>(k)] ? nameLabels[static_cast<std::size_t>(k)]->text : std::string();
+    for (int k = 0; k < rows; ++k)
+        rowName_[static_cast<std::size_t>(k)] =
+            nameLabels[static_cast<std::size_t>(k)] ? nameLabels[static_cast<std::size_t>(k)]->text : std::string();
     // Each row's cross line is built now and hidden, so that a knock-out
     // mid-run only shows it.
     for (int k = 0; k < rows; ++k)
@@ -66,18 +72,26 @@ void RankPalletsManager::update() {
 
 const std::string& RankPalletsManager::name(int i) const {
     static const std::string none;
-    return i >= 0 && i < static_cast<int>(namesAsPerPositions.size()) ? namesAsPerPositions[static_cast<std::size_t>(i)] : none;
+    return i >= 0 && i < static_cast<int>(namesAsPerPositions.size()) ? namesAsPerPositions[static_cast<std::size_t>(i)]
+                                                                      : none;
 }
 
 SpriteHandle RankPalletsManager::face(int i) const {
-    return i >= 0 && i < static_cast<int>(expressionsAsPerPositions.size()) ? expressionsAsPerPositions[static_cast<std::size_t>(i)]
-                                                                            : SpriteHandle();
+    return i >= 0 && i < static_cast<int>(expressionsAsPerPositions.size())
+               ? expressionsAsPerPositions[static_cast<std::size_t>(i)]
+               : SpriteHandle();
 }
 
-bool RankPalletsManager::differs(int k, int i) const { return rowName_[static_cast<std::size_t>(k)] != name(i); }
+bool RankPalletsManager::differs(int k, int i) const {
+    return rowName_[static_cast<std::size_t>(k)] != name(i);
+}
 
-Image* RankPalletsManager::barOf(int k) const { return imageOnParent(nameLabels[static_cast<std::size_t>(k)]); }
-Image* RankPalletsManager::badgeOf(int k) const { return imageOnParent(positionLabels[static_cast<std::size_t>(k)]); }
+Image* RankPalletsManager::barOf(int k) const {
+    return imageOnParent(nameLabels[static_cast<std::size_t>(k)]);
+}
+Image* RankPalletsManager::badgeOf(int k) const {
+    return imageOnParent(positionLabels[static_cast<std::size_t>(k)]);
+}
 
 void RankPalletsManager::show(int i, int k) {
     rowName_[static_cast<std::size_t>(k)] = name(i);
@@ -109,7 +123,8 @@ void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
 
 void RankPalletsManager::showRow(int k, bool on) {
     const auto row = static_cast<std::size_t>(k);
-    GameObject* parts[] = {badgeOf(k) ? &badgeOf(k)->gameObject() : nullptr, barOf(k) ? &barOf(k)->gameObject() : nullptr,
+    GameObject* parts[] = {badgeOf(k) ? &badgeOf(k)->gameObject() : nullptr,
+                           barOf(k) ? &barOf(k)->gameObject() : nullptr,
                            expressionLabels[row] ? &expressionLabels[row]->gameObject() : nullptr};
     for (GameObject* g : parts)
         if (g && g->activeSelf() != on) g->setActive(on);

@@ -27,19 +27,19 @@ public:
     // Set when created.
     static inline Ref<RankPalletsManager> instance;
 
-    SpriteHandle nameBar;       // normal background of a row's name
-    SpriteHandle nameBarDead;   // crossed-out background
-    SpriteHandle deadFacialUI;  // face of a crossed-out row
+    SpriteHandle nameBar;                       // normal background of a row's name
+    SpriteHandle nameBarDead;                   // crossed-out background
+    SpriteHandle deadFacialUI;                  // face of a crossed-out row
     std::array<Ref<Text>, rows> positionLabels; // parent image: the row's number badge
     std::array<Ref<Text>, rows> nameLabels;     // parent image: the row's name bar
     std::array<Ref<Image>, rows> expressionLabels;
-    std::vector<std::string> namesAsPerPositions;        // index = position - 1
+    std::vector<std::string> namesAsPerPositions; // index = position - 1
     std::vector<SpriteHandle> expressionsAsPerPositions;
-    double lastInterval = 0;    // real time of the last refresh
-    float wmult = 1;            // screen width / 480
+    double lastInterval = 0; // real time of the last refresh
+    float wmult = 1;         // screen width / 480
     bool redLineFlag = false;
     Ref<GameObject> crossLineImg; // the most recent cross line
-    Ref<GameObject> panel;      // the board's visible part: shown while the level has opponents
+    Ref<GameObject> panel;        // the board's visible part: shown while the level has opponents
 
     // Real seconds between refreshes.
     static constexpr double refreshSeconds = 0.2;

@@ -16,7 +16,9 @@
 
 namespace spin {
 namespace {
-bool missed() { return MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag; }
+bool missed() {
+    return MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag;
+}
 } // namespace
 
 void RollOn::awake() {
@@ -47,7 +49,8 @@ void RollOn::dash(float playerX) {
         CheckPositionManager::oppObjectNo = oppMov->oppAssignedSno;
         oppMov->oppAssignedSno += 1;
         RankPalletsManager* board = RankPalletsManager::instance.get();
-        if (!MissedOppDashEffect::missGameOverFlag && board) board->place(oppMov->oppAssignedSno - 1, oppMov->oppAssignedName, oppMov->oppAssignedExpression);
+        if (!MissedOppDashEffect::missGameOverFlag && board)
+            board->place(oppMov->oppAssignedSno - 1, oppMov->oppAssignedName, oppMov->oppAssignedExpression);
     }
     UINameFlag = true;
     const int n = Random::range(1, 3);

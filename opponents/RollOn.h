@@ -26,9 +26,9 @@ public:
     // A dash happened less than 0.7 s of game time ago; cleared whenever a RollOn is created.
     static inline Static<bool> oppRollOnFlag{false};
 
-    bool rollFlag = false;       // dashed: flying off the track
-    bool dirLeftFlag = false;    // knocked toward -x (the player came from its right)
-    bool dirRightFlag = false;   // knocked toward +x
+    bool rollFlag = false;     // dashed: flying off the track
+    bool dirLeftFlag = false;  // knocked toward -x (the player came from its right)
+    bool dirRightFlag = false; // knocked toward +x
     Vec3 sideDirectionRight{1, 0, 0};
     Vec3 sideDirectionLeft{-1, 0, 0};
     Vec3 forwardDirection{0, 0, 3};

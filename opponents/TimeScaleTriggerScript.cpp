@@ -18,9 +18,13 @@ namespace spin {
 namespace {
 constexpr const char* missingBadge = "TimeScaleTriggerScript: the hit badge object is missing";
 
-int levelNum() { return LevelManager::instance ? LevelManager::instance->playingLevelNum : 0; }
+int levelNum() {
+    return LevelManager::instance ? LevelManager::instance->playingLevelNum : 0;
+}
 
-bool grounded() { return MovementController::instance && MovementController::instance->isGrounded; }
+bool grounded() {
+    return MovementController::instance && MovementController::instance->isGrounded;
+}
 
 // Formatted as a stream would print the float (six significant digits), on the
 // stack: the lines come mid-run.
@@ -51,7 +55,9 @@ void TimeScaleTriggerScript::onTriggerEnter(Collider& other) {
     if (levelNum() <= 2 || armedByMiss()) startRoutine(showBadge());
 }
 
-bool TimeScaleTriggerScript::armedByMiss() { return MissedOppDashEffect::firstOppMissFlag == 1 && levelNum() > 1; }
+bool TimeScaleTriggerScript::armedByMiss() {
+    return MissedOppDashEffect::firstOppMissFlag == 1 && levelNum() > 1;
+}
 
 Routine TimeScaleTriggerScript::showBadge() {
     co_await nextFrame();
@@ -65,8 +71,10 @@ Routine TimeScaleTriggerScript::showBadge() {
 }
 
 void TimeScaleTriggerScript::hideBadge() {
-    if (HitBadge) HitBadge->gameObject().setActive(false);
-    else Log::error(missingBadge);
+    if (HitBadge)
+        HitBadge->gameObject().setActive(false);
+    else
+        Log::error(missingBadge);
 }
 
 void TimeScaleTriggerScript::update() {
@@ -85,8 +93,7 @@ void TimeScaleTriggerScript::update() {
     } else if (armedByMiss()) {
         // Past level 1 a stored miss slows time at every far volume until the
         // dash that follows it; each volume spends its slow motion once.
-        if (FarColliderFlag && !timeScaleFlag && grounded() && !GlobalValues::isPaused)
-            Time::timeScale = slowScale;
+        if (FarColliderFlag && !timeScaleFlag && grounded() && !GlobalValues::isPaused) Time::timeScale = slowScale;
         if (RollOn::oppRollOnFlag && !collideFlag) {
             if (FarColliderFlag) timeScaleFlag = true;
             endSlowMotionAtDash();

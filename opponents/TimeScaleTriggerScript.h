@@ -25,10 +25,10 @@ public:
     static inline Static<float> timeScaleSpeed{2};
 
     Ref<OpponentMovement> oppMovScript;
-    Ref<Transform> HitBadge;         // the hit-badge prompt
-    bool FarColliderFlag = false;    // the player's top has entered
-    bool timeScaleFlag = false;      // this one has spent the slow motion
-    bool collideFlag = false;        // a dash was handled less than 0.8 s ago
+    Ref<Transform> HitBadge;      // the hit-badge prompt
+    bool FarColliderFlag = false; // the player's top has entered
+    bool timeScaleFlag = false;   // this one has spent the slow motion
+    bool collideFlag = false;     // a dash was handled less than 0.8 s ago
     Vec3 toScaleHitBadge{0.25f, 0.8f, 1.8f};
 
     // Time scale of the slow motion (lerp(1, 0.45, 1)).

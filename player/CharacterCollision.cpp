@@ -12,7 +12,9 @@ bool CharacterCollision::isFatal(const Collider& other) {
     return g.compareTag("dead") || g.compareTag("ground");
 }
 
-void CharacterCollision::start() { isCharacterHit = false; }
+void CharacterCollision::start() {
+    isCharacterHit = false;
+}
 
 void CharacterCollision::onTriggerEnter(Collider& other) {
     if (!isFatal(other)) return;

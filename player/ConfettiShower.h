@@ -21,15 +21,15 @@ public:
     std::vector<Ref<Transform>> pieces; // the cards, set in the scene
     float upSpeedMin = 7;               // launch speed up, drawn per card
     float upSpeedMax = 13;
-    float sideSpeed = 4;                // sideways and forward launch speed, at most
-    float gravity = 9;                  // pull while a card still rises
-    float fallSpeed = 2.2f;             // the slow drift down once it falls
-    float swayAmount = 1.4f;            // sideways flutter while falling
-    float spinMin = 240;                // degrees per second about the card's own axis
+    float sideSpeed = 4;     // sideways and forward launch speed, at most
+    float gravity = 9;       // pull while a card still rises
+    float fallSpeed = 2.2f;  // the slow drift down once it falls
+    float swayAmount = 1.4f; // sideways flutter while falling
+    float spinMin = 240;     // degrees per second about the card's own axis
     float spinMax = 720;
-    float launchWindow = 1.2f;          // cards leave over this many seconds at first
-    float relaunchDepth = 2;            // how far below the launch point a card goes before it goes up again
-    std::uint32_t seed = 0;             // 0: fixed per run from the object
+    float launchWindow = 1.2f; // cards leave over this many seconds at first
+    float relaunchDepth = 2;   // how far below the launch point a card goes before it goes up again
+    std::uint32_t seed = 0;    // 0: fixed per run from the object
 
     void onEnable() override;
     void update() override;
@@ -45,8 +45,8 @@ private:
         Quat base{1, 0, 0, 0};
         float spin = 0, angle = 0;
         float swayPhase = 0, swayRate = 0;
-        float wait = 0;       // seconds before the card leaves
-        bool waiting = true;  // not launched yet
+        float wait = 0;      // seconds before the card leaves
+        bool waiting = true; // not launched yet
     };
 
     void launch(Flight& f);

@@ -40,7 +40,8 @@ void EnergyLevel::update() {
     const bool over = gm && gm->gameOverFlag;
     const bool grounded = MovementController::instance && MovementController::instance->isGrounded;
     const bool missed = MissedOppDashEffect::instance && MissedOppDashEffect::instance->missedFlag;
-    const bool complete = LevelManager::isLevelComplete || (MovementController::instance && MovementController::instance->isLevelComplete);
+    const bool complete = LevelManager::isLevelComplete ||
+                          (MovementController::instance && MovementController::instance->isLevelComplete);
     // A completed level stops the drain: a later time-out would run the game
     // over on top of the level-complete screen and report a won level lost.
     if (GlobalValues::gameStarted && grounded && !over && !missed && !complete)
@@ -56,7 +57,8 @@ void EnergyLevel::update() {
         energyTimeOut = true;
         if (scalePointTimer) scalePointTimer->setLocalScale(Vec3(emptyLevel, 1, 1));
         if (LattuDeathEffectObj)
-            if (auto* death = LattuDeathEffectObj->gameObject().getComponent<LattuPlayerDeathEffect>()) death->setEnabled(true);
+            if (auto* death = LattuDeathEffectObj->gameObject().getComponent<LattuPlayerDeathEffect>())
+                death->setEnabled(true);
         if (gm && !over) gm->GameOver(); // a run already lost is not ended twice
         faceCamera();
         return;

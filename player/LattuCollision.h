@@ -15,8 +15,8 @@ public:
     // The top is hit; cleared before this component's first frame.
     static inline Static<bool> isLattuHit{false};
 
-    Ref<Transform> mainCamera;   // handed over when the top is created
-    Ref<Transform> winEffect;    // the scene's win effect, hidden until a level complete
+    Ref<Transform> mainCamera;    // handed over when the top is created
+    Ref<Transform> winEffect;     // the scene's win effect, hidden until a level complete
     bool playerFalseFlag = false; // the fall below the world was handled
     bool winEffectFlag = false;   // the win effect was shown
 

@@ -27,8 +27,7 @@ Routine LattuPlayerDeathEffect::rotateLattu() {
             }
         }
         const WobbleCycle cycle{rotationMultiplier, LeftRotateAngle, RightRotateAngle, StartRotation};
-        for (int step = 0; step < 4; ++step)
-            co_await wobbleStep(body, cycle.at(step, 0), cycle.at(step, 1), endTime);
+        for (int step = 0; step < 4; ++step) co_await wobbleStep(body, cycle.at(step, 0), cycle.at(step, 1), endTime);
         if (!speedAchieved) lattuVelocity += 1;
     }
 }

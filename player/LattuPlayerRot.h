@@ -12,9 +12,9 @@ class Transform;
 
 class LattuPlayerRot : public Component {
 public:
-    Ref<Transform> lattuObj;        // the spinning body
-    Ref<GameObject> cam;            // the scene camera's object
-    bool flipCompleteFlag = false;  // set by the unused flip routines
+    Ref<Transform> lattuObj;       // the spinning body
+    Ref<GameObject> cam;           // the scene camera's object
+    bool flipCompleteFlag = false; // set by the unused flip routines
 
     void start() override;
     void update() override;

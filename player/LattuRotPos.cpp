@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void LattuRotPos::start() { tempPos = transform().position(); }
+void LattuRotPos::start() {
+    tempPos = transform().position();
+}
 
 void LattuRotPos::update() {
     if (tempPos.x == 0) return;

@@ -46,7 +46,9 @@
 namespace spin {
 
 namespace {
-Vec3 withX(Vec3 v, float x) { return {x, v.y, v.z}; }
+Vec3 withX(Vec3 v, float x) {
+    return {x, v.y, v.z};
+}
 } // namespace
 
 Quat MovementController::upToNormal(Vec3 normal) {
@@ -212,7 +214,9 @@ void MovementController::OffNamePlate() {
 
 // --- Every physics step -------------------------------------------------------
 
-void MovementController::fixedUpdate() { manageRigidBody(); }
+void MovementController::fixedUpdate() {
+    manageRigidBody();
+}
 
 void MovementController::manageRigidBody() {
     const float y = transform().position().y;
@@ -444,7 +448,9 @@ bool MovementController::collectRing(GameObject& volume) {
     return true;
 }
 
-void MovementController::playSound(const char* name) { SoundManager::PlayEffect(name); }
+void MovementController::playSound(const char* name) {
+    SoundManager::PlayEffect(name);
+}
 
 Component* MovementController::followCamera() const {
     return cam ? cam->getComponent<CustomSmoothFollow>() : nullptr;

@@ -65,25 +65,25 @@ public:
     float distanceCovered = 0;      // top z - startPoint z
     bool pointsGiven = false;       // landing-bonus state
     bool bonusShown = false;
-    int airTimePoints = 0;          // trunc(airTime x 100) at the last landing
-    Ref<Animator> bikeAnimator;     // body model states "dropEffectBike", "stillBike"
-    Ref<Transform> tempRoad;        // the road piece "fallingDown" opens
-    Ref<GameObject> animObject;     // the two hands that push the top, each with "HandAnim"
+    int airTimePoints = 0;      // trunc(airTime x 100) at the last landing
+    Ref<Animator> bikeAnimator; // body model states "dropEffectBike", "stillBike"
+    Ref<Transform> tempRoad;    // the road piece "fallingDown" opens
+    Ref<GameObject> animObject; // the two hands that push the top, each with "HandAnim"
     Ref<GameObject> animObject2;
-    Ref<Animation> anim;            // the hands' clip players, taken before the first frame
+    Ref<Animation> anim; // the hands' clip players, taken before the first frame
     Ref<Animation> anim2;
-    Ref<GameObject> namePosPlane;   // the player's name plate
+    Ref<GameObject> namePosPlane;     // the player's name plate
     Ref<GameObject> handAnimParticle; // particles shown while the hands push
-    Ref<GameObject> cam;            // the camera rig: parent of the scene's camera
-    bool addForceFlag = false;      // extra downward pull after "fallingDown"
-    bool jumpFlag = false;          // a jump is counted for this flight
-    bool flipFlag = false;          // LattuPlayerRot flips the top and clears it
-    bool followBossFlag = false;    // the follow camera follows the boss
-    Ref<Transform> LattuBossTemp;   // the boss (tagged "LattuBoss") on boss levels
-    float initialX = 0;             // x before the first frame
-    int objectCount = 0;            // child count of the last prop hit
-    std::string trigger = "empty";  // name of the last ring group collected
-    bool recorded = false;          // hitForce has been recorded
+    Ref<GameObject> cam;              // the camera rig: parent of the scene's camera
+    bool addForceFlag = false;        // extra downward pull after "fallingDown"
+    bool jumpFlag = false;            // a jump is counted for this flight
+    bool flipFlag = false;            // LattuPlayerRot flips the top and clears it
+    bool followBossFlag = false;      // the follow camera follows the boss
+    Ref<Transform> LattuBossTemp;     // the boss (tagged "LattuBoss") on boss levels
+    float initialX = 0;               // x before the first frame
+    int objectCount = 0;              // child count of the last prop hit
+    std::string trigger = "empty";    // name of the last ring group collected
+    bool recorded = false;            // hitForce has been recorded
 
     void awake() override;
     void start() override;

@@ -13,8 +13,8 @@ class MovementController;
 
 class NamePlateKeeper : public Component {
 public:
-    Ref<GameObject> plate;            // the name plate, set by the prefab
-    Ref<MovementController> top;      // the top's controller, set by the prefab
+    Ref<GameObject> plate;       // the name plate, set by the prefab
+    Ref<MovementController> top; // the top's controller, set by the prefab
 
     void lateUpdate() override;
 };

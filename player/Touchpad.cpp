@@ -19,7 +19,9 @@ void Touchpad::update() {
     isDragged = false;
 }
 
-void Touchpad::onPointerDown(const PointerEvent&) { isPressed = true; }
+void Touchpad::onPointerDown(const PointerEvent&) {
+    isPressed = true;
+}
 
 void Touchpad::onPointerUp(const PointerEvent&) {
     isPressed = false;

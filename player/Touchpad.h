@@ -11,10 +11,10 @@ namespace spin {
 
 class Touchpad : public Component, public PointerDownHandler, public PointerUpHandler, public DragHandler {
 public:
-    float speed = 1;              // side speed per pixel of drag per event
-    bool isPressed = false;       // a pointer is down on the pad
-    float horizontalValue = 0;    // the current steering value
-    bool isDragged = false;       // a drag event arrived since the last frame step
+    float speed = 1;           // side speed per pixel of drag per event
+    bool isPressed = false;    // a pointer is down on the pad
+    float horizontalValue = 0; // the current steering value
+    bool isDragged = false;    // a drag event arrived since the last frame step
 
     float HorizontalValue() const { return horizontalValue; }
     bool IsPressed() const { return isPressed; }

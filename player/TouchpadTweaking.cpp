@@ -39,7 +39,9 @@ void TouchpadTweaking::DecreaseTouchpadValue() {
     DisplayTouchpadValue();
 }
 
-float TouchpadTweaking::GetTouchpadValue() const { return Prefs::getFloat(TOUCHPAD_KEY, defaultValue); }
+float TouchpadTweaking::GetTouchpadValue() const {
+    return Prefs::getFloat(TOUCHPAD_KEY, defaultValue);
+}
 
 void TouchpadTweaking::SetTouchpadValue(float value) {
     Prefs::setFloat(TOUCHPAD_KEY, value);

@@ -15,9 +15,9 @@ public:
     static constexpr const char* TOUCHPAD_KEY = "TouchpadValue";
     static constexpr float defaultValue = 3;
 
-    Ref<Touchpad> touchpad;          // the pad it tunes
+    Ref<Touchpad> touchpad;           // the pad it tunes
     float touchpadAddendValue = 0.5f; // the step of one press
-    Ref<Text> touchpadText;          // shows the sensitivity
+    Ref<Text> touchpadText;           // shows the sensitivity
 
     // Shows and applies the stored sensitivity.
     void start() override;

@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void WheelCollision::start() { isWheelHit = false; }
+void WheelCollision::start() {
+    isWheelHit = false;
+}
 
 void WheelCollision::onTriggerEnter(Collider& other) {
     if (other.gameObject().compareTag("dead")) isWheelHit = true;

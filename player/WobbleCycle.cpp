@@ -14,7 +14,9 @@ Vec3 WobbleCycle::pose(int step) const {
     }
 }
 
-Quat WobbleCycle::at(int step, float t) const { return math::lerp(math::euler(pose(step)), math::euler(pose(step + 1)), t); }
+Quat WobbleCycle::at(int step, float t) const {
+    return math::lerp(math::euler(pose(step)), math::euler(pose(step + 1)), t);
+}
 
 Routine wobbleStep(Ref<Transform> body, Quat from, Quat to, float length, Vec3 perFrame) {
     const float begin = Time::time;

@@ -100,7 +100,9 @@ std::string AppPromoButton::DeviceID() {
     return id;
 }
 
-std::string AppPromoButton::PromoAppID() const { return urlSafe(replaceAll(ClickedAppID, ".", "_DOT_")); }
+std::string AppPromoButton::PromoAppID() const {
+    return urlSafe(replaceAll(ClickedAppID, ".", "_DOT_"));
+}
 
 std::string AppPromoButton::reportQuery() const {
     return "?AppID=" + AppID + "&PromoAppID=" + PromoAppID() + "&DeviceID=" + DeviceID();
@@ -108,7 +110,9 @@ std::string AppPromoButton::reportQuery() const {
 
 // --- Start -------------------------------------------------------------------
 
-void AppPromoButton::awake() { BaseUrl = Settings::current().promoBaseUrl + "AppPromoAndroid/"; }
+void AppPromoButton::awake() {
+    BaseUrl = Settings::current().promoBaseUrl + "AppPromoAndroid/";
+}
 
 void AppPromoButton::start() {
     if (AppPromoTransform::DeletePrefsStatic) Prefs::deleteAll();
@@ -149,7 +153,9 @@ void AppPromoButton::start() {
 }
 
 // A click report cut short (its frame was hidden) must not block clicks for good.
-void AppPromoButton::onDisable() { didOpenURL = false; }
+void AppPromoButton::onDisable() {
+    didOpenURL = false;
+}
 
 Vec2 AppPromoButton::parentSize() const {
     Transform* parent = transform().parent();
@@ -182,7 +188,8 @@ Routine AppPromoButton::registerGame() {
 }
 
 Routine AppPromoButton::registerDevice() {
-    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "registerappiddeviceid?AppID=" + AppID + "&DeviceID=" + DeviceID(), textReplyLimits());
+    std::shared_ptr<HttpTransfer> t =
+        Http::get(BaseUrl + "registerappiddeviceid?AppID=" + AppID + "&DeviceID=" + DeviceID(), textReplyLimits());
     co_await finished(t);
     if (!t->succeeded()) co_return;
     Prefs::setInt(IsDeviceRegistered, 1);
@@ -202,13 +209,16 @@ Routine AppPromoButton::promotionEnabled() {
 }
 
 Routine AppPromoButton::category() {
-    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getcategoryidfromourappid?AppID=" + AppID, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t =
+        Http::get(BaseUrl + "getcategoryidfromourappid?AppID=" + AppID, textReplyLimits());
     co_await finished(t);
     if (t->succeeded()) co_await appList(withoutQuotes(t->body()));
 }
 
 Routine AppPromoButton::appList(std::string categoryId) {
-    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getallappidsfromdeviceid?DeviceID=" + DeviceID() + "&CategoryID=" + urlSafe(categoryId), textReplyLimits());
+    std::shared_ptr<HttpTransfer> t =
+        Http::get(BaseUrl + "getallappidsfromdeviceid?DeviceID=" + DeviceID() + "&CategoryID=" + urlSafe(categoryId),
+                  textReplyLimits());
     co_await finished(t);
     if (!t->succeeded()) {
         // No list: a click still leads to the last promoted page, or the default app's.
@@ -235,13 +245,15 @@ Routine AppPromoButton::appList(std::string categoryId) {
 
 Routine AppPromoButton::pictureAddress(std::string promoAppId) {
     if (promoAppId.empty() || promoAppId == "0") co_return;
-    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getimagefromappid?PromoAppID=" + promoAppId, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t =
+        Http::get(BaseUrl + "getimagefromappid?PromoAppID=" + promoAppId, textReplyLimits());
     co_await finished(t);
     if (t->succeeded()) co_await picture(withoutQuotes(t->body()), adNumber);
 }
 
 Routine AppPromoButton::orientation(std::string promoAppId) {
-    std::shared_ptr<HttpTransfer> t = Http::get(BaseUrl + "getorientationfromappid?PromoAppID=" + promoAppId, textReplyLimits());
+    std::shared_ptr<HttpTransfer> t =
+        Http::get(BaseUrl + "getorientationfromappid?PromoAppID=" + promoAppId, textReplyLimits());
     co_await finished(t);
     if (!t->succeeded()) co_return;
     isPortrait = withoutQuotes(t->body()) == "Portrait";
@@ -315,7 +327,9 @@ Routine AppPromoButton::picture(std::string url, int index) {
     if (!portrait) sizeButton(false);
 }
 
-void AppPromoButton::GifReady() { signalReady(); }
+void AppPromoButton::GifReady() {
+    signalReady();
+}
 
 // Raises the ready event, then switches the frame off and on, so that everything under it is enabled afresh.
 void AppPromoButton::signalReady() {
@@ -351,6 +365,8 @@ void AppPromoButton::OpenURL() {
     UrlOpener::open(resultString);
 }
 
-void AppPromoButton::deletePrefs() { Prefs::deleteAll(); }
+void AppPromoButton::deletePrefs() {
+    Prefs::deleteAll();
+}
 
 } // namespace spin

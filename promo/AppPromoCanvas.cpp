@@ -30,7 +30,8 @@ bool hasGifPicture(RawImage* image) {
 
 AppPromoButton* AppPromoCanvas::buttonOf(int frame) {
     auto& frames = AppPromoTransform::appPromoFramesStatic.get();
-    if (frame < 0 || frame >= static_cast<int>(frames.size()) || !frames[static_cast<std::size_t>(frame)]) return nullptr;
+    if (frame < 0 || frame >= static_cast<int>(frames.size()) || !frames[static_cast<std::size_t>(frame)])
+        return nullptr;
     return frames[static_cast<std::size_t>(frame)]->gameObject().getComponentInChildren<AppPromoButton>(true);
 }
 
@@ -130,9 +131,15 @@ void AppPromoCanvas::menuButtonPressed() {
     HideAdStatic();
 }
 
-Transform* AppPromoCanvas::getGameLostTransform() { return instance ? instance->gameLostTransform.get() : nullptr; }
-Transform* AppPromoCanvas::getGameWonTransform() { return instance ? instance->gameWonTransform.get() : nullptr; }
-Transform* AppPromoCanvas::getGamePauseTransform() { return instance ? instance->gamePauseTransform.get() : nullptr; }
+Transform* AppPromoCanvas::getGameLostTransform() {
+    return instance ? instance->gameLostTransform.get() : nullptr;
+}
+Transform* AppPromoCanvas::getGameWonTransform() {
+    return instance ? instance->gameWonTransform.get() : nullptr;
+}
+Transform* AppPromoCanvas::getGamePauseTransform() {
+    return instance ? instance->gamePauseTransform.get() : nullptr;
+}
 Transform* AppPromoCanvas::getGameMainScreenTransform() {
     return instance ? instance->gameMainScreenTransform.get() : nullptr;
 }
@@ -168,7 +175,9 @@ Routine AppPromoCanvas::delayThenShow(int delay, Ref<Transform> adTransform) {
     co_await afterDelay(adTransform);
 }
 
-void AppPromoCanvas::showAdsAfterDelay(Transform* adTransform) { startRoutine(afterDelay(Ref<Transform>(adTransform))); }
+void AppPromoCanvas::showAdsAfterDelay(Transform* adTransform) {
+    startRoutine(afterDelay(Ref<Transform>(adTransform)));
+}
 
 Routine AppPromoCanvas::afterDelay(Ref<Transform> adTransform) {
     co_await waitRealSeconds(AppPromoTransform::delayBetweenAdSecondsStatic);

@@ -11,7 +11,9 @@
 namespace spin {
 
 namespace {
-AppPromoCanvas* theCanvas() { return AppPromoCanvas::instance.get(); }
+AppPromoCanvas* theCanvas() {
+    return AppPromoCanvas::instance.get();
+}
 bool canvasActive() {
     AppPromoCanvas* c = theCanvas();
     return c && c->gameObject().activeInHierarchy();
@@ -136,7 +138,9 @@ void AppPromoTransform::HideAdStatic() {
     if (instance) instance->HideAd();
 }
 
-void AppPromoTransform::giveDelayBetweenAds(int index, int delay) { startRoutine(delayThenShow(delay)); }
+void AppPromoTransform::giveDelayBetweenAds(int index, int delay) {
+    startRoutine(delayThenShow(delay));
+}
 
 Routine AppPromoTransform::delayThenShow(int delay) {
     co_await waitRealSeconds(delay);
@@ -144,7 +148,9 @@ Routine AppPromoTransform::delayThenShow(int delay) {
     co_await afterDelay();
 }
 
-void AppPromoTransform::showAdsAfterDelay() { startRoutine(afterDelay()); }
+void AppPromoTransform::showAdsAfterDelay() {
+    startRoutine(afterDelay());
+}
 
 Routine AppPromoTransform::afterDelay() {
     co_await waitRealSeconds(delayBetweenAdSecondsStatic);

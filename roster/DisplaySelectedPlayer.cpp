@@ -69,14 +69,25 @@ void DisplaySelectedPlayer::shake(float fromDegrees, bool thenLeft) {
     Transform* b = badge();
     if (!b) return;
     b->setLocalEulerAngles(Vec3(0, 0, fromDegrees));
-    Tween::rotateTo(b, Vec3(0), dur).local().delay(effDelay).ease(Ease::OutElastic).link(this).onComplete([this, thenLeft] {
-        if (thenLeft) ShakeEffectLeft();
-        else ShakeEffectRight();
-    });
+    Tween::rotateTo(b, Vec3(0), dur)
+        .local()
+        .delay(effDelay)
+        .ease(Ease::OutElastic)
+        .link(this)
+        .onComplete([this, thenLeft] {
+            if (thenLeft)
+                ShakeEffectLeft();
+            else
+                ShakeEffectRight();
+        });
 }
 
-void DisplaySelectedPlayer::ShakeEffectRight() { shake(wiggleDegrees, true); }
+void DisplaySelectedPlayer::ShakeEffectRight() {
+    shake(wiggleDegrees, true);
+}
 
-void DisplaySelectedPlayer::ShakeEffectLeft() { shake(-wiggleDegrees, false); }
+void DisplaySelectedPlayer::ShakeEffectLeft() {
+    shake(-wiggleDegrees, false);
+}
 
 } // namespace spin

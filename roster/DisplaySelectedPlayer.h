@@ -14,14 +14,14 @@ class GameObject;
 
 class DisplaySelectedPlayer : public Component {
 public:
-    Ref<PlayerList> playerList;         // the roster the model is taken from; the shared one when not set
+    Ref<PlayerList> playerList; // the roster the model is taken from; the shared one when not set
     int selectedPlayer = 0;
     Ref<Transform> spawnPoint;          // the model's parent (its parent), place and scale
     Ref<Text> text_displayNewCharacter; // the badge's text; its parent is the badge
     int totalNewPlayers = 0;
-    float effDelay = 0.5f;              // the first wiggle's delay and duration
+    float effDelay = 0.5f; // the first wiggle's delay and duration
     float dur = 1.0f;
-    Ref<GameObject> model;              // the model placed at awake
+    Ref<GameObject> model; // the model placed at awake
 
     void awake() override;
     void start() override;

@@ -31,8 +31,10 @@ void GameStatistics::Counter::load() {
 }
 
 std::array<GameStatistics::Counter*, 10> GameStatistics::counters() {
-    return {&Jump_X_times,           &Die_X_Times,           &Five_Levels_Passed,    &Hit_Obstacles_X_Times,
-            &Hit_Opponents_X_Times,  &Perfect_Levels_X_Times, &Reach_X3_Speed_X_Times, &Reach_X5_Speed_X_Times,
+    return {&Jump_X_times,           &Die_X_Times,
+            &Five_Levels_Passed,     &Hit_Obstacles_X_Times,
+            &Hit_Opponents_X_Times,  &Perfect_Levels_X_Times,
+            &Reach_X3_Speed_X_Times, &Reach_X5_Speed_X_Times,
             &Reach_X7_Speed_X_Times, &Earn_Money_X_Times};
 }
 

@@ -35,10 +35,12 @@ void show(Component* c, bool on) {
 int statusOf(int number) {
     const std::vector<int>& stats = PlayerPresfManager::playersStatsValue.get();
     return number > 0 && static_cast<std::size_t>(number) < stats.size() ? stats[static_cast<std::size_t>(number)]
-                                                                          : PlayerStatsEnum::locked;
+                                                                         : PlayerStatsEnum::locked;
 }
 
-bool onFirstSceneLayer(const Camera* cam) { return cam && cam->gameObject().layer == layers::FirstScene; }
+bool onFirstSceneLayer(const Camera* cam) {
+    return cam && cam->gameObject().layer == layers::FirstScene;
+}
 } // namespace
 
 const char* LaunchNotification::ordinalSuffix(int day) {
@@ -81,8 +83,8 @@ void LaunchNotification::awake() {
     outOfScreenPos = Vec3(0, screenHeight() * 1.2f, 0);
 
     sceneListener_ = SceneManager::sceneLoaded.subscribe([this](const std::string&, int) { onSceneLoaded(); });
-    unlockListener_ =
-        NotificationHandler::ShowGamePlayNotification.subscribe([this](PlayerData* d, int i) { OnGamePlayUnlock(d, i); });
+    unlockListener_ = NotificationHandler::ShowGamePlayNotification.subscribe(
+        [this](PlayerData* d, int i) { OnGamePlayUnlock(d, i); });
     dayListener_ = TimeManager::OnconsecutiveDay.subscribe([this](int day) { OnconsecutiveDay(day); });
     listening_ = true;
 }
@@ -201,7 +203,9 @@ void LaunchNotification::OnconsecutiveDay(int day) {
     if (SceneManager::activeSceneName() != "FirstScene") rewardCheck();
 }
 
-void LaunchNotification::OnRewardClosed() { countMainScreenEntry = 0; }
+void LaunchNotification::OnRewardClosed() {
+    countMainScreenEntry = 0;
+}
 
 // --- Scene loads -----------------------------------------------------------------
 
@@ -247,7 +251,9 @@ void LaunchNotification::rewardCheck() {
     if (unlockPlayerIndex.empty() && countMainScreenEntry > 1) LaunchRewardAlert.raise();
 }
 
-void LaunchNotification::OnBgAnimationCompleted() { rewardCheck(); }
+void LaunchNotification::OnBgAnimationCompleted() {
+    rewardCheck();
+}
 
 // --- Unlock alert ----------------------------------------------------------------
 

@@ -32,10 +32,10 @@ class Transform;
 class LaunchNotification : public Component {
 public:
     static inline Ref<LaunchNotification> instance;
-    static inline Event<> OnCompleteNotification; // the banner has gone
-    static inline Event<> OnLaunchUnlockAlert;    // the unlock alert opens
-    static inline Event<> LaunchRewardAlert;      // the daily reward may open
-    static inline Event<> OnPlayerChanged;        // the selected top changed
+    static inline Event<> OnCompleteNotification;      // the banner has gone
+    static inline Event<> OnLaunchUnlockAlert;         // the unlock alert opens
+    static inline Event<> LaunchRewardAlert;           // the daily reward may open
+    static inline Event<> OnPlayerChanged;             // the selected top changed
     static inline Static<int> displayCount{0};         // alerts shown in the current series
     static inline Static<int> countMainScreenEntry{0}; // scene loads since the reward panel last closed
 
@@ -56,8 +56,8 @@ public:
     Ref<PlayerList> playerlist;
     Ref<Canvas> canvas;
     float actualPlaneDistance = 100;
-    Ref<GameObject> plr;             // the model in the banner
-    Ref<GameObject> plrUnlockAlert;  // the model in the alert
+    Ref<GameObject> plr;            // the model in the banner
+    Ref<GameObject> plrUnlockAlert; // the model in the alert
     std::vector<int> unlockPlayerIndex;
     std::string launchNotificationSceneName;
     Ref<Camera> notificationCamera;

@@ -19,7 +19,7 @@ constexpr float bannerGap = 1.0f;
 int statusOf(int number) {
     const std::vector<int>& stats = PlayerPresfManager::playersStatsValue.get();
     return number > 0 && static_cast<std::size_t>(number) < stats.size() ? stats[static_cast<std::size_t>(number)]
-                                                                          : PlayerStatsEnum::locked;
+                                                                         : PlayerStatsEnum::locked;
 }
 } // namespace
 
@@ -31,9 +31,8 @@ void NotificationHandler::awake() {
 }
 
 void NotificationHandler::start() {
-    completeListener_ = LaunchNotification::OnCompleteNotification.subscribe([this] {
-        invoke([this] { isNotificationInProgress = 0; }, bannerGap);
-    });
+    completeListener_ = LaunchNotification::OnCompleteNotification.subscribe(
+        [this] { invoke([this] { isNotificationInProgress = 0; }, bannerGap); });
     listensToBanner_ = true;
 }
 

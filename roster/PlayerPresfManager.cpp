@@ -8,7 +8,9 @@ namespace {
 constexpr const char* consecutiveDayKey = "consecutiveDay";
 constexpr const char* receivedRewardDayNumKey = "receivedRewardDayNum";
 
-std::string statsKey(int i) { return PlayerPresfManager::key_PlayerStats + std::to_string(i); }
+std::string statsKey(int i) {
+    return PlayerPresfManager::key_PlayerStats + std::to_string(i);
+}
 } // namespace
 
 void PlayerPresfManager::Init(int numberOfPlayers) {
@@ -21,14 +23,26 @@ void PlayerPresfManager::Init(int numberOfPlayers) {
     for (int n = 2; n <= numberOfPlayers; ++n) keep(n, Prefs::getInt(statsKey(n), -1));
 }
 
-int PlayerPresfManager::Prefs_Selected_Player_Num() { return Prefs::getInt(selectedPlayer, 1); }
-void PlayerPresfManager::Prefs_Selected_Player_Num(int value) { Prefs::setInt(selectedPlayer, value); }
+int PlayerPresfManager::Prefs_Selected_Player_Num() {
+    return Prefs::getInt(selectedPlayer, 1);
+}
+void PlayerPresfManager::Prefs_Selected_Player_Num(int value) {
+    Prefs::setInt(selectedPlayer, value);
+}
 
-int PlayerPresfManager::Prefs_ConsecutiveDay() { return Prefs::getInt(consecutiveDayKey, 1); }
-void PlayerPresfManager::Prefs_ConsecutiveDay(int value) { Prefs::setInt(consecutiveDayKey, value); }
+int PlayerPresfManager::Prefs_ConsecutiveDay() {
+    return Prefs::getInt(consecutiveDayKey, 1);
+}
+void PlayerPresfManager::Prefs_ConsecutiveDay(int value) {
+    Prefs::setInt(consecutiveDayKey, value);
+}
 
-int PlayerPresfManager::Prefs_ReceivedRewardDayNum() { return Prefs::getInt(receivedRewardDayNumKey, 0); }
-void PlayerPresfManager::Prefs_ReceivedRewardDayNum(int value) { Prefs::setInt(receivedRewardDayNumKey, value); }
+int PlayerPresfManager::Prefs_ReceivedRewardDayNum() {
+    return Prefs::getInt(receivedRewardDayNumKey, 0);
+}
+void PlayerPresfManager::Prefs_ReceivedRewardDayNum(int value) {
+    Prefs::setInt(receivedRewardDayNumKey, value);
+}
 
 int PlayerPresfManager::SelectedPlayerIndex(int numberOfPlayers) {
     const int stored = Prefs_Selected_Player_Num();

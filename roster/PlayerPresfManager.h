@@ -13,11 +13,11 @@ namespace spin {
 // The unlock status of a top, as stored under "PlayerStats_" + n.
 struct PlayerStatsEnum {
     enum PlayerStats : int {
-        locked = -1,                      // target still ahead
-        unlockedFromPlayerSelection = 0,  // found unlocked by the selection screen
-        unlockedFromGamePlay = 1,         // found unlocked in play; its alert is still to come
-        displayedUnlockedAlert = 2,       // its alert has been shown
-        playedWithNewCharcter = 3,        // chosen at least once
+        locked = -1,                     // target still ahead
+        unlockedFromPlayerSelection = 0, // found unlocked by the selection screen
+        unlockedFromGamePlay = 1,        // found unlocked in play; its alert is still to come
+        displayedUnlockedAlert = 2,      // its alert has been shown
+        playedWithNewCharcter = 3,       // chosen at least once
     };
 };
 

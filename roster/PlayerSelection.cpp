@@ -24,17 +24,22 @@ void PlayerSelection::awake() {
     };
     if (unlockButton) unlockButton->onClick.subscribe(tapped);
     if (playerImage)
-        if (auto* portraitButton = playerImage->gameObject().getComponent<Button>()) portraitButton->onClick.subscribe(tapped);
-    if (selectButton) selectButton->onValueChanged.subscribe([self](bool on) {
+        if (auto* portraitButton = playerImage->gameObject().getComponent<Button>())
+            portraitButton->onClick.subscribe(tapped);
+    if (selectButton)
+        selectButton->onValueChanged.subscribe([self](bool on) {
             if (self) self->SelectPlayer(on);
         });
 }
 
-void PlayerSelection::onDestroy() { OnPlayerSelection.unsubscribe(selectionListener_); }
+void PlayerSelection::onDestroy() {
+    OnPlayerSelection.unsubscribe(selectionListener_);
+}
 
 int PlayerSelection::status() const {
     const std::vector<int>& stats = PlayerPresfManager::playersStatsValue.get();
-    return number >= 0 && static_cast<std::size_t>(number) < stats.size() ? stats[static_cast<std::size_t>(number)] : -1;
+    return number >= 0 && static_cast<std::size_t>(number) < stats.size() ? stats[static_cast<std::size_t>(number)]
+                                                                          : -1;
 }
 
 void PlayerSelection::showBackground(int index) {
@@ -117,8 +122,10 @@ void PlayerSelection::OnPlayerSelect() {
     }
     if (selectButton) selectButton->setIsOn(false);
     const int s = status();
-    if (s == PlayerStatsEnum::locked) showBackground(bgLocked);
-    else if (s == PlayerStatsEnum::playedWithNewCharcter) showBackground(bgChosenBefore);
+    if (s == PlayerStatsEnum::locked)
+        showBackground(bgLocked);
+    else if (s == PlayerStatsEnum::playedWithNewCharcter)
+        showBackground(bgChosenBefore);
 }
 
 } // namespace spin

@@ -54,8 +54,12 @@ void PlayerSelectionManager::awake() {
         content->setSize(contentSize(count, grid->cellSize, grid->spacing));
 }
 
-void PlayerSelectionManager::GoToMainMenu() { SceneManager::loadScene("MainScreen"); }
+void PlayerSelectionManager::GoToMainMenu() {
+    SceneManager::loadScene("MainScreen");
+}
 
-void PlayerSelectionManager::MainMenu() { SceneManager::loadScene("FirstScene"); }
+void PlayerSelectionManager::MainMenu() {
+    SceneManager::loadScene("FirstScene");
+}
 
 } // namespace spin

@@ -16,11 +16,11 @@ class Transform;
 
 class PlayerSelectionManager : public Component {
 public:
-    Ref<RectTransform> content;      // the grid's container; carries a GridLayout
-    Prefab item;                     // the item template (root carries a PlayerSelection)
-    Ref<PlayerList> playerList;      // the roster; the shared one when not set
+    Ref<RectTransform> content; // the grid's container; carries a GridLayout
+    Prefab item;                // the item template (root carries a PlayerSelection)
+    Ref<PlayerList> playerList; // the roster; the shared one when not set
     std::string playerName = "Player_";
-    Ref<Transform> spawnPoint;       // not used
+    Ref<Transform> spawnPoint; // not used
 
     void awake() override;
 

@@ -28,7 +28,9 @@ void PlayerUnlockHandler::awake() {
         });
 }
 
-void PlayerUnlockHandler::onDestroy() { PlayerSelection::OnUnlockButtonPressed.unsubscribe(listener_); }
+void PlayerUnlockHandler::onDestroy() {
+    PlayerSelection::OnUnlockButtonPressed.unsubscribe(listener_);
+}
 
 Transform* PlayerUnlockHandler::panel() const {
     if (!unlockAlert || unlockAlert->transform().childCount() == 0) return nullptr;
@@ -49,7 +51,8 @@ void PlayerUnlockHandler::OnUnlockButtonPressed(PlayerData* playerData, int curr
 
     if (isLocked) {
         showObject(text_stats.get(), true);
-        if (text_stats) text_stats->text = std::to_string(currentValue) + "/" + std::to_string(playerData->valueToUnlock);
+        if (text_stats)
+            text_stats->text = std::to_string(currentValue) + "/" + std::to_string(playerData->valueToUnlock);
         // A target of 0 or less would divide by nothing; it counts as 1 from here on.
         if (playerData->valueToUnlock <= 0) playerData->valueToUnlock = 1;
         if (percentageBar) {

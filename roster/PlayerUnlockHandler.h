@@ -25,7 +25,7 @@ public:
     Ref<RectTransform> unlockAlert;   // its first child is the panel that pops in
     Ref<RawImage> selectedPlayerImage;
     Ref<Transform> disPlayPlayerRef;
-    Ref<GameObject> playerToUnlock;   // not used
+    Ref<GameObject> playerToUnlock; // not used
 
     void awake() override;
     void onDestroy() override;

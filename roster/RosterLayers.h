@@ -21,6 +21,8 @@ constexpr std::string_view layerToName(int layer) {
     }
 }
 
-constexpr std::uint32_t maskOf(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+constexpr std::uint32_t maskOf(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 } // namespace spin::layers

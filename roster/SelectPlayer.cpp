@@ -15,7 +15,9 @@ void SelectPlayer::awake() {
     OnPlayerChanged();
 }
 
-void SelectPlayer::onDestroy() { LaunchNotification::OnPlayerChanged.unsubscribe(listener_); }
+void SelectPlayer::onDestroy() {
+    LaunchNotification::OnPlayerChanged.unsubscribe(listener_);
+}
 
 void SelectPlayer::OnPlayerChanged() {
     PlayerList* roster = PlayerList::instance.get();

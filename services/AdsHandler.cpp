@@ -22,7 +22,9 @@ AdPosition servicePosition(AdsHandler::BannerPos pos) {
     }
 }
 
-bool adsOff() { return Settings::current().adsOff; }
+bool adsOff() {
+    return Settings::current().adsOff;
+}
 
 } // namespace
 

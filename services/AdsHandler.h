@@ -42,9 +42,9 @@ public:
     BannerPos bannerPos = BannerPos::LowerCenter;
     int INVOKE_REWARD_AD_TIME = 5; // seconds between requests for what is not ready
 
-    std::shared_ptr<InterstitialAd> interstitial;        // the current one, or null
+    std::shared_ptr<InterstitialAd> interstitial;         // the current one, or null
     std::shared_ptr<RewardBasedVideoAd> rewardBasedVideo; // the service's own
-    std::shared_ptr<BannerView> bannerView;              // created once, or null
+    std::shared_ptr<BannerView> bannerView;               // created once, or null
     float _time = 0;
 
     void awake() override;

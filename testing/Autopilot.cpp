@@ -7,8 +7,8 @@
 #include <string>
 
 #include "boss/BossFight.h"
-#include "content/interface/HouseAdCards.h"
 #include "content/interface/HomeView.h"
+#include "content/interface/HouseAdCards.h"
 #include "content/interface/LevelInterface.h"
 #include "content/interface/NotificationCanvas.h"
 #include "content/prefabs/HazardZone.h"
@@ -38,7 +38,9 @@ constexpr float laneStep = 0.5f;
 constexpr float clearance = 1.5f + 1.2f;
 constexpr int refreshFrames = 4;
 
-bool isDeadly(const GameObject& g) { return g.compareTag("dead") || g.compareTag("fallingDead"); }
+bool isDeadly(const GameObject& g) {
+    return g.compareTag("dead") || g.compareTag("fallingDead");
+}
 // Not deadly themselves, but a careful player keeps clear of them: breakable
 // props (their loose crates can stop the top and tip it over) and the opening
 // of a road that gives way.
@@ -155,12 +157,18 @@ void Autopilot::runStep() {
         refreshCountdown_ = refreshFrames;
     }
     float dashX = 0;
-    if (mode == AutopilotMode::Crash) wantedX_ = crashLane(p.x, p.z);
-    else if (opponentLane(p.z, dashX) || ringLane(p.z, dashX)) wantedX_ = dashX;
-    else wantedX_ = chooseLane(p.x, p.z);
-    if (p.x < wantedX_ - deadBand) holdSteering(1);
-    else if (p.x > wantedX_ + deadBand) holdSteering(-1);
-    else holdSteering(0);
+    if (mode == AutopilotMode::Crash)
+        wantedX_ = crashLane(p.x, p.z);
+    else if (opponentLane(p.z, dashX) || ringLane(p.z, dashX))
+        wantedX_ = dashX;
+    else
+        wantedX_ = chooseLane(p.x, p.z);
+    if (p.x < wantedX_ - deadBand)
+        holdSteering(1);
+    else if (p.x > wantedX_ + deadBand)
+        holdSteering(-1);
+    else
+        holdSteering(0);
 }
 
 void Autopilot::refreshHazards(float topZ) {
@@ -171,7 +179,8 @@ void Autopilot::refreshHazards(float topZ) {
     World::visitAll(false, [&](GameObject& g) {
         // Steering clear, a moving hazard counts with all the space it can
         // strike, not only where its deadly parts are this frame.
-        if (auto* zone = g.getComponent<HazardZone>(); zone && mode != AutopilotMode::Crash && zone->isActiveAndEnabled()) {
+        if (auto* zone = g.getComponent<HazardZone>();
+            zone && mode != AutopilotMode::Crash && zone->isActiveAndEnabled()) {
             Vec3 lo, hi;
             zone->worldBox(lo, hi);
             if (hi.z >= topZ - 2 && lo.z <= topZ + lookAhead) hazards_.push_back({lo.x, hi.x, lo.z, hi.z});

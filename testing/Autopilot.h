@@ -36,11 +36,11 @@ public:
     static inline double secondsSpent = 0;
 
     AutopilotMode mode = AutopilotMode::Finish;
-    float playDelay = 1.0f;       // seconds of the home view before Play is clicked
-    float resultDelay = 1.5f;     // seconds of a result screen before its button is clicked
-    float lookAhead = 140;        // how far ahead deadly objects are considered
-    float deadBand = 0.6f;        // how close to its lane the top may stray before steering
-    bool enabledInHome = true;    // click Play in the home view
+    float playDelay = 1.0f;    // seconds of the home view before Play is clicked
+    float resultDelay = 1.5f;  // seconds of a result screen before its button is clicked
+    float lookAhead = 140;     // how far ahead deadly objects are considered
+    float deadBand = 0.6f;     // how close to its lane the top may stray before steering
+    bool enabledInHome = true; // click Play in the home view
 
     // Makes the kept autopilot object; mode is "finish", "crash" or "finish-collect".
     // False, with one log line, for an unknown mode.
@@ -77,9 +77,9 @@ private:
     std::vector<Hazard> hazards_;
     Ref<Transform> opponent_; // the nearest opponent ahead not yet dashed
     Ref<Transform> ring_;     // the nearest ring ahead: the energy bar lives on them
-    int steering_ = 0;     // -1 left held, 1 right held, 0 none
-    float homeTime_ = 0;   // seconds the current home view has been shown
-    float resultTime_ = 0; // seconds the current result screen has been shown
+    int steering_ = 0;        // -1 left held, 1 right held, 0 none
+    float homeTime_ = 0;      // seconds the current home view has been shown
+    float resultTime_ = 0;    // seconds the current result screen has been shown
     int refreshCountdown_ = 0;
     float wantedX_ = 0;
     int playClicks_ = 0;

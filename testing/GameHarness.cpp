@@ -97,14 +97,18 @@ bool GameHarness::startGame(int maxFrames) {
     return false;
 }
 
-bool GameHarness::loadScene(std::string_view name) { return SceneManager::loadSceneNow(name); }
+bool GameHarness::loadScene(std::string_view name) {
+    return SceneManager::loadSceneNow(name);
+}
 
 LogCapture& GameHarness::log() {
     if (!log_) log_ = std::make_unique<LogCapture>();
     return *log_;
 }
 
-const std::string& GameHarness::sceneName() const { return SceneManager::activeSceneName(); }
+const std::string& GameHarness::sceneName() const {
+    return SceneManager::activeSceneName();
+}
 
 // The games service's worker is let finish between frames, so its answers
 // land on the same frame every run; the frames themselves never wait on it.
@@ -133,11 +137,19 @@ bool GameHarness::runUntil(const std::function<bool()>& pred, float maxSeconds) 
     return pred();
 }
 
-void GameHarness::setGameStarted(bool started) { GlobalValues::gameStarted = started; }
+void GameHarness::setGameStarted(bool started) {
+    GlobalValues::gameStarted = started;
+}
 
-void GameHarness::pointerDown(Vec2 pixel) { Input::injectPointerDown(pixel); }
-void GameHarness::pointerMove(Vec2 pixel) { Input::injectPointerMove(pixel); }
-void GameHarness::pointerUp(Vec2 pixel) { Input::injectPointerUp(pixel); }
+void GameHarness::pointerDown(Vec2 pixel) {
+    Input::injectPointerDown(pixel);
+}
+void GameHarness::pointerMove(Vec2 pixel) {
+    Input::injectPointerMove(pixel);
+}
+void GameHarness::pointerUp(Vec2 pixel) {
+    Input::injectPointerUp(pixel);
+}
 
 Vec2 GameHarness::padPoint() const {
     if (SteeringTarget* pad = SteeringTarget::current())
@@ -209,9 +221,15 @@ void GameHarness::pressKey(std::string_view key) {
     step();
 }
 
-void GameHarness::holdKey(std::string_view key) { Input::injectKeyDown(scancodeOf(key)); }
-void GameHarness::releaseKey(std::string_view key) { Input::injectKeyUp(scancodeOf(key)); }
+void GameHarness::holdKey(std::string_view key) {
+    Input::injectKeyDown(scancodeOf(key));
+}
+void GameHarness::releaseKey(std::string_view key) {
+    Input::injectKeyUp(scancodeOf(key));
+}
 
-GameObject* GameHarness::find(std::string_view name) const { return GameObject::find(name); }
+GameObject* GameHarness::find(std::string_view name) const {
+    return GameObject::find(name);
+}
 
 } // namespace spin

@@ -22,14 +22,14 @@ namespace spin {
 class GameObject;
 
 struct HarnessOptions {
-    std::string dataDir;          // saved data folder; empty: a fresh temporary one, removed at the end
-    std::string levelsDir;        // level files; empty: this source tree's levels/
+    std::string dataDir;   // saved data folder; empty: a fresh temporary one, removed at the end
+    std::string levelsDir; // level files; empty: this source tree's levels/
     float frameTime = 1.0f / 60.0f;
-    int screenWidth = 540;        // the screen the pointer works on (portrait), in pixels
+    int screenWidth = 540; // the screen the pointer works on (portrait), in pixels
     int screenHeight = 960;
-    bool quietLog = true;         // keep stderr clean; the capture still fills
-    bool captureLog = true;       // false: no capture until log() is first asked for (benchmarks:
-                                  // the capture's copies are not the game's allocations)
+    bool quietLog = true;   // keep stderr clean; the capture still fills
+    bool captureLog = true; // false: no capture until log() is first asked for (benchmarks:
+                            // the capture's copies are not the game's allocations)
 };
 
 class GameHarness {

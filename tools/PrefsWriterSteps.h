@@ -14,8 +14,8 @@ enum class Op : char { Int = 'i', Float = 'f', String = 's', Delete = 'd' };
 struct Step {
     Op op = Op::Int;
     std::string key;
-    long long number = 0; // Int: the value
-    float real = 0.0f;    // Float: the value
+    long long number = 0;   // Int: the value
+    float real = 0.0f;      // Float: the value
     std::size_t length = 0; // String: the value is fill(key, length)
 };
 

@@ -41,7 +41,8 @@ bool writeWav(const std::string& path, const spin::AudioClip& clip) {
     std::fwrite("data", 1, 4, f);
     put32(f, bytes);
     for (float s : clip.samples())
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+        put16(f,
+              static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     return std::fclose(f) == 0;
 }
 } // namespace

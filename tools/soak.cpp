@@ -35,7 +35,9 @@ long residentKb() {
 }
 
 // Bytes of heap in use: unlike RSS, not raised by freed memory the allocator keeps.
-long heapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+long heapKb() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
 } // namespace
 
 int main(int argc, char** argv) {

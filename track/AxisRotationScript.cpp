@@ -16,7 +16,8 @@ void AxisRotationScript::update() {
     // Exactly one axis flag and exactly one sense flag turn the prop.
     if (clockWiseDirection == antiClockWiseDirection) return;
     if (static_cast<int>(rotateInX) + static_cast<int>(rotateInY) + static_cast<int>(rotateInZ) != 1) return;
-    const float degrees = (clockWiseDirection ? clockWiseRotation : antiClockWiseRotation) * Time::deltaTime * rotateSpeed;
+    const float degrees =
+        (clockWiseDirection ? clockWiseRotation : antiClockWiseRotation) * Time::deltaTime * rotateSpeed;
     transform().rotate(Vec3(rotateInX ? degrees : 0, rotateInY ? degrees : 0, rotateInZ ? degrees : 0));
 }
 

@@ -8,7 +8,7 @@ namespace spin {
 class AxisRotationScript : public Component {
 public:
     float rotateSpeed = 3;
-    float rotateAngle = 90;          // degrees per second before the factor
+    float rotateAngle = 90; // degrees per second before the factor
     bool clockWiseDirection = false;
     bool antiClockWiseDirection = false;
     bool rotateInX = false;

@@ -16,8 +16,8 @@ namespace spin {
 struct Swing {
     Quat from{1, 0, 0, 0};
     Quat to{1, 0, 0, 0};
-    float duration = 1;      // seconds of game time
-    float waitAfter = 0;     // seconds held at `to` before the next swing
+    float duration = 1;       // seconds of game time
+    float waitAfter = 0;      // seconds held at `to` before the next swing
     bool fromCurrent = false; // blend afresh from wherever the transform is each frame
 };
 
@@ -31,6 +31,8 @@ Routine playSwings(Ref<Transform> target, std::span<const Swing> swings, std::si
 Routine blendPositionOver(Ref<Transform> target, Vec3 to, float duration);
 
 // Euler degrees (x, y, z) to a rotation.
-inline Quat eulerQ(float x, float y, float z) { return math::euler(Vec3(x, y, z)); }
+inline Quat eulerQ(float x, float y, float z) {
+    return math::euler(Vec3(x, y, z));
+}
 
 } // namespace spin

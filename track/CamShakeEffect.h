@@ -12,12 +12,12 @@ class GameObject;
 
 class CamShakeEffect : public Component {
 public:
-    Ref<GameObject> cam;          // the camera (the main camera when left empty)
-    float time = 0.4f;            // first amplitude
+    Ref<GameObject> cam; // the camera (the main camera when left empty)
+    float time = 0.4f;   // first amplitude
     bool shakeFlag = false;
     bool LerpFlag = false;
     bool shakeAnimAchieved = false;
-    int camMovingVelocity = 0;    // left-right pairs done
+    int camMovingVelocity = 0; // left-right pairs done
     float LeftRotateAngle = 0;
     float RightRotateAngle = 0;
 

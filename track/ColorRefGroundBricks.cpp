@@ -2,7 +2,9 @@
 
 namespace spin {
 
-void ColorRefGroundBricks::awake() { instance = this; }
+void ColorRefGroundBricks::awake() {
+    instance = this;
+}
 
 void ColorRefGroundBricks::onDestroy() {
     if (instance.get() == this) instance.reset();

@@ -34,11 +34,23 @@ void HammerEffect::update() {
     if (Settings::current().hammerSwingOnSpace && Input::keyDown(SDL_SCANCODE_SPACE)) startRoutine(HammerDownLeft());
 }
 
-Routine HammerEffect::HammerDownLeft() { return playSwings(handle, left_, 0, true); }
-Routine HammerEffect::ReverseHammerDownLeft() { return playSwings(handle, left_, 1, true); }
-Routine HammerEffect::HammerDownRight() { return playSwings(handle, right_, 0, true); }
-Routine HammerEffect::ReverseHammerDownRight() { return playSwings(handle, right_, 1, true); }
-Routine HammerEffect::HammerDownRightForward() { return playSwings(handle, forward_, 0, false); }
-Routine HammerEffect::ReverseHammerDownRightForward() { return playSwings(handle, forward_, 1, false); }
+Routine HammerEffect::HammerDownLeft() {
+    return playSwings(handle, left_, 0, true);
+}
+Routine HammerEffect::ReverseHammerDownLeft() {
+    return playSwings(handle, left_, 1, true);
+}
+Routine HammerEffect::HammerDownRight() {
+    return playSwings(handle, right_, 0, true);
+}
+Routine HammerEffect::ReverseHammerDownRight() {
+    return playSwings(handle, right_, 1, true);
+}
+Routine HammerEffect::HammerDownRightForward() {
+    return playSwings(handle, forward_, 0, false);
+}
+Routine HammerEffect::ReverseHammerDownRightForward() {
+    return playSwings(handle, forward_, 1, false);
+}
 
 } // namespace spin

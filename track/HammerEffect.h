@@ -15,9 +15,9 @@ class Transform;
 
 class HammerEffect : public Component {
 public:
-    Ref<Transform> handle;        // pivot whose world rotation the swings set
-    float endTime = 1;            // seconds of a down swing
-    float ReverseEndTime = 0.5f;  // seconds of a swing back
+    Ref<Transform> handle;       // pivot whose world rotation the swings set
+    float endTime = 1;           // seconds of a down swing
+    float ReverseEndTime = 0.5f; // seconds of a swing back
     bool rotateLeft = false;
     bool rotateRight = false;
     bool rotateForward = false;

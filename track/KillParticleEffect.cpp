@@ -4,6 +4,8 @@
 
 namespace spin {
 
-void KillParticleEffect::awake() { destroy(&gameObject(), static_cast<float>(timeToKill)); }
+void KillParticleEffect::awake() {
+    destroy(&gameObject(), static_cast<float>(timeToKill));
+}
 
 } // namespace spin

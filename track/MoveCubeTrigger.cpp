@@ -12,7 +12,9 @@
 
 namespace spin {
 
-void MoveCubeTrigger::start() { triggered = false; }
+void MoveCubeTrigger::start() {
+    triggered = false;
+}
 
 void MoveCubeTrigger::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
@@ -69,11 +71,17 @@ Routine MoveCubeTrigger::MovingCylinder() {
     return blendPositionOver(droppingCube, Vec3(xRange, p.y, p.z), cylinderEndTime);
 }
 
-Routine MoveCubeTrigger::MovingRollingGuage() { return MovingCylinder(); }
+Routine MoveCubeTrigger::MovingRollingGuage() {
+    return MovingCylinder();
+}
 
-Routine MoveCubeTrigger::MovingLeftCylinder() { return endlessSlide(true); }
+Routine MoveCubeTrigger::MovingLeftCylinder() {
+    return endlessSlide(true);
+}
 
-Routine MoveCubeTrigger::MovingRightCylinder() { return endlessSlide(false); }
+Routine MoveCubeTrigger::MovingRightCylinder() {
+    return endlessSlide(false);
+}
 
 Routine MoveCubeTrigger::endlessSlide(bool leftFirst) {
     for (bool left = leftFirst;; left = !left) {

@@ -40,22 +40,30 @@ void NewHammerEffect::buildSwings() {
 
 // Each entry point starts the cycle at its own swing; the reverse ones take
 // their duration, as the swing they stand for does.
-Routine NewHammerEffect::HammerDownLeft() { return playSwings(Ref<Transform>(&transform()), left_, 0, true); }
+Routine NewHammerEffect::HammerDownLeft() {
+    return playSwings(Ref<Transform>(&transform()), left_, 0, true);
+}
 Routine NewHammerEffect::ReverseHammerDownLeft(float seconds) {
     left_[1].duration = seconds;
     return playSwings(Ref<Transform>(&transform()), left_, 1, true);
 }
-Routine NewHammerEffect::HammerDownRight() { return playSwings(Ref<Transform>(&transform()), right_, 0, true); }
+Routine NewHammerEffect::HammerDownRight() {
+    return playSwings(Ref<Transform>(&transform()), right_, 0, true);
+}
 Routine NewHammerEffect::ReverseHammerDownRight(float seconds) {
     right_[1].duration = seconds;
     return playSwings(Ref<Transform>(&transform()), right_, 1, true);
 }
-Routine NewHammerEffect::PingHammerDownLeft() { return playSwings(Ref<Transform>(&transform()), ping_, 0, true); }
+Routine NewHammerEffect::PingHammerDownLeft() {
+    return playSwings(Ref<Transform>(&transform()), ping_, 0, true);
+}
 Routine NewHammerEffect::PingReverseHammerDownLeft(float seconds) {
     ping_[1].duration = seconds;
     return playSwings(Ref<Transform>(&transform()), ping_, 1, true);
 }
-Routine NewHammerEffect::PingHammerDownRight() { return playSwings(Ref<Transform>(&transform()), ping_, 2, true); }
+Routine NewHammerEffect::PingHammerDownRight() {
+    return playSwings(Ref<Transform>(&transform()), ping_, 2, true);
+}
 Routine NewHammerEffect::PingReverseHammerDownRight(float seconds) {
     ping_[3].duration = seconds;
     return playSwings(Ref<Transform>(&transform()), ping_, 3, true);

@@ -14,11 +14,11 @@ class NewHammerEffect : public Component {
 public:
     bool rotateLeft = false;
     bool rotateRight = false;
-    bool pingPong = false;             // only when neither rotateLeft nor rotateRight
-    float timeSpeed = 0.3f;            // ping-pong holds and swings back, seconds
-    float rotateAngleLeft = 0;         // 40 in left or ping-pong mode
-    float rotateAngleRight = 0;        // 40 in right mode
-    float pingRotateAngleRight = 0;    // -125 in ping-pong mode
+    bool pingPong = false;          // only when neither rotateLeft nor rotateRight
+    float timeSpeed = 0.3f;         // ping-pong holds and swings back, seconds
+    float rotateAngleLeft = 0;      // 40 in left or ping-pong mode
+    float rotateAngleRight = 0;     // 40 in right mode
+    float pingRotateAngleRight = 0; // -125 in ping-pong mode
 
     void start() override;
 

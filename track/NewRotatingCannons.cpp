@@ -14,8 +14,12 @@ void NewRotatingCannons::start() {
     startRoutine(Rotate180());
 }
 
-Routine NewRotatingCannons::Rotate180() { return cycle(true); }
-Routine NewRotatingCannons::ResetRotation() { return cycle(false); }
+Routine NewRotatingCannons::Rotate180() {
+    return cycle(true);
+}
+Routine NewRotatingCannons::ResetRotation() {
+    return cycle(false);
+}
 
 Routine NewRotatingCannons::cycle(bool halfTurn) {
     for (;; halfTurn = !halfTurn) {

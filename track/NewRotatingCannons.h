@@ -8,10 +8,10 @@ namespace spin {
 
 class NewRotatingCannons : public Component {
 public:
-    float rotateSpeed = 3;            // blend rate, times frame time
+    float rotateSpeed = 3; // blend rate, times frame time
     bool clockWiseDirection = false;
     bool antiClockWiseDirection = false;
-    float clockRotation = 0;          // -180 clockwise, 180 anticlockwise (wins)
+    float clockRotation = 0; // -180 clockwise, 180 anticlockwise (wins)
 
     void start() override;
 

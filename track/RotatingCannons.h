@@ -12,7 +12,7 @@ class RotatingCannons : public Component {
 public:
     Ref<Transform> rotatingCube;
     Ref<Transform> cannonHandle;
-    float rotateSpeed = 2;      // factor on the handle's rate
+    float rotateSpeed = 2; // factor on the handle's rate
     bool rotateLeft = false;
     bool rotateRight = false;
     float rotateAngleLeft = 0;  // 90 when rotateLeft

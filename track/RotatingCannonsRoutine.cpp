@@ -17,9 +17,17 @@ void RotatingCannonsRoutine::start() {
     startRoutine(FirstTransition());
 }
 
-Routine RotatingCannonsRoutine::FirstTransition() { return playSwings(Ref<Transform>(&transform()), sweep_, 0, true); }
-Routine RotatingCannonsRoutine::SecondTransition() { return playSwings(Ref<Transform>(&transform()), sweep_, 1, true); }
-Routine RotatingCannonsRoutine::ThirdTransition() { return playSwings(Ref<Transform>(&transform()), sweep_, 2, true); }
-Routine RotatingCannonsRoutine::FourthTransition() { return playSwings(Ref<Transform>(&transform()), sweep_, 3, true); }
+Routine RotatingCannonsRoutine::FirstTransition() {
+    return playSwings(Ref<Transform>(&transform()), sweep_, 0, true);
+}
+Routine RotatingCannonsRoutine::SecondTransition() {
+    return playSwings(Ref<Transform>(&transform()), sweep_, 1, true);
+}
+Routine RotatingCannonsRoutine::ThirdTransition() {
+    return playSwings(Ref<Transform>(&transform()), sweep_, 2, true);
+}
+Routine RotatingCannonsRoutine::FourthTransition() {
+    return playSwings(Ref<Transform>(&transform()), sweep_, 3, true);
+}
 
 } // namespace spin

@@ -12,12 +12,12 @@ namespace spin {
 
 class RotatingCannonsRoutine : public Component {
 public:
-    bool RightRotation = false;    // rest heading 180
-    bool LeftRotation = false;     // rest heading 360 (wins over RightRotation)
-    float endTime = 1;             // seconds of each move
-    float clockwiseAngle = 0;      // 90 before the first frame
-    float AntiClockwiseAngle = 0;  // -90 before the first frame
-    float StartRotation = 0;       // rest heading about y
+    bool RightRotation = false;   // rest heading 180
+    bool LeftRotation = false;    // rest heading 360 (wins over RightRotation)
+    float endTime = 1;            // seconds of each move
+    float clockwiseAngle = 0;     // 90 before the first frame
+    float AntiClockwiseAngle = 0; // -90 before the first frame
+    float StartRotation = 0;      // rest heading about y
 
     void start() override;
 

@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void SartingRoadsLooper::awake() { instance = this; }
+void SartingRoadsLooper::awake() {
+    instance = this;
+}
 
 void SartingRoadsLooper::onDestroy() {
     if (instance.get() == this) instance.reset();

@@ -13,12 +13,12 @@ class Transform;
 
 class SetSpawner : public Component {
 public:
-    std::vector<Prefab> roads;    // road templates
+    std::vector<Prefab> roads; // road templates
     int noOfRoadsRequired = 2;
-    Ref<Transform> RoadParent;    // parent of the copies
-    float spawnDist = 487;        // length of one laid piece
+    Ref<Transform> RoadParent; // parent of the copies
+    float spawnDist = 487;     // length of one laid piece
     float curZ = 0;
-    Vec3 oldSpawnPoint{0};        // where the last piece was laid
+    Vec3 oldSpawnPoint{0}; // where the last piece was laid
 
     void start() override;
 };

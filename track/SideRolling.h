@@ -7,10 +7,10 @@ namespace spin {
 
 class SideRolling : public Component {
 public:
-    float leftRange = -5;       // world x where it turns back towards +x
-    float rightRange = 5;       // world x where it turns back towards -x
-    float speed = 8;            // units per second
-    float rotateSpeed = 3;      // times 45 degrees per second about its local z
+    float leftRange = -5;  // world x where it turns back towards +x
+    float rightRange = 5;  // world x where it turns back towards -x
+    float speed = 8;       // units per second
+    float rotateSpeed = 3; // times 45 degrees per second about its local z
     Vec3 direction{1, 0, 0};
 
     void update() override;

@@ -10,8 +10,12 @@ void SlidingDoorEffect::start() {
     startRoutine(ScaleBig());
 }
 
-Routine SlidingDoorEffect::ScaleBig() { return breathe(true); }
-Routine SlidingDoorEffect::ScaleSmall() { return breathe(false); }
+Routine SlidingDoorEffect::ScaleBig() {
+    return breathe(true);
+}
+Routine SlidingDoorEffect::ScaleSmall() {
+    return breathe(false);
+}
 
 Routine SlidingDoorEffect::breathe(bool wide) {
     for (;; wide = !wide) {

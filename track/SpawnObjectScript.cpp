@@ -8,7 +8,9 @@
 
 namespace spin {
 
-void SpawnObjectScript::start() { objectSpawnFlag = false; }
+void SpawnObjectScript::start() {
+    objectSpawnFlag = false;
+}
 
 void SpawnObjectScript::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player") || objectSpawnFlag || !gameObject().compareTag("SpawnObject")) return;

@@ -39,10 +39,10 @@ class TriggerEvent : public Component {
 public:
     SelectFeature selectFeature = SelectFeature::playAnimation;
     Ref<Transform> target;
-    Ref<Animation> _animation;  // found on the target when the feature plays an animation
+    Ref<Animation> _animation; // found on the target when the feature plays an animation
     bool cameraShake = false;
     float shakedelay = 0;
-    bool flag = false;          // the event has fired
+    bool flag = false; // the event has fired
     HideObject _hideObject;
     ParticleEffect _particleEffect;
     ApplyPhysics _applyPhysics;

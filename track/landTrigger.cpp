@@ -6,7 +6,9 @@
 
 namespace spin {
 
-void landTrigger::start() { moving = false; }
+void landTrigger::start() {
+    moving = false;
+}
 
 void landTrigger::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player") || moving) return;

@@ -37,8 +37,7 @@ void ButtonEffect::pressEffect() {
             .ease(Ease::Linear)
             .realTime();
         break;
-    case EffectType::none:
-        break;
+    case EffectType::none: break;
     }
     if (isShadowEffectPresent && shadow) shadow->setEnabled(false);
 }
@@ -60,8 +59,7 @@ void ButtonEffect::releaseEffect() {
         Tween::stop(transform());
         Tween::scaleTo(transform(), actualScale, PRESS_TIME).ease(Ease::Linear).realTime();
         break;
-    case EffectType::none:
-        break;
+    case EffectType::none: break;
     }
     if (isShadowEffectPresent && shadow) shadow->setEnabled(true);
 }
@@ -76,11 +74,17 @@ void ButtonEffect::onPointerUp(const PointerEvent&) {
     releaseEffect();
 }
 
-void ButtonEffect::onPointerClick(const PointerEvent&) { releaseEffect(); }
+void ButtonEffect::onPointerClick(const PointerEvent&) {
+    releaseEffect();
+}
 
-void ButtonEffect::onPointerExit(const PointerEvent&) { releaseEffect(); }
+void ButtonEffect::onPointerExit(const PointerEvent&) {
+    releaseEffect();
+}
 
-void ButtonEffect::onBeginDrag(const PointerEvent&) { pressEffect(); }
+void ButtonEffect::onBeginDrag(const PointerEvent&) {
+    pressEffect();
+}
 
 void ButtonEffect::onPointerEnter(const PointerEvent&) {
     if (isButtonClicked == 1) pressEffect();

@@ -23,12 +23,12 @@ public:
     enum class EffectType : std::int32_t { zoomOut = 0, zoomIn = 1, moveDown = 2, moveUp = 3, none = 4 };
 
     EffectType effectType = EffectType::zoomOut;
-    Vec3 actualScale{1};         // rest scale, read before the first frame
-    Vec3 actualPos{0};           // rest local position, read before the first frame
-    float moveValue = 5;         // how far a move type travels (negated for moveDown)
+    Vec3 actualScale{1}; // rest scale, read before the first frame
+    Vec3 actualPos{0};   // rest local position, read before the first frame
+    float moveValue = 5; // how far a move type travels (negated for moveDown)
     std::int32_t isButtonClicked = 0;
     bool isShadowEffectPresent = false;
-    Ref<Shadow> shadow;          // the drop shadow on the same object, if any
+    Ref<Shadow> shadow; // the drop shadow on the same object, if any
 
     // Press and release take 0.08 s, linear.
     static constexpr float PRESS_TIME = 0.08f;

@@ -20,7 +20,9 @@ bool readInt(std::string_view text, int& v) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool boolKey(const char* key, bool fallback) { return Prefs::getInt(key, fallback ? 1 : 0) != 0; }
+bool boolKey(const char* key, bool fallback) {
+    return Prefs::getInt(key, fallback ? 1 : 0) != 0;
+}
 } // namespace
 
 const std::vector<int>& PlayerOptions::frameRateCaps() {
@@ -48,8 +50,10 @@ void PlayerOptions::load() {
     const std::string stored = Prefs::getString(bindingsKey);
     std::vector<Binding> bindings;
     if (!stored.empty()) {
-        if (decodeBindings(stored, bindings)) Input::map().setBindings(std::move(bindings));
-        else Log::warning("settings: the stored key bindings are unreadable; using the default keys");
+        if (decodeBindings(stored, bindings))
+            Input::map().setBindings(std::move(bindings));
+        else
+            Log::warning("settings: the stored key bindings are unreadable; using the default keys");
     }
     apply();
 }
@@ -120,6 +124,8 @@ bool PlayerOptions::decodeBindings(const std::string& text, std::vector<Binding>
     return true;
 }
 
-void PlayerOptions::saveBindings() { Prefs::setString(bindingsKey, encodeBindings(Input::map().bindings())); }
+void PlayerOptions::saveBindings() {
+    Prefs::setString(bindingsKey, encodeBindings(Input::map().bindings()));
+}
 
 } // namespace spin

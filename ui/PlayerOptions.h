@@ -19,8 +19,8 @@ public:
     static inline Static<bool> mute{false};
     static inline Static<bool> fullscreen{false};
     static inline Static<bool> vsync{true};
-    static inline Static<int> frameRateCap{0};   // 0: no cap beyond the game's own
-    static inline Static<float> renderScale{0};  // 0: the game's choice for this machine (autoRenderScale)
+    static inline Static<int> frameRateCap{0};  // 0: no cap beyond the game's own
+    static inline Static<float> renderScale{0}; // 0: the game's choice for this machine (autoRenderScale)
     // The 3D resolution the game picks when the player has not: small on a
     // software renderer, full on a graphics card (set at start-up).
     static inline Static<float> autoRenderScale{0.35f};

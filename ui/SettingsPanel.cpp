@@ -15,9 +15,13 @@ namespace spin {
 
 namespace {
 
-const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+const char* onOff(bool on) {
+    return on ? "ON" : "OFF";
+}
 
-std::string percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
+std::string percent(float v) {
+    return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
+}
 
 const char* actionName(Action a) {
     switch (a) {
@@ -61,7 +65,9 @@ void setText(const Ref<Text>& t, const std::string& s) {
 
 } // namespace
 
-void SettingsPanel::awake() { instance = this; }
+void SettingsPanel::awake() {
+    instance = this;
+}
 
 void SettingsPanel::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -82,7 +88,9 @@ void SettingsPanel::close() {
     if (screen) screen->setActive(false);
 }
 
-bool SettingsPanel::isOpen() const { return screen && screen->activeSelf(); }
+bool SettingsPanel::isOpen() const {
+    return screen && screen->activeSelf();
+}
 
 void SettingsPanel::changeMusic(float delta) {
     PlayerOptions::musicVolume = math::clamp01(std::round((PlayerOptions::musicVolume + delta) * 100) / 100);

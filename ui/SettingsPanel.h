@@ -19,11 +19,11 @@ class SettingsPanel : public Component {
 public:
     static inline Ref<SettingsPanel> instance;
 
-    Ref<GameObject> screen;                  // the overlay shown while open
+    Ref<GameObject> screen; // the overlay shown while open
     Ref<Text> musicText, soundText, muteText, fullscreenText, vsyncText, capText, scaleText, shakeText, focusText,
         rumbleText, adsText, conflictText;
     std::array<Ref<Text>, static_cast<int>(Action::Count)> bindingTexts;
-    Ref<TouchpadTweaking> sensitivity;       // the steering row (stores "TouchpadValue")
+    Ref<TouchpadTweaking> sensitivity; // the steering row (stores "TouchpadValue")
     float volumeStep = 0.1f;
 
     void awake() override;

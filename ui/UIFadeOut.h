@@ -20,8 +20,8 @@ public:
     Ref<Outline> outline;
     bool shouldRotate = true;
     bool shouldScale = false;
-    float duration = 0; // seconds for a full fade; 0 means 1
-    float speedY = 0;   // upward drift of a text per frame, from the screen height
+    float duration = 0;        // seconds for a full fade; 0 means 1
+    float speedY = 0;          // upward drift of a text per frame, from the screen height
     bool hideWhenGone = false; // deactivate rather than destroy once faded
 
     void start() override;

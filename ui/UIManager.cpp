@@ -6,9 +6,9 @@
 #include "boss/BossFight.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
-#include "core/ScoreManager.h"
 #include "core/Saturating.h"
 #include "core/SceneViewManager.h"
+#include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
 #include "platform/anim/Animator.h"
@@ -43,12 +43,9 @@ struct Crown {
 };
 
 constexpr Crown crowns[UIManager::CROWN_COUNT] = {
-    {"Bronze Crown", "Warney", "BRONZE CROWN", "WARNEY"},
-    {"Silver Crown", "Bilbo", "SILVER CROWN", "BILBO"},
-    {"Gold Crown", "Yoda", "GOLD CROWN", "YODA"},
-    {"Platinum Crown", "Waldo", "PLATINUM CROWN", "WALDO"},
-    {"Diamond Crown", "Barney", "DIAMOND CROWN", "BARNEY"},
-    {"Emerald Crown", "Banshey", "EMERALD CROWN", "BANSHEY"},
+    {"Bronze Crown", "Warney", "BRONZE CROWN", "WARNEY"},   {"Silver Crown", "Bilbo", "SILVER CROWN", "BILBO"},
+    {"Gold Crown", "Yoda", "GOLD CROWN", "YODA"},           {"Platinum Crown", "Waldo", "PLATINUM CROWN", "WALDO"},
+    {"Diamond Crown", "Barney", "DIAMOND CROWN", "BARNEY"}, {"Emerald Crown", "Banshey", "EMERALD CROWN", "BANSHEY"},
 };
 
 // A crown index from stored data; a damaged value falls back to the first crown.
@@ -93,7 +90,9 @@ Color easeToward(Color from, Color to, float t) {
 
 // --- Crown tables --------------------------------------------------------------
 
-const char* UIManager::crownName(int index) { return crowns[crownIndex(index)].name; }
+const char* UIManager::crownName(int index) {
+    return crowns[crownIndex(index)].name;
+}
 
 std::string UIManager::progressSuffix(int index) {
     const Crown& c = crowns[crownIndex(index)];
@@ -272,7 +271,9 @@ void UIManager::pollRewardedDouble() {
 
 // --- Score, floating points, multiplier bar --------------------------------------
 
-void UIManager::UpdateScoreText() { setNumberText(scoreText, "$", ScoreManager::getScore()); }
+void UIManager::UpdateScoreText() {
+    setNumberText(scoreText, "$", ScoreManager::getScore());
+}
 
 namespace {
 constexpr float rightSideDrop = 280; // canvas units from the left-side place down to below the rank board
@@ -322,7 +323,8 @@ void UIManager::showBonus(int points) {
     const MovementController* top = MovementController::instance.get();
     if (top && rect && top->transform().position().x < 0) {
         const Vec2 at = rect->anchoredPosition();
-        rect->setAnchors({1 - rect->anchorMin().x, rect->anchorMin().y}, {1 - rect->anchorMax().x, rect->anchorMax().y});
+        rect->setAnchors({1 - rect->anchorMin().x, rect->anchorMin().y},
+                         {1 - rect->anchorMax().x, rect->anchorMax().y});
         rect->setPivot({1 - rect->pivot().x, rect->pivot().y});
         rect->setAnchoredPosition({-at.x, at.y - rightSideDrop});
         if (t) t->alignment = TextAnchor::MiddleRight;
@@ -356,9 +358,13 @@ Routine UIManager::delayReset() {
     setActive(mulIncrementBlast, false);
 }
 
-Routine UIManager::copSoundEffect() { co_await waitSeconds(2); }
+Routine UIManager::copSoundEffect() {
+    co_await waitSeconds(2);
+}
 
-Routine UIManager::delayHomeLaunch() { co_await waitSeconds(0.2); }
+Routine UIManager::delayHomeLaunch() {
+    co_await waitSeconds(0.2);
+}
 
 void UIManager::showAirTime(bool) {}
 
@@ -390,7 +396,9 @@ void UIManager::LevelCompleteUI() {
     showPromotion(PromoSpot::Won);
 }
 
-void UIManager::CheckVideoStats() { setVideoButtons(true); }
+void UIManager::CheckVideoStats() {
+    setVideoButtons(true);
+}
 
 void UIManager::setVideoButtons(bool on) {
     for (auto& b : videoButtons)
@@ -524,7 +532,9 @@ void UIManager::collectDoubleAndContinue() {
 
 // --- Helpers ---------------------------------------------------------------------
 
-void UIManager::clickSound() { SoundManager::PlayEffect("button"); }
+void UIManager::clickSound() {
+    SoundManager::PlayEffect("button");
+}
 
 // A run's money reaching the purse counts toward the tops unlocked by
 // earning; a run that earned nothing does not.

@@ -43,40 +43,40 @@ public:
     Ref<GameObject> gameOverScreen;
     Ref<GameObject> levelCompleteScreen;
     Ref<GameObject> pauseScreen;
-    Ref<GameObject> gameplayUI;               // the in-run HUD, parent of the floating texts
-    Ref<Text> scoreText;                      // "$" + run score
-    Ref<Text> FlyingTimeText;                 // "x" + multiplier; carries an outline and an animator
-    Ref<Image> multiplierFillBar;             // collect-streak bar, 0.1 when empty
-    Ref<GameObject> mulIncrementBlast;        // the camera's child tagged "multiplierBlast"
-    Prefab bonusTemplate;                     // floating "$" text
-    Ref<Text> finalScore;                     // game over: the run's money
-    Ref<Text> finalScoreDouble;               // game over: its double
-    Ref<Text> totalMoney;                     // game over: the player's money
-    Ref<Text> lcTotalMoney;                   // level complete: the player's money
-    Ref<Text> lcEarnedMoney;                  // level complete: the run's money
-    Ref<Text> lcEarnedMoney2;                 // level complete: its double
-    Ref<Text> runningScore;                   // level complete: the run's money
-    Ref<Text> bestScore;                      // "BEST : " + best score
-    Ref<Text> milesText;                      // crown progress, first line
-    Ref<Text> achievementText;                // crown progress, second line
-    Ref<GameObject> DragonImgObj;             // the boss portrait (an object with an Image)
-    std::vector<SpriteHandle> DragonImg;      // portrait per crown index
+    Ref<GameObject> gameplayUI;                     // the in-run HUD, parent of the floating texts
+    Ref<Text> scoreText;                            // "$" + run score
+    Ref<Text> FlyingTimeText;                       // "x" + multiplier; carries an outline and an animator
+    Ref<Image> multiplierFillBar;                   // collect-streak bar, 0.1 when empty
+    Ref<GameObject> mulIncrementBlast;              // the camera's child tagged "multiplierBlast"
+    Prefab bonusTemplate;                           // floating "$" text
+    Ref<Text> finalScore;                           // game over: the run's money
+    Ref<Text> finalScoreDouble;                     // game over: its double
+    Ref<Text> totalMoney;                           // game over: the player's money
+    Ref<Text> lcTotalMoney;                         // level complete: the player's money
+    Ref<Text> lcEarnedMoney;                        // level complete: the run's money
+    Ref<Text> lcEarnedMoney2;                       // level complete: its double
+    Ref<Text> runningScore;                         // level complete: the run's money
+    Ref<Text> bestScore;                            // "BEST : " + best score
+    Ref<Text> milesText;                            // crown progress, first line
+    Ref<Text> achievementText;                      // crown progress, second line
+    Ref<GameObject> DragonImgObj;                   // the boss portrait (an object with an Image)
+    std::vector<SpriteHandle> DragonImg;            // portrait per crown index
     std::array<Ref<Text>, 2> DragonInstructionText; // boss level: target line, crown name
-    Ref<GameObject> BossDamageBarObj;         // hidden at start
-    Ref<GameObject> RankPalletsObj;           // hidden at start
-    std::vector<Ref<Transform>> videoButtons; // double-money buttons of both result screens
-    Ref<InputField> playerNameField;          // the player's name on the home canvas
-    Ref<Transform> sceneCam;                  // the scene's camera
+    Ref<GameObject> BossDamageBarObj;               // hidden at start
+    Ref<GameObject> RankPalletsObj;                 // hidden at start
+    std::vector<Ref<Transform>> videoButtons;       // double-money buttons of both result screens
+    Ref<InputField> playerNameField;                // the player's name on the home canvas
+    Ref<Transform> sceneCam;                        // the scene's camera
 
-    int hitsToIncrementMul = 1;  // collects per multiplier step
-    float inAirTime = 0;         // copy of the player's air time
-    bool isContinue = false;     // the rewarded double goes on to the next level (else reloads)
-    bool collecting = false;     // money was collected on this screen
-    bool x3Flag = false;         // multiplier statistics counted in this streak
+    int hitsToIncrementMul = 1; // collects per multiplier step
+    float inAirTime = 0;        // copy of the player's air time
+    bool isContinue = false;    // the rewarded double goes on to the next level (else reloads)
+    bool collecting = false;    // money was collected on this screen
+    bool x3Flag = false;        // multiplier statistics counted in this streak
     bool x5Flag = false;
     bool x7Flag = false;
-    int milesCount = 100;        // crown progress, stored "MilesCount"
-    int achievementCount = 0;    // crown index 0..5, stored "AchievementCount"
+    int milesCount = 100;     // crown progress, stored "MilesCount"
+    int achievementCount = 0; // crown index 0..5, stored "AchievementCount"
 
     static constexpr const char* MILES_COUNT_KEY = "MilesCount";
     static constexpr const char* ACHIEVEMENT_COUNT_KEY = "AchievementCount";
@@ -137,8 +137,8 @@ private:
 
     Routine bonusTimeUp();
     Routine delayReset();
-    Routine copSoundEffect();   // only waits; nothing starts it
-    Routine delayHomeLaunch();  // only waits; nothing starts it
+    Routine copSoundEffect();  // only waits; nothing starts it
+    Routine delayHomeLaunch(); // only waits; nothing starts it
 
     void styleMultiplierText();
     void pollRewardedDouble();

@@ -20,12 +20,8 @@ void VyTextUpdater::start() {
 void VyTextUpdater::update() {
     if (!textComponent) return;
     switch (number) {
-    case 1:
-        show(Monitor::score);
-        break;
-    case 2:
-        show(Monitor::bestScore);
-        break;
+    case 1: show(Monitor::score); break;
+    case 2: show(Monitor::bestScore); break;
     case 2000:
         show(Monitor::score);
         if (Monitor::score != lastScore_) {
@@ -33,8 +29,7 @@ void VyTextUpdater::update() {
             bounce();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -81,7 +81,8 @@ constexpr BarNotes kMelody[kBars] = {
 
 // Bass lines in eighths; `midi` is the interval above the chord root.
 constexpr BarNotes kBassLight = {4, {{0, 3, 0}, {3, 1, 0}, {4, 3, 0}, {7, 1, 7}}};
-constexpr BarNotes kBassDrive = {8, {{0, 1, 0}, {1, 1, 0}, {2, 1, 12}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 12}, {7, 1, 7}}};
+constexpr BarNotes kBassDrive = {
+    8, {{0, 1, 0}, {1, 1, 0}, {2, 1, 12}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 1, 12}, {7, 1, 7}}};
 constexpr BarNotes kBassLift = {6, {{0, 2, 0}, {2, 1, 0}, {3, 1, 12}, {4, 2, 0}, {6, 1, 7}, {7, 1, 12}}};
 
 enum class Drum { Kick, Snare, Hat, OpenHat, Crash };
@@ -123,18 +124,21 @@ Samples renderNote(Voice voice, int midi, int frames) {
     const float len = static_cast<float>(frames) / kRate;
     switch (voice) {
     case Voice::Pad: {
-        addChorus(s, {.hz = hz, .length = len, .env = {.attack = 0.15f, .decay = 0.8f, .sustain = 0.7f, .release = 0.45f}},
+        addChorus(s,
+                  {.hz = hz, .length = len, .env = {.attack = 0.15f, .decay = 0.8f, .sustain = 0.7f, .release = 0.45f}},
                   {{0.997f, 0.5f}, {1.003f, 0.5f}, {2.0f, 0.12f}});
         break;
     }
     case Voice::Bass:
-        addHarmonics(s, {.hz = hz, .length = len, .env = {.attack = 0.004f, .decay = 0.2f, .sustain = 0.5f, .release = 0.04f}},
-                     {1, 0.45f, 0.22f, 0.08f});
+        addHarmonics(
+            s, {.hz = hz, .length = len, .env = {.attack = 0.004f, .decay = 0.2f, .sustain = 0.5f, .release = 0.04f}},
+            {1, 0.45f, 0.22f, 0.08f});
         saturate(s, 1.5f);
         break;
     case Voice::Lead:
-        addHarmonics(s, {.hz = hz, .length = len, .env = {.attack = 0.012f, .decay = 0.3f, .sustain = 0.55f, .release = 0.08f}},
-                     {1, 0.15f, 0.28f, 0, 0.1f});
+        addHarmonics(
+            s, {.hz = hz, .length = len, .env = {.attack = 0.012f, .decay = 0.3f, .sustain = 0.55f, .release = 0.08f}},
+            {1, 0.15f, 0.28f, 0, 0.1f});
         break;
     case Voice::Arp:
         addHarmonics(s, {.hz = hz, .length = len, .env = {.attack = 0.002f, .decay = 0.07f, .release = 0.02f}},
@@ -149,26 +153,42 @@ Samples renderDrum(Drum d) {
     Samples s;
     switch (d) {
     case Drum::Kick:
-        addPartial(s, {.hz = 130, .length = 0.4f, .env = {.attack = 0.001f, .decay = 0.16f, .release = 0.05f},
-                       .endHz = 45, .glide = 0.035f});
+        addPartial(s, {.hz = 130,
+                       .length = 0.4f,
+                       .env = {.attack = 0.001f, .decay = 0.16f, .release = 0.05f},
+                       .endHz = 45,
+                       .glide = 0.035f});
         addPartial(s, {.hz = 1100, .amp = 0.25f, .length = 0.015f, .env = {.attack = 0.0005f, .decay = 0.003f}});
         break;
     case Drum::Snare:
-        addNoise(s, {.amp = 0.9f, .length = 0.22f, .env = {.attack = 0.001f, .decay = 0.06f}, .hz = 2000,
-                     .damping = 1.5f, .seed = 101});
+        addNoise(s, {.amp = 0.9f,
+                     .length = 0.22f,
+                     .env = {.attack = 0.001f, .decay = 0.06f},
+                     .hz = 2000,
+                     .damping = 1.5f,
+                     .seed = 101});
         addPartial(s, {.hz = 190, .amp = 0.5f, .length = 0.15f, .env = {.attack = 0.001f, .decay = 0.04f}});
         addPartial(s, {.hz = 330, .amp = 0.2f, .length = 0.1f, .env = {.attack = 0.001f, .decay = 0.025f}});
         break;
     case Drum::Hat:
-        addNoise(s, {.length = 0.06f, .env = {.attack = 0.0005f, .decay = 0.012f}, .band = NoiseBand::High,
-                     .hz = 6500, .seed = 103});
+        addNoise(s, {.length = 0.06f,
+                     .env = {.attack = 0.0005f, .decay = 0.012f},
+                     .band = NoiseBand::High,
+                     .hz = 6500,
+                     .seed = 103});
         break;
     case Drum::OpenHat:
-        addNoise(s, {.length = 0.3f, .env = {.attack = 0.001f, .decay = 0.09f}, .band = NoiseBand::High,
-                     .hz = 6000, .seed = 107});
+        addNoise(s, {.length = 0.3f,
+                     .env = {.attack = 0.001f, .decay = 0.09f},
+                     .band = NoiseBand::High,
+                     .hz = 6000,
+                     .seed = 107});
         break;
     case Drum::Crash:
-        addNoise(s, {.length = 1.6f, .env = {.attack = 0.002f, .decay = 0.5f}, .band = NoiseBand::High, .hz = 4500,
+        addNoise(s, {.length = 1.6f,
+                     .env = {.attack = 0.002f, .decay = 0.5f},
+                     .band = NoiseBand::High,
+                     .hz = 4500,
                      .seed = 109});
         break;
     }
@@ -180,7 +200,8 @@ Samples renderDrum(Drum d) {
 // the loop's end. take() interleaves in place.
 class Loop {
 public:
-    Loop() : left_(static_cast<std::size_t>(kLoopFrames) * 2, 0.0f), right_(static_cast<std::size_t>(kLoopFrames), 0.0f) {}
+    Loop()
+        : left_(static_cast<std::size_t>(kLoopFrames) * 2, 0.0f), right_(static_cast<std::size_t>(kLoopFrames), 0.0f) {}
     // Adds a mono note at frame `at`, `pan` from -1 (left) to 1 (right).
     void paste(const Samples& note, int at, float gain, float pan = 0) {
         add(left_.data(), note, at, gain * std::min(1.0f, 1.0f - pan));
@@ -299,7 +320,8 @@ void addMelody(Loop& t, NoteCache& cache) {
             const int at = bar * kBarFrames + n.step * kEighth;
             t.paste(note, at, 0.3f);
             float gain = 0.1f;
-            for (int tap = 1; tap <= 4; ++tap, gain *= 0.5f) t.paste(note, at + tap * echo, gain, tap % 2 ? -0.8f : 0.8f);
+            for (int tap = 1; tap <= 4; ++tap, gain *= 0.5f)
+                t.paste(note, at + tap * echo, gain, tap % 2 ? -0.8f : 0.8f);
         }
     }
 }

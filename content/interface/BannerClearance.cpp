@@ -16,7 +16,9 @@ void BannerClearance::lift(RectTransform* rect) {
 }
 
 // A banner that outlived the last scene is already up on the first frame.
-void BannerClearance::start() { apply(std::max(0.0f, HouseAdCards::bottomBannerHeight() - spare)); }
+void BannerClearance::start() {
+    apply(std::max(0.0f, HouseAdCards::bottomBannerHeight() - spare));
+}
 
 void BannerClearance::update() {
     // Nothing moves under a finger: a press on Play that ends after the

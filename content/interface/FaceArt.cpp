@@ -22,7 +22,8 @@ public:
         paint(c - Vec2(r), c + Vec2(r), col, [&](Vec2 p) { return math::length(Vec3(p - c, 0)) - r; });
     }
     void ring(Vec2 c, float r, float w, Color col) {
-        paint(c - Vec2(r + w), c + Vec2(r + w), col, [&](Vec2 p) { return std::fabs(math::length(Vec3(p - c, 0)) - r) - w; });
+        paint(c - Vec2(r + w), c + Vec2(r + w), col,
+              [&](Vec2 p) { return std::fabs(math::length(Vec3(p - c, 0)) - r) - w; });
     }
     void line(Vec2 a, Vec2 b, float w, Color col) {
         paint(glm::min(a, b) - Vec2(w), glm::max(a, b) + Vec2(w), col, [&](Vec2 p) {
@@ -59,7 +60,9 @@ public:
             const float a = c.w;
             // Straight alpha out of the premultiplied working colour.
             const Vec3 rgb = a > 1e-5f ? Vec3(c.x, c.y, c.z) / a : Vec3(0);
-            for (int k = 0; k < 3; ++k) tex->rgba[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(math::clamp01(rgb[k]) * 255));
+            for (int k = 0; k < 3; ++k)
+                tex->rgba[i * 4 + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(std::lround(math::clamp01(rgb[k]) * 255));
             tex->rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(math::clamp01(a) * 255));
         }
     }
@@ -68,8 +71,10 @@ private:
     template <class F>
     void paint(Vec2 lo, Vec2 hi, Color col, F&& sdf) {
         const float px = 1.0f / static_cast<float>(n_);
-        const int x0 = std::max(0, static_cast<int>((lo.x - px) * n_)), x1 = std::min(n_ - 1, static_cast<int>((hi.x + px) * n_) + 1);
-        const int y0 = std::max(0, static_cast<int>((lo.y - px) * n_)), y1 = std::min(n_ - 1, static_cast<int>((hi.y + px) * n_) + 1);
+        const int x0 = std::max(0, static_cast<int>((lo.x - px) * n_)),
+                  x1 = std::min(n_ - 1, static_cast<int>((hi.x + px) * n_) + 1);
+        const int y0 = std::max(0, static_cast<int>((lo.y - px) * n_)),
+                  y1 = std::min(n_ - 1, static_cast<int>((hi.y + px) * n_) + 1);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 p((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
@@ -199,7 +204,8 @@ void paintFace(Canvas& c, Expression e, Color skin) {
 
 std::string keyOf(Expression e, Color skin, int size) {
     return std::to_string(static_cast<int>(e)) + "_" + std::to_string(std::lround(skin.r * 255)) + "_" +
-           std::to_string(std::lround(skin.g * 255)) + "_" + std::to_string(std::lround(skin.b * 255)) + "_" + std::to_string(size);
+           std::to_string(std::lround(skin.g * 255)) + "_" + std::to_string(std::lround(skin.b * 255)) + "_" +
+           std::to_string(size);
 }
 
 } // namespace
@@ -256,9 +262,9 @@ const Pool& opponentPool() {
     static const Pool pool = [] {
         const Color skins[] = {{0.99f, 0.82f, 0.62f, 1}, {0.86f, 0.62f, 0.42f, 1}, {0.62f, 0.42f, 0.28f, 1},
                                {0.45f, 0.85f, 0.55f, 1}, {0.6f, 0.75f, 1.0f, 1},   {1.0f, 0.7f, 0.85f, 1}};
-        const Expression looks[] = {Expression::Grin,   Expression::Smile,     Expression::Smirk, Expression::Cool,
-                                    Expression::Tongue, Expression::Wink,      Expression::Angry, Expression::Surprised,
-                                    Expression::Laugh,  Expression::Sleepy,    Expression::Cheeky, Expression::Proud};
+        const Expression looks[] = {Expression::Grin,   Expression::Smile,  Expression::Smirk,  Expression::Cool,
+                                    Expression::Tongue, Expression::Wink,   Expression::Angry,  Expression::Surprised,
+                                    Expression::Laugh,  Expression::Sleepy, Expression::Cheeky, Expression::Proud};
         Pool p;
         for (std::size_t i = 0; i < std::size(looks); ++i) {
             const Color skin = skins[i % std::size(skins)];
@@ -270,8 +276,12 @@ const Pool& opponentPool() {
     return pool;
 }
 
-std::vector<Expression> playerDashFaces() { return {Expression::Grin, Expression::Laugh, Expression::Wink, Expression::Proud}; }
+std::vector<Expression> playerDashFaces() {
+    return {Expression::Grin, Expression::Laugh, Expression::Wink, Expression::Proud};
+}
 
-Color playerSkin() { return Color(1.0f, 0.86f, 0.3f, 1); }
+Color playerSkin() {
+    return Color(1.0f, 0.86f, 0.3f, 1);
+}
 
 } // namespace spin::faceart

@@ -10,8 +10,23 @@
 
 namespace spin::faceart {
 
-enum class Expression { Grin, Smile, Smirk, Cool, Tongue, Wink, Angry, Surprised, Laugh, Sleepy, Cheeky, Proud,
-                        Worried, Dead, Sad };
+enum class Expression {
+    Grin,
+    Smile,
+    Smirk,
+    Cool,
+    Tongue,
+    Wink,
+    Angry,
+    Surprised,
+    Laugh,
+    Sleepy,
+    Cheeky,
+    Proud,
+    Worried,
+    Dead,
+    Sad
+};
 
 // A face picture `size` pixels across, transparent round it.
 TextureHandle texture(Expression e, Color skin, int size = 128);

@@ -38,7 +38,8 @@ void row(Transform* panel, int index, const std::string& left, const std::string
     const float y = -170.0f - static_cast<float>(index) * 112.0f;
     RectTransform* band = kit::place("Row" + std::to_string(index), panel, top, {0, y}, {800, 96});
     kit::picture(band, uiart::roundedRect(800, 96, 30), Color::rgb255(92, 60, 190, index % 2 ? 30 : 60));
-    kit::label("Left", &band->transform(), {0, 0.5f}, {30, 0}, {500, 96}, left, {44, c::ink, TextAnchor::MiddleLeft, 0});
+    kit::label("Left", &band->transform(), {0, 0.5f}, {30, 0}, {500, 96}, left,
+               {44, c::ink, TextAnchor::MiddleLeft, 0});
     kit::label("Right", &band->transform(), {1, 0.5f}, {-30, 0}, {300, 96}, right,
                {46, rightColor, TextAnchor::MiddleRight, 0});
 }
@@ -60,8 +61,9 @@ void fillAchievements(Transform* panel, LocalGamesService& service) {
     if (Achievement* a = Achievement::instance.get()) ids = a->acheivementsID;
     const std::vector<GameAchievement> stored = service.storedAchievements();
     for (int i = 0; i < UIManager::CROWN_COUNT && i < rowsShown; ++i) {
-        const std::string id = i < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(i)]
-                                                                : Settings::current().achievementPrefix + std::to_string(i + 1);
+        const std::string id = i < static_cast<int>(ids.size())
+                                   ? ids[static_cast<std::size_t>(i)]
+                                   : Settings::current().achievementPrefix + std::to_string(i + 1);
         double percent = 0;
         for (const GameAchievement& a : stored)
             if (a.id == id) percent = a.percentCompleted;
@@ -80,21 +82,23 @@ void showGamesScreen(GamesScreen screen, const std::string& leaderboardId) {
     Canvas* canvas = Canvas::create(gamesScreens::SCREEN, screenOrder);
     openScreen() = &canvas->gameObject();
     const bool board = screen == GamesScreen::Leaderboard;
-    kit::Overlay o = kit::overlay("Overlay", &canvas->transform(), {900, 1200}, board ? "BEST SCORES" : "CROWNS",
-                                  board ? c::tangerine : c::grape, board ? c::tangerineDark : Color::rgb255(60, 34, 130));
+    kit::Overlay o =
+        kit::overlay("Overlay", &canvas->transform(), {900, 1200}, board ? "BEST SCORES" : "CROWNS",
+                     board ? c::tangerine : c::grape, board ? c::tangerineDark : Color::rgb255(60, 34, 130));
     Transform* p = &o.panel->transform();
     if (board)
         fillLeaderboard(p, *service, leaderboardId);
     else
         fillAchievements(p, *service);
-    kit::button(gamesScreens::CLOSE, p, bottom, {0, 60}, {460, 150}, {c::ocean, c::oceanDark, uiart::Icon::Play, false, "CLOSE", 64},
-                [] { closeScreen(); });
+    kit::button(gamesScreens::CLOSE, p, bottom, {0, 60}, {460, 150},
+                {c::ocean, c::oceanDark, uiart::Icon::Play, false, "CLOSE", 64}, [] { closeScreen(); });
     o.root->gameObject().setActive(true);
 }
 
 void buildServiceButtons(Transform* homeCanvas) {
     const Vec2 size{300, 110};
-    auto pill = [&](const char* name, float x, Color body, Color edge, const char* caption, std::function<void()> click) {
+    auto pill = [&](const char* name, float x, Color body, Color edge, const char* caption,
+                    std::function<void()> click) {
         return kit::button(name, homeCanvas, top, {x, -730}, size, {body, edge, uiart::Icon::Star, false, caption, 50},
                            std::move(click));
     };

@@ -51,13 +51,15 @@ void buildTopBar(Transform* t, FirstScreenManager& h) {
     // The roster button (with the chosen top and the new-tops badge) is the roster's own, top left.
     RectTransform* pill = kit::place("Balance", t, topRight, {-30, -40}, {380, 110});
     kit::picture(pill, uiart::roundedRect(380, 110, 55), Color::rgb255(36, 22, 74, 210));
-    kit::picture(kit::place("Coin", &pill->transform(), {0, 0.5f}, {14, 0}, {80, 80}), uiart::icon(uiart::Icon::Coin), c::lemon);
+    kit::picture(kit::place("Coin", &pill->transform(), {0, 0.5f}, {14, 0}, {80, 80}), uiart::icon(uiart::Icon::Coin),
+                 c::lemon);
     h.totalEarnings = kit::label(kit::place("TotalEarnings", &pill->transform(), {1, 0.5f}, {-24, 2}, {260, 110}), "$0",
                                  {58, c::cream, TextAnchor::MiddleRight, 0});
 
     // The help hint sits between the two, over the title.
     RectTransform* hint = kit::place("UpgradeHint", t, top, {-25, -40}, {300, 110});
-    kit::label(hint, "Spend coins on\nupgrades below!", {32, c::cream, TextAnchor::MiddleCenter, 3, c::ink})->wrap = false;
+    kit::label(hint, "Spend coins on\nupgrades below!", {32, c::cream, TextAnchor::MiddleCenter, 3, c::ink})->wrap =
+        false;
     h.slider = &hint->gameObject();
 }
 
@@ -83,14 +85,16 @@ CardTexts buildCard(Transform* row, int index, const char* title, Color accent, 
     lift->effectDistance = {0, -10};
 
     RectTransform* panel = kit::fill("Panel", &frame->transform(), 8);
-    h.menuScreens.emplace_back(kit::picture(panel, uiart::roundedRect(static_cast<int>(cardSize.x) - 16, static_cast<int>(cardSize.y) - 16, 30),
-                                                Color::rgb255(255, 250, 240, 240)));
+    h.menuScreens.emplace_back(kit::picture(
+        panel, uiart::roundedRect(static_cast<int>(cardSize.x) - 16, static_cast<int>(cardSize.y) - 16, 30),
+        Color::rgb255(255, 250, 240, 240)));
     Transform* p = &panel->transform();
 
     kit::label("Title", p, topLeft, {16, -8}, {220, 40}, title, {34, accentDark, TextAnchor::MiddleLeft, 0});
     RectTransform* badge = kit::place("Level", p, topRight, {-10, -8}, {92, 48});
     kit::picture(badge, uiart::roundedRect(92, 48, 24), accent);
-    kit::label("Caption", &badge->transform(), {0, 0.5f}, {8, 2}, {40, 48}, "LV", {22, c::cream, TextAnchor::MiddleLeft, 0});
+    kit::label("Caption", &badge->transform(), {0, 0.5f}, {8, 2}, {40, 48}, "LV",
+               {22, c::cream, TextAnchor::MiddleLeft, 0});
     Text* level = kit::label("Number", &badge->transform(), {1, 0.5f}, {-10, 2}, {50, 48}, "1",
                              {30, c::cream, TextAnchor::MiddleRight, 0});
     Text* value = kit::label("Value", p, top, {0, -48}, {300, 46}, "", {42, c::ink, TextAnchor::MiddleCenter, 0});
@@ -100,7 +104,8 @@ CardTexts buildCard(Transform* row, int index, const char* title, Color accent, 
     if (Image* img = b->gameObject().getComponent<Image>()) img->sprite = uiart::tinted(img->sprite, accent);
     Transform* bt = &b->transform();
     kit::picture(kit::place("Coin", bt, {0, 0.5f}, {22, 2}, {46, 46}), uiart::icon(uiart::Icon::Coin), c::lemon);
-    Text* cost = kit::label("Cost", bt, {1, 0.5f}, {-22, 3}, {200, 72}, "$10", {40, c::cream, TextAnchor::MiddleRight, 3, accentDark});
+    Text* cost = kit::label("Cost", bt, {1, 0.5f}, {-22, 3}, {200, 72}, "$10",
+                            {40, c::cream, TextAnchor::MiddleRight, 3, accentDark});
     cost->wrap = false;
     return {level, value, cost, &b->gameObject()};
 }
@@ -109,20 +114,23 @@ RectTransform* buildUpgradeCards(Transform* t, FirstScreenManager& h) {
     const std::array<Color, 3> accents{c::tangerine, c::ocean, c::mint};
     const std::array<Color, 3> darks{c::tangerineDark, c::oceanDark, c::mintDark};
     for (std::size_t i = 0; i < 3; ++i) {
-        h.activeMenuButtons.push_back(uiart::tinted(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38),
-                                             accents[i]));
-        h.inActiveMenuButtons.push_back(uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38));
+        h.activeMenuButtons.push_back(uiart::tinted(
+            uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38), accents[i]));
+        h.inActiveMenuButtons.push_back(
+            uiart::roundedRect(static_cast<int>(cardSize.x), static_cast<int>(cardSize.y), 38));
     }
     RectTransform* row = kit::place("Upgrades", t, bottom, {0, cardsLift}, {3 * cardSize.x + 30, cardSize.y});
     Transform* r = &row->transform();
 
-    CardTexts speed = buildCard(r, 0, "SPEED", accents[0], darks[0], homeButtons::BUY_SPEED, &FirstScreenManager::buySpeed, h);
+    CardTexts speed =
+        buildCard(r, 0, "SPEED", accents[0], darks[0], homeButtons::BUY_SPEED, &FirstScreenManager::buySpeed, h);
     h.topSpeedLevel = speed.level;
     h.topSpeedValue = speed.value;
     h.SpeedCost = speed.cost;
     h.buySpeedButton = speed.buy;
 
-    CardTexts boost = buildCard(r, 1, "BOOST", accents[1], darks[1], homeButtons::BUY_BOOST, &FirstScreenManager::buyBoost, h);
+    CardTexts boost =
+        buildCard(r, 1, "BOOST", accents[1], darks[1], homeButtons::BUY_BOOST, &FirstScreenManager::buyBoost, h);
     h.boostPowerLevel = boost.level;
     h.boostPowerValue = boost.value;
     h.boostCost = boost.cost;
@@ -140,7 +148,8 @@ RectTransform* buildUpgradeCards(Transform* t, FirstScreenManager& h) {
 // --- Offline pop-up ---------------------------------------------------------------
 
 void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
-    kit::Overlay o = kit::overlay("OfflinePopUp", t, {880, 1180}, "WELCOME BACK!", c::grape, Color::rgb255(60, 34, 130));
+    kit::Overlay o =
+        kit::overlay("OfflinePopUp", t, {880, 1180}, "WELCOME BACK!", c::grape, Color::rgb255(60, 34, 130));
     Transform* p = &o.panel->transform();
     auto* layout = o.root->gameObject().addComponent<OfflinePopUpButtons>();
 
@@ -152,8 +161,10 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
     layout->backGround = box;
     Transform* b = &box->transform();
     kit::picture(kit::place("Coin", p, centre, {0, 250}, {150, 150}), uiart::icon(uiart::Icon::Coin, 160), c::lemon);
-    h.offlineEarningText = kit::label("Amount", b, centre, {0, 30}, {700, 170}, "$0", {140, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    kit::label("Rate", b, bottom, {0, 40}, {700, 56}, "10 coins for every minute", {34, c::grape, TextAnchor::MiddleCenter, 0});
+    h.offlineEarningText = kit::label("Amount", b, centre, {0, 30}, {700, 170}, "$0",
+                                      {140, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    kit::label("Rate", b, bottom, {0, 40}, {700, 56}, "10 coins for every minute",
+               {34, c::grape, TextAnchor::MiddleCenter, 0});
 
     // Watch a video for twice the amount; or take it as it is.
     ButtonLook videoLook{c::tangerine, c::tangerineDark, uiart::Icon::Video, false, "", 60};
@@ -214,24 +225,27 @@ void buildDailyPanel(Transform* t, Transform* balance) {
     RectTransform* balanceRect = &RectTransform::of(balance->gameObject());
     const Vec2 rewardSize{300, 100};
     const Vec2 pillCentre = balanceRect->anchoredPosition() - balanceRect->sizeDelta() * 0.5f;
-    handler->rewardText = kit::label("RewardText", &root->transform(), topRight, pillCentre + rewardSize * 0.5f, rewardSize, "",
-                                     {70, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
+    handler->rewardText = kit::label("RewardText", &root->transform(), topRight, pillCentre + rewardSize * 0.5f,
+                                     rewardSize, "", {70, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
 }
 
 } // namespace
 
 GameObject* makeDailyRewardTile() {
     RectTransform* rt = kit::place("DayTile", nullptr, centre, {0, 0}, tileSize);
-    kit::picture(rt, uiart::roundedRect(static_cast<int>(tileSize.x), static_cast<int>(tileSize.y), 34), Color::rgb255(92, 60, 190, 50));
+    kit::picture(rt, uiart::roundedRect(static_cast<int>(tileSize.x), static_cast<int>(tileSize.y), 34),
+                 Color::rgb255(92, 60, 190, 50));
     rt->gameObject().addComponent<CanvasGroup>();
     auto* tile = rt->gameObject().addComponent<DailyReward>();
     Transform* t = &rt->transform();
-    tile->text_day = kit::label("Day", t, top, {0, -4}, {190, 70}, "Day\n1", {30, c::grape, TextAnchor::MiddleCenter, 0});
+    tile->text_day =
+        kit::label("Day", t, top, {0, -4}, {190, 70}, "Day\n1", {30, c::grape, TextAnchor::MiddleCenter, 0});
     tile->text_day->lineSpacing = 0.85f;
     RectTransform* star = kit::place("Star", t, centre, {0, 12}, {70, 70});
     kit::picture(star, uiart::icon(uiart::Icon::Coin, 128), c::lemon);
     tile->star = star;
-    tile->text_reward = kit::label("Reward", t, centre, {0, -44}, {190, 44}, "+10", {38, c::ink, TextAnchor::MiddleCenter, 0});
+    tile->text_reward =
+        kit::label("Reward", t, centre, {0, -44}, {190, 44}, "+10", {38, c::ink, TextAnchor::MiddleCenter, 0});
 
     // The tick over the coin; its child is the tile's label along the bottom.
     RectTransform* done = kit::place("Done", t, centre, {40, 38}, {60, 60});
@@ -240,7 +254,8 @@ GameObject* makeDailyRewardTile() {
     tick->color = c::mint;
     tick->raycastTarget = false;
     tile->done = tick;
-    kit::label("Label", &done->transform(), centre, {-40, -133}, {190, 40}, "", {28, c::mintDark, TextAnchor::MiddleCenter, 0});
+    kit::label("Label", &done->transform(), centre, {-40, -133}, {190, 40}, "",
+               {28, c::mintDark, TextAnchor::MiddleCenter, 0});
 
     ButtonLook claimLook{c::mint, c::mintDark, uiart::Icon::Coin, false, "CLAIM", 34};
     Button* claim = kit::button(homeButtons::DAILY_CLAIM, t, bottom, {0, 8}, {170, 52}, claimLook, nullptr);

@@ -18,8 +18,12 @@ using kit::TextStyle;
 constexpr Vec2 centre{0.5f, 0.5f}, top{0.5f, 1};
 constexpr float bannerHeight = HouseAdCards::BANNER_HEIGHT;
 
-SpriteHandle bannerCoin() { return uiart::icon(uiart::Icon::Crown); }
-SpriteHandle bannerTag() { return uiart::roundedRect(90, 56, 16); }
+SpriteHandle bannerCoin() {
+    return uiart::icon(uiart::Icon::Crown);
+}
+SpriteHandle bannerTag() {
+    return uiart::roundedRect(90, 56, 16);
+}
 // Over every canvas of the game, the loading screen (100) included.
 constexpr int bannerOrder = 90;
 constexpr int cardOrder = 150;
@@ -38,22 +42,22 @@ Vec2 bannerAnchor(AdPosition p) {
 // A panel of the card canvas: a dim layer that swallows the pointer, a
 // panel with an "AD" tag, and the close button in its corner.
 kit::Overlay cardPanel(const char* name, Transform* parent, Color ribbon, Color edge, const std::string& title,
-                         const std::function<void()>& onClose) {
+                       const std::function<void()>& onClose) {
     kit::Overlay o = kit::overlay(name, parent, {900, 1240}, title, ribbon, edge);
     Transform* p = &o.panel->transform();
     RectTransform* tag = kit::place("AdTag", p, {0, 1}, {40, -110}, {110, 64});
     kit::picture(tag, uiart::roundedRect(110, 64, 20), c::night);
     kit::label(kit::fill("Text", &tag->transform()), "AD", {40, c::cream, TextAnchor::MiddleCenter, 0});
-    kit::button(HouseAdCards::CLOSE, p, {1, 1}, {30, 30}, {130, 130}, {c::berry, c::berryDark, uiart::Icon::Play, false, "X", 80},
-                onClose);
+    kit::button(HouseAdCards::CLOSE, p, {1, 1}, {30, 30}, {130, 130},
+                {c::berry, c::berryDark, uiart::Icon::Play, false, "X", 80}, onClose);
     return o;
 }
 
 void addCrownArt(Transform* p, float y) {
     RectTransform* art = kit::place("Art", p, top, {0, y}, {420, 420});
     kit::picture(art, uiart::disc(420), c::grape);
-    kit::picture(kit::place("Crown", &art->transform(), centre, {0, 10}, {300, 300}), uiart::icon(uiart::Icon::Crown, 300),
-                 c::lemon);
+    kit::picture(kit::place("Crown", &art->transform(), centre, {0, 10}, {300, 300}),
+                 uiart::icon(uiart::Icon::Crown, 300), c::lemon);
 }
 
 } // namespace
@@ -81,13 +85,15 @@ void HouseAdCards::buildCards() {
     kit::label("Line1", ip, top, {0, -660}, {800, 110}, "SIX CROWNS", {90, c::grape, TextAnchor::MiddleCenter, 0});
     kit::label("Line2", ip, top, {0, -780}, {800, 160}, "Beat every sixth level's boss\nand win them all!",
                {50, c::ink, TextAnchor::MiddleCenter, 0});
-    kit::label("Line3", ip, top, {0, -960}, {800, 90}, "Play on to meet the next boss", {44, c::ocean, TextAnchor::MiddleCenter, 0});
+    kit::label("Line3", ip, top, {0, -960}, {800, 90}, "Play on to meet the next boss",
+               {44, c::ocean, TextAnchor::MiddleCenter, 0});
     interstitial_ = &inter.root->gameObject();
 
     kit::Overlay rew = cardPanel(REWARDED, t, c::grape, Color::rgb255(60, 34, 130), "BONUS VIDEO", close);
     Transform* rp = &rew.panel->transform();
     addCrownArt(rp, -180);
-    countdown_ = kit::label(COUNTDOWN, rp, top, {0, -680}, {800, 200}, "5", {170, c::lemon, TextAnchor::MiddleCenter, 8, c::ink});
+    countdown_ = kit::label(COUNTDOWN, rp, top, {0, -680}, {800, 200}, "5",
+                            {170, c::lemon, TextAnchor::MiddleCenter, 8, c::ink});
     rewardedHint_ = kit::label("Hint", rp, top, {0, -880}, {800, 160}, "", {50, c::ink, TextAnchor::MiddleCenter, 0});
     rewarded_ = &rew.root->gameObject();
 }
@@ -99,7 +105,8 @@ void HouseAdCards::showBanner(AdPosition position) {
     bannerCanvas_ = &canvas->gameObject();
     const Vec2 a = bannerAnchor(position);
     const bool centred = a.x == 0.5f;
-    RectTransform* strip = kit::place("Strip", &canvas->transform(), a, {0, 0}, {centred ? 1080.0f : 720.0f, bannerHeight});
+    RectTransform* strip =
+        kit::place("Strip", &canvas->transform(), a, {0, 0}, {centred ? 1080.0f : 720.0f, bannerHeight});
     if (centred) {
         strip->setAnchors({0, a.y}, {1, a.y});
         strip->setSizeDelta({0, bannerHeight});
@@ -142,8 +149,8 @@ void HouseAdCards::setCountdown(int secondsLeft) {
     shownCountdown_ = secondsLeft;
     countdown_->text = secondsLeft > 0 ? std::to_string(secondsLeft) : "DONE";
     if (rewardedHint_)
-        rewardedHint_->text = secondsLeft > 0 ? "Watch to the end to earn\nyour reward"
-                                              : "Reward earned!\nClose to collect it";
+        rewardedHint_->text =
+            secondsLeft > 0 ? "Watch to the end to earn\nyour reward" : "Reward earned!\nClose to collect it";
 }
 
 void HouseAdCards::closeCard() {

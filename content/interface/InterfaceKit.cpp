@@ -6,8 +6,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -20,10 +20,12 @@ namespace spin::kit {
 
 namespace {
 
-constexpr float edgeDepth = 14; // how far a button's shadow shows below it
+constexpr float edgeDepth = 14;  // how far a button's shadow shows below it
 constexpr float pressDepth = 11; // how far it sinks when pressed
 
-int px(float v) { return static_cast<int>(std::lround(v)); }
+int px(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 void pressable(GameObject& go, Image& body, Color edge) {
     auto* shadow = go.addComponent<Shadow>();
@@ -100,7 +102,8 @@ Button* button(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos
     const float iconSize = size.y * 0.5f;
     const float gap = look.hasIcon && !look.caption.empty() ? size.y * 0.18f : 0;
     const float captionWidth =
-        look.caption.empty() ? 0 : FontMetrics::defaultFont()->measure(look.caption, static_cast<float>(look.captionSize));
+        look.caption.empty() ? 0
+                             : FontMetrics::defaultFont()->measure(look.caption, static_cast<float>(look.captionSize));
     const float total = (look.hasIcon ? iconSize : 0) + gap + captionWidth;
     float x = -total / 2;
     if (look.hasIcon) {
@@ -109,10 +112,10 @@ Button* button(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos
         x += iconSize + gap;
     }
     if (!look.caption.empty()) {
-        RectTransform* cap = place("Caption", &rt->transform(), {0.5f, 0.5f}, {x + captionWidth / 2, 2},
-                                   {captionWidth + 20, size.y});
-        label(cap, look.caption, {look.captionSize, uiart::colors::cream, TextAnchor::MiddleCenter, 3, look.edge})->wrap =
-            false;
+        RectTransform* cap =
+            place("Caption", &rt->transform(), {0.5f, 0.5f}, {x + captionWidth / 2, 2}, {captionWidth + 20, size.y});
+        label(cap, look.caption, {look.captionSize, uiart::colors::cream, TextAnchor::MiddleCenter, 3, look.edge})
+            ->wrap = false;
     }
     return b;
 }
@@ -150,7 +153,8 @@ Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, cons
     // Long titles get a smaller size so that they stay on one line.
     const float wide = FontMetrics::defaultFont()->measure(title, 84);
     const int titleSize = wide > ribbonSize.x * 0.88f ? static_cast<int>(84 * ribbonSize.x * 0.88f / wide) : 84;
-    label(fill("Title", &band->transform()), title, {titleSize, uiart::colors::cream, TextAnchor::MiddleCenter, 5, ribbonEdge});
+    label(fill("Title", &band->transform()), title,
+          {titleSize, uiart::colors::cream, TextAnchor::MiddleCenter, 5, ribbonEdge});
     o.root->gameObject().setActive(false);
     return o;
 }

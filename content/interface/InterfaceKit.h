@@ -31,7 +31,7 @@ struct TextStyle {
     int size = 60;
     Color color = uiart::colors::cream;
     TextAnchor align = TextAnchor::MiddleCenter;
-    float outline = 4;                     // outline width in units; 0 for none
+    float outline = 4; // outline width in units; 0 for none
     Color outlineColor = uiart::colors::ink;
 };
 Text* label(RectTransform* rt, const std::string& content, const TextStyle& style);
@@ -40,10 +40,10 @@ Text* label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, V
 
 struct ButtonLook {
     Color body = uiart::colors::mint;
-    Color edge = uiart::colors::mintDark;  // the shadow it sinks into
+    Color edge = uiart::colors::mintDark; // the shadow it sinks into
     uiart::Icon icon = uiart::Icon::Play;
     bool hasIcon = true;
-    std::string caption;                   // empty: icon only
+    std::string caption; // empty: icon only
     int captionSize = 70;
 };
 // A rounded button of `size` units; the caption sits right of the icon.
@@ -59,8 +59,8 @@ struct Overlay {
     RectTransform* root = nullptr;
     RectTransform* panel = nullptr;
 };
-Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, const std::string& title,
-                Color ribbon, Color ribbonEdge);
+Overlay overlay(const std::string& name, Transform* parent, Vec2 panelSize, const std::string& title, Color ribbon,
+                Color ribbonEdge);
 
 // A scene of its own showing only a message screen: a camera tagged
 // "MainCamera" clearing to the game's background colour and an empty screen

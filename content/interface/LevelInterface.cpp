@@ -28,8 +28,8 @@
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "promo/AppPromoCanvas.h"
-#include "ui/UIFadeOut.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UIFadeOut.h"
 #include "ui/UIManager.h"
 
 namespace spin {
@@ -86,12 +86,14 @@ void openSettings() {
 }
 
 // Crown portraits: the crown icon in each crown's metal.
-SpriteHandle crownPortrait(Color metal) { return uiart::tinted(uiart::icon(uiart::Icon::Crown, 160), metal); }
+SpriteHandle crownPortrait(Color metal) {
+    return uiart::tinted(uiart::icon(uiart::Icon::Crown, 160), metal);
+}
 
 const std::vector<SpriteHandle>& crownPortraits() {
     static const std::vector<SpriteHandle> portraits = {
-        crownPortrait(Color::rgb255(205, 127, 50)), crownPortrait(Color::rgb255(200, 205, 215)),
-        crownPortrait(Color::rgb255(255, 204, 30)), crownPortrait(Color::rgb255(170, 230, 235)),
+        crownPortrait(Color::rgb255(205, 127, 50)),  crownPortrait(Color::rgb255(200, 205, 215)),
+        crownPortrait(Color::rgb255(255, 204, 30)),  crownPortrait(Color::rgb255(170, 230, 235)),
         crownPortrait(Color::rgb255(120, 210, 255)), crownPortrait(Color::rgb255(40, 205, 120)),
     };
     return portraits;
@@ -141,7 +143,8 @@ HomeParts buildHome(Transform* root) {
     Transform* t = &canvas->transform();
     HomeParts parts{&canvas->gameObject(), nullptr, nullptr, nullptr};
 
-    kit::label("Title", t, top, {0, -150}, {1000, 350}, "SPIN\nRUSH", {190, c::lemon, TextAnchor::MiddleCenter, 9, c::ink})
+    kit::label("Title", t, top, {0, -150}, {1000, 350}, "SPIN\nRUSH",
+               {190, c::lemon, TextAnchor::MiddleCenter, 9, c::ink})
         ->lineSpacing = 0.85f;
     kit::label("Tagline", t, top, {0, -505}, {900, 80}, "Drag to steer, dash to win!",
                {48, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
@@ -151,7 +154,8 @@ HomeParts buildHome(Transform* root) {
     kit::picture(pill, uiart::roundedRect(560, 110, 55), Color::rgb255(255, 255, 255, 235), true);
     auto* field = pill->gameObject().addComponent<InputField>();
     field->characterLimit = 12;
-    field->textComponent = kit::label(kit::fill("Text", &pill->transform(), 20), "", {52, c::ink, TextAnchor::MiddleCenter, 0});
+    field->textComponent =
+        kit::label(kit::fill("Text", &pill->transform(), 20), "", {52, c::ink, TextAnchor::MiddleCenter, 0});
     field->placeholder = kit::label(kit::fill("Placeholder", &pill->transform(), 20), "Your name",
                                     {48, Color::rgb255(40, 26, 80, 110), TextAnchor::MiddleCenter, 0});
     parts.name = field;
@@ -171,7 +175,8 @@ HomeParts buildHome(Transform* root) {
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 224}, {620, 170},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 92}, [] {
                                  AppPromoCanvas::menuButtonPressed();
-                                 if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
+                                 if (SceneViewManager* views = SceneViewManager::instance.get())
+                                     views->switchToGameplay();
                              });
     buildRosterButton(t);
     return parts;
@@ -192,8 +197,8 @@ LevelBarScript* buildLevelBar(Transform* hud) {
     kit::picture(track, uiart::roundedRect(static_cast<int>(barSize.x) + 16, static_cast<int>(barSize.y) + 16, 28),
                  Color::rgb255(36, 22, 74, 150));
     RectTransform* sliderRect = kit::place("Slider", &track->transform(), centre, {0, 0}, barSize);
-    Image* slider = kit::picture(sliderRect, uiart::roundedRect(static_cast<int>(barSize.x), static_cast<int>(barSize.y), 20, 0.8f),
-                                 c::lemon);
+    Image* slider = kit::picture(
+        sliderRect, uiart::roundedRect(static_cast<int>(barSize.x), static_cast<int>(barSize.y), 20, 0.8f), c::lemon);
     slider->type = ImageType::Filled;
     slider->setFillAmount(0);
     bar->slider = slider;
@@ -214,7 +219,8 @@ LevelBarScript* buildLevelBar(Transform* hud) {
         auto* edge = b->gameObject().addComponent<Outline>();
         edge->effectColor = c::cream;
         edge->effectDistance = {5, -5};
-        return kit::label(kit::fill("Number", &b->transform()), "01", {54, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
+        return kit::label(kit::fill("Number", &b->transform()), "01",
+                          {54, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
     };
     bar->currentLevelNum = badge("CurrentLevel", -(barSize.x / 2 + 74), c::tangerine);
     bar->nexttLevelNum = badge("NextLevel", barSize.x / 2 + 74, c::ocean);
@@ -247,8 +253,8 @@ HudParts buildHud(Transform* root, UIManager& ui) {
                      call(&UIManager::pauseGame));
 
     RectTransform* scoreRow = kit::place("Score", hud, topRight, {-50, -60}, {440, 120});
-    kit::picture(kit::place("Coin", &scoreRow->transform(), {1, 0.5f}, {0, 0}, {84, 84}), uiart::icon(uiart::Icon::Coin),
-                 c::lemon);
+    kit::picture(kit::place("Coin", &scoreRow->transform(), {1, 0.5f}, {0, 0}, {84, 84}),
+                 uiart::icon(uiart::Icon::Coin), c::lemon);
     ui.scoreText = kit::label(kit::place("ScoreText", &scoreRow->transform(), {1, 0.5f}, {-104, 0}, {330, 120}), "$0",
                               {78, c::cream, TextAnchor::MiddleRight, 5, c::ink});
 
@@ -287,12 +293,12 @@ void buildPause(Transform* t, UIManager& ui) {
     kit::Overlay o = kit::overlay("PauseScreen", t, {780, 760}, "PAUSED", c::ocean, c::oceanDark);
     Transform* p = &o.panel->transform();
     kit::label("Hint", p, top, {0, -150}, {680, 120}, "Take a breather!", {56, c::ink, TextAnchor::MiddleCenter, 0});
-    kit::button(buttons::CONTINUE, p, centre, {0, 20}, {560, 170}, {c::mint, c::mintDark, uiart::Icon::Play, true, "RESUME", 80},
-                call(&UIManager::continueAfterPause));
+    kit::button(buttons::CONTINUE, p, centre, {0, 20}, {560, 170},
+                {c::mint, c::mintDark, uiart::Icon::Play, true, "RESUME", 80}, call(&UIManager::continueAfterPause));
     kit::roundButton(buttons::PAUSE_HOME, p, bottom, {-130, 70}, 170, c::ocean, c::oceanDark, uiart::Icon::Home,
                      call(&UIManager::homeButtonPressed));
-    kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170,
-                     c::tangerine, c::tangerineDark, uiart::Icon::Restart, call(&UIManager::restartButtonClicked));
+    kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170, c::tangerine, c::tangerineDark,
+                     uiart::Icon::Restart, call(&UIManager::restartButtonClicked));
     kit::roundButton(buttons::PAUSE_SETTINGS, p, {1, 1}, {-40, 40}, 130, c::grape, Color::rgb255(60, 34, 130),
                      uiart::Icon::Gear, openSettings);
     ui.pauseScreen = &o.root->gameObject();
@@ -305,7 +311,8 @@ Transform* videoButton(const char* name, Transform* parent, float y, void (UIMan
     Transform* bt = &b->transform();
     kit::picture(kit::place("Icon", bt, centre, {-220, 2}, {84, 84}), uiart::icon(uiart::Icon::Video), c::cream);
     kit::label("Double", bt, centre, {-100, 4}, {130, 120}, "x2", {80, c::lemon, TextAnchor::MiddleCenter, 4, c::ink});
-    amount = kit::label("Amount", bt, centre, {120, 4}, {300, 120}, "$0", {66, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+    amount = kit::label("Amount", bt, centre, {120, 4}, {300, 120}, "$0",
+                        {66, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
     return bt;
 }
 
@@ -313,12 +320,15 @@ void buildGameOver(Transform* t, UIManager& ui) {
     kit::Overlay o = kit::overlay("GameOverScreen", t, {860, 1000}, "GAME OVER", c::berry, c::berryDark);
     Transform* p = &o.panel->transform();
     kit::label("EarnedCaption", p, top, {0, -120}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
-    ui.finalScore = kit::label("FinalScore", p, top, {0, -190}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    ui.bestScore = kit::label("BestScore", p, top, {0, -330}, {700, 60}, "BEST : 0", {44, c::grape, TextAnchor::MiddleCenter, 0});
+    ui.finalScore = kit::label("FinalScore", p, top, {0, -190}, {700, 140}, "$0",
+                               {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.bestScore =
+        kit::label("BestScore", p, top, {0, -330}, {700, 60}, "BEST : 0", {44, c::grape, TextAnchor::MiddleCenter, 0});
     ui.totalMoney = purse("TotalMoney", p, -410);
     ui.videoButtons.push_back(
         videoButton(buttons::COLLECT_DOUBLE, p, -530, &UIManager::collectDoubleAndRestart, ui.finalScoreDouble));
-    kit::button(buttons::COLLECT, p, bottom, {-85, 80}, {470, 160}, {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 62},
+    kit::button(buttons::COLLECT, p, bottom, {-85, 80}, {470, 160},
+                {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 62},
                 call(&UIManager::collectMoneyAndReturn));
     kit::roundButton(buttons::RESTART, p, bottom, {255, 80}, 160, c::tangerine, c::tangerineDark, uiart::Icon::Restart,
                      call(&UIManager::restartButtonClicked));
@@ -353,15 +363,18 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
                                     {33, c::grape, TextAnchor::MiddleLeft, 0});
 
     kit::label("EarnedCaption", p, top, {0, -375}, {700, 70}, "YOU EARNED", {50, c::ink, TextAnchor::MiddleCenter, 0});
-    ui.runningScore = kit::label("RunningScore", p, top, {0, -440}, {700, 140}, "$0", {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
+    ui.runningScore = kit::label("RunningScore", p, top, {0, -440}, {700, 140}, "$0",
+                                 {120, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
     ui.lcTotalMoney = purse("LcTotalMoney", p, -590);
     ui.videoButtons.push_back(
         videoButton(buttons::LC_COLLECT_DOUBLE, p, -710, &UIManager::collectDoubleAndContinue, ui.lcEarnedMoney2));
 
     ButtonLook goLook{c::mint, c::mintDark, uiart::Icon::Next, false, "", 60};
-    Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-85, 80}, {470, 170}, goLook, call(&UIManager::collectMoneyAndContinue));
+    Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-85, 80}, {470, 170}, goLook,
+                             call(&UIManager::collectMoneyAndContinue));
     Transform* gt = &go->transform();
-    kit::label("Caption", gt, centre, {-40, 28}, {340, 80}, "CONTINUE", {56, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark})
+    kit::label("Caption", gt, centre, {-40, 28}, {340, 80}, "CONTINUE",
+               {56, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark})
         ->wrap = false;
     ui.lcEarnedMoney = kit::label("Amount", gt, centre, {-40, -40}, {340, 60}, "$0",
                                   {46, c::lemon, TextAnchor::MiddleCenter, 3, c::mintDark});

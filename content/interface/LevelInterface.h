@@ -18,14 +18,14 @@ class UIManager;
 
 // What the level scene builder hands to other components.
 struct LevelInterface {
-    Ref<GameObject> root;          // carries the UIManager; parent of both canvases
+    Ref<GameObject> root; // carries the UIManager; parent of both canvases
     Ref<UIManager> ui;
     Ref<GameObject> homeCanvas;
     Ref<GameObject> gameplayCanvas;
-    Ref<Touchpad> touchpad;        // the steering pad over the lower screen
+    Ref<Touchpad> touchpad; // the steering pad over the lower screen
     Ref<LevelBarScript> levelBar;
-    Ref<Transform> helpHand;       // the tutorial hand image
-    Ref<Button> playButton;        // runs SceneViewManager::instance->switchToGameplay()
+    Ref<Transform> helpHand; // the tutorial hand image
+    Ref<Button> playButton;  // runs SceneViewManager::instance->switchToGameplay()
 };
 
 // Builds the interface under the root of the scene. `sceneCamera` is the
@@ -39,14 +39,14 @@ GameObject* makeBonusText();
 namespace buttons {
 constexpr const char* PLAY = "PlayButton";
 constexpr const char* PAUSE = "PauseButton";
-constexpr const char* CONTINUE = "ContinueButton";        // pause screen
-constexpr const char* PAUSE_HOME = "PauseHomeButton";     // pause screen
+constexpr const char* CONTINUE = "ContinueButton";    // pause screen
+constexpr const char* PAUSE_HOME = "PauseHomeButton"; // pause screen
 constexpr const char* PAUSE_RESTART = "PauseRestartButton";
 constexpr const char* PAUSE_SETTINGS = "PauseSettingsButton";
-constexpr const char* COLLECT = "CollectButton";          // game over: collect and go home
-constexpr const char* COLLECT_DOUBLE = "CollectDoubleButton";   // game over: video, double, restart
-constexpr const char* RESTART = "RestartButton";          // game over
-constexpr const char* LC_COLLECT = "LcCollectButton";     // level complete: collect and continue
+constexpr const char* COLLECT = "CollectButton";                   // game over: collect and go home
+constexpr const char* COLLECT_DOUBLE = "CollectDoubleButton";      // game over: video, double, restart
+constexpr const char* RESTART = "RestartButton";                   // game over
+constexpr const char* LC_COLLECT = "LcCollectButton";              // level complete: collect and continue
 constexpr const char* LC_COLLECT_DOUBLE = "LcCollectDoubleButton"; // level complete: video, double, continue
 constexpr const char* LC_HOME = "LcHomeButton";
 } // namespace buttons

@@ -59,8 +59,8 @@ void buildAlert(LaunchNotification& n, Transform* root) {
                                         {92, c::berry, TextAnchor::MiddleCenter, 5, c::ink});
     n.alertRefImg = rawImage(kit::place("Portrait", p, centre, {-310, 370}, {150, 150}));
     n.unlockSpawnPoint = modelPoint("AlertModelPoint", p, {0, 10}, 100);
-    n.unlockAlertDisText = kit::label("Feat", p, centre, {0, -250}, {800, 110}, "",
-                                      {60, c::ink, TextAnchor::MiddleCenter, 0});
+    n.unlockAlertDisText =
+        kit::label("Feat", p, centre, {0, -250}, {800, 110}, "", {60, c::ink, TextAnchor::MiddleCenter, 0});
     Ref<LaunchNotification> self = &n;
     kit::button(notificationButtons::USE, p, centre, {-190, -400}, {400, 170},
                 {c::mint, c::mintDark, uiart::Icon::Play, true, "RIDE IT", 64}, [self] {

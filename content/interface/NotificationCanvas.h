@@ -16,8 +16,8 @@ GameObject* buildNotificationCanvas();
 GameObject* buildNotificationCamera(int layer);
 
 namespace notificationButtons {
-constexpr const char* USE = "UseSpinnerButton";     // the alert: take the new top
-constexpr const char* CLOSE = "CloseAlertButton";   // the alert: later
+constexpr const char* USE = "UseSpinnerButton";   // the alert: take the new top
+constexpr const char* CLOSE = "CloseAlertButton"; // the alert: later
 } // namespace notificationButtons
 
 } // namespace spin

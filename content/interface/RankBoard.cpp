@@ -23,8 +23,8 @@ constexpr Vec2 barSize{150, 40};
 
 void buildRow(RankPalletsManager& board, int k, Transform* rows) {
     const auto i = static_cast<std::size_t>(k);
-    RectTransform* row = kit::place("Row" + std::to_string(k), rows, {0.5f, 1}, {0, -static_cast<float>(k) * rowSize.y},
-                                    rowSize);
+    RectTransform* row =
+        kit::place("Row" + std::to_string(k), rows, {0.5f, 1}, {0, -static_cast<float>(k) * rowSize.y}, rowSize);
     RectTransform* badge = kit::place("Badge", &row->transform(), {0, 0.5f}, {0, 0}, {40, 40});
     kit::picture(badge, uiart::disc(80), Color::white());
     board.positionLabels[i] = kit::label(kit::fill("Position", &badge->transform()), std::to_string(k + 1),
@@ -32,8 +32,8 @@ void buildRow(RankPalletsManager& board, int k, Transform* rows) {
 
     RectTransform* bar = kit::place("NameBar", &row->transform(), {0, 0.5f}, {44, 0}, barSize);
     kit::picture(bar, board.nameBar, Color::white());
-    board.nameLabels[i] = kit::label(kit::fill("Name", &bar->transform(), 6), "",
-                                     {24, c::ink, TextAnchor::MiddleCenter, 0, c::ink});
+    board.nameLabels[i] =
+        kit::label(kit::fill("Name", &bar->transform(), 6), "", {24, c::ink, TextAnchor::MiddleCenter, 0, c::ink});
 
     RectTransform* faceRect = kit::place("Face", &row->transform(), {1, 0.5f}, {0, 0}, {36, 36});
     board.expressionLabels[i] = kit::picture(faceRect, nullptr, Color::white());
@@ -49,7 +49,8 @@ RankPalletsManager* buildRankBoard(GameObject& panel) {
     auto* board = holder->addComponent<RankPalletsManager>();
     board->panel = &panel;
     board->nameBar = uiart::roundedRect(static_cast<int>(barSize.x * 2), static_cast<int>(barSize.y * 2), 36, 0.85f);
-    board->nameBarDead = uiart::roundedRect(static_cast<int>(barSize.x * 2), static_cast<int>(barSize.y * 2), 36, 0.55f);
+    board->nameBarDead =
+        uiart::roundedRect(static_cast<int>(barSize.x * 2), static_cast<int>(barSize.y * 2), 36, 0.55f);
     board->deadFacialUI = faceart::sprite(faceart::Expression::Dead, Color(0.7f, 0.7f, 0.75f, 1));
 
     RectTransform* rows = kit::place("Rows", &panel.transform(), {0.5f, 1}, {0, 0}, {rowSize.x, rowSize.y * 5});

@@ -27,8 +27,8 @@ void openPlayerSelection() {
 }
 
 Button* buildRosterButton(Transform* home) {
-    Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 1}, {24, -24}, 190, c::grape, Color::rgb255(60, 34, 130),
-                                      uiart::Icon::Star, openPlayerSelection);
+    Button* button = kit::roundButton(rosterButtons::ROSTER, home, {0, 1}, {24, -24}, 190, c::grape,
+                                      Color::rgb255(60, 34, 130), uiart::Icon::Star, openPlayerSelection);
     Transform* b = &button->transform();
     // The portrait covers the icon; it takes no pointer, so the tap reaches the button.
     RectTransform* portrait = kit::place("SelectedPortrait", b, centre, {0, 6}, {140, 140});

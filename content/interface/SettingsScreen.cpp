@@ -51,11 +51,14 @@ struct Rows {
         RectTransform* r = row(title);
         SettingsPanel* p = panel;
         Button* b = kit::button(name, &r->transform(), right, {0, 6}, {220, 76},
-                                {c::tangerine, c::tangerineDark, uiart::Icon::Play, false, "", 40}, [p, change] { change(*p); });
-        return kit::label(kit::fill("Value", &b->transform()), "", {40, c::cream, TextAnchor::MiddleCenter, 3, c::tangerineDark});
+                                {c::tangerine, c::tangerineDark, uiart::Icon::Play, false, "", 40},
+                                [p, change] { change(*p); });
+        return kit::label(kit::fill("Value", &b->transform()), "",
+                          {40, c::cream, TextAnchor::MiddleCenter, 3, c::tangerineDark});
     }
     // A row with "-" and "+" around its value.
-    Ref<Text> stepper(const std::string& title, const std::string& name, std::function<void(SettingsPanel&, float)> change) {
+    Ref<Text> stepper(const std::string& title, const std::string& name,
+                      std::function<void(SettingsPanel&, float)> change) {
         RectTransform* r = row(title);
         SettingsPanel* p = panel;
         smallButton(r, name + "Down", -250, "-", [p, change] { change(*p, -1); });
@@ -76,17 +79,23 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1400});
     Rows rows{panel, &list->transform()};
 
-    panel->musicText = rows.stepper("Music", "Settings.Music", [](SettingsPanel& p, float d) { p.changeMusic(d * p.volumeStep); });
-    panel->soundText = rows.stepper("Sounds", "Settings.Sound", [](SettingsPanel& p, float d) { p.changeSound(d * p.volumeStep); });
+    panel->musicText =
+        rows.stepper("Music", "Settings.Music", [](SettingsPanel& p, float d) { p.changeMusic(d * p.volumeStep); });
+    panel->soundText =
+        rows.stepper("Sounds", "Settings.Sound", [](SettingsPanel& p, float d) { p.changeSound(d * p.volumeStep); });
     panel->muteText = rows.cycle("Mute all", "Settings.Mute", [](SettingsPanel& p) { p.toggleMute(); });
 
     // The steering sensitivity is the pad's own tuning panel.
     auto* tweak = canvas->gameObject().addComponent<TouchpadTweaking>();
     tweak->touchpad = pad;
-    tweak->touchpadText = rows.stepper("Steering", "Settings.Steering", [tweak](SettingsPanel&, float d) {
-        if (d > 0) tweak->IncreaseTouchpadValue();
-        else tweak->DecreaseTouchpadValue();
-    }).get();
+    tweak->touchpadText = rows.stepper("Steering", "Settings.Steering",
+                                       [tweak](SettingsPanel&, float d) {
+                                           if (d > 0)
+                                               tweak->IncreaseTouchpadValue();
+                                           else
+                                               tweak->DecreaseTouchpadValue();
+                                       })
+                              .get();
     panel->sensitivity = tweak;
 
     const char* actionTitles[] = {"Steer left", "Steer right", "Pause"};
@@ -99,24 +108,29 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
         const auto a = static_cast<Action>(i);
         rows.smallButton(r, actionNames[i], 0, "BIND", [panel, a] { panel->startBinding(a); });
     }
-    RectTransform* conflictRow = kit::place("Conflicts", &list->transform(), top,
-                                            {0, -rowHeight * static_cast<float>(rows.count++)}, {panelSize.x - 90, rowHeight - 8});
+    RectTransform* conflictRow =
+        kit::place("Conflicts", &list->transform(), top, {0, -rowHeight * static_cast<float>(rows.count++)},
+                   {panelSize.x - 90, rowHeight - 8});
     panel->conflictText = kit::label(conflictRow, "", {34, c::berryDark, TextAnchor::MiddleCenter, 0});
 
-    panel->fullscreenText = rows.cycle("Full screen", "Settings.Fullscreen", [](SettingsPanel& p) { p.toggleFullscreen(); });
+    panel->fullscreenText =
+        rows.cycle("Full screen", "Settings.Fullscreen", [](SettingsPanel& p) { p.toggleFullscreen(); });
     panel->vsyncText = rows.cycle("Vsync", "Settings.Vsync", [](SettingsPanel& p) { p.toggleVsync(); });
     panel->capText = rows.cycle("Frame cap", "Settings.FrameCap", [](SettingsPanel& p) { p.cycleFrameRateCap(); });
-    panel->scaleText = rows.cycle("3D resolution", "Settings.RenderScale", [](SettingsPanel& p) { p.cycleRenderScale(); });
+    panel->scaleText =
+        rows.cycle("3D resolution", "Settings.RenderScale", [](SettingsPanel& p) { p.cycleRenderScale(); });
     panel->shakeText = rows.cycle("Reduced shake", "Settings.Shake", [](SettingsPanel& p) { p.toggleReducedShake(); });
-    panel->focusText = rows.cycle("Pause when away", "Settings.FocusPause", [](SettingsPanel& p) { p.togglePauseOnFocusLoss(); });
+    panel->focusText =
+        rows.cycle("Pause when away", "Settings.FocusPause", [](SettingsPanel& p) { p.togglePauseOnFocusLoss(); });
     panel->rumbleText = rows.cycle("Rumble", "Settings.Rumble", [](SettingsPanel& p) { p.toggleRumble(); });
     panel->adsText = rows.cycle("Ads", "Settings.Ads", [](SettingsPanel& p) { p.toggleAdsOff(); });
 
     Button* keys = kit::button("Settings.ResetKeys", &o.panel->transform(), bottom, {-230, 60}, {380, 130},
                                {c::tangerine, c::tangerineDark, uiart::Icon::Restart, true, "KEYS", 56},
                                [panel] { panel->resetBindings(); });
-    Button* done = kit::button(buttons::SETTINGS_DONE, &o.panel->transform(), bottom, {230, 60}, {380, 130},
-                               {c::mint, c::mintDark, uiart::Icon::Play, false, "DONE", 64}, [panel] { panel->close(); });
+    Button* done =
+        kit::button(buttons::SETTINGS_DONE, &o.panel->transform(), bottom, {230, 60}, {380, 130},
+                    {c::mint, c::mintDark, uiart::Icon::Play, false, "DONE", 64}, [panel] { panel->close(); });
     // The panel reaches down into the ad banner's strip; its two buttons rise
     // to 16 units over the banner while it shows.
     auto* clearance = canvas->gameObject().addComponent<BannerClearance>();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <system_error>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace spin::uiart {
 
@@ -21,7 +21,9 @@ float sdRoundBox(Vec2 p, Vec2 half, float r) {
     return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-float sdCircle(Vec2 p, float r) { return glm::length(p) - r; }
+float sdCircle(Vec2 p, float r) {
+    return glm::length(p) - r;
+}
 
 float sdCapsule(Vec2 p, Vec2 a, Vec2 b, float r) {
     const Vec2 pa = p - a, ba = b - a;
@@ -29,7 +31,9 @@ float sdCapsule(Vec2 p, Vec2 a, Vec2 b, float r) {
     return glm::length(pa - ba * h) - r;
 }
 
-float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross2(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float sdTriangle(Vec2 p, Vec2 p0, Vec2 p1, Vec2 p2) {
     const Vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
@@ -72,8 +76,7 @@ Vec2 rotate(Vec2 p, float radians) {
 
 float iconDistance(Icon which, Vec2 p) {
     switch (which) {
-    case Icon::Play:
-        return sdTriangle(p, {-0.42f, 0.62f}, {-0.42f, -0.62f}, {0.62f, 0}) - 0.06f;
+    case Icon::Play: return sdTriangle(p, {-0.42f, 0.62f}, {-0.42f, -0.62f}, {0.62f, 0}) - 0.06f;
     case Icon::Pause:
         return std::min(sdRoundBox(p - Vec2(-0.3f, 0), {0.15f, 0.6f}, 0.07f),
                         sdRoundBox(p - Vec2(0.3f, 0), {0.15f, 0.6f}, 0.07f));
@@ -110,18 +113,18 @@ float iconDistance(Icon which, Vec2 p) {
         return d;
     }
     case Icon::Hand: {
-        float d = sdCapsule(p, {-0.12f, -0.2f}, {-0.12f, 0.72f}, 0.15f);           // pointing finger
+        float d = sdCapsule(p, {-0.12f, -0.2f}, {-0.12f, 0.72f}, 0.15f);            // pointing finger
         d = std::min(d, sdRoundBox(p - Vec2(0.1f, -0.46f), {0.36f, 0.32f}, 0.16f)); // palm
-        d = std::min(d, sdCapsule(p, {-0.28f, -0.52f}, {-0.56f, -0.18f}, 0.12f));  // thumb
+        d = std::min(d, sdCapsule(p, {-0.28f, -0.52f}, {-0.56f, -0.18f}, 0.12f));   // thumb
         for (float x : {0.1f, 0.27f, 0.42f}) d = std::min(d, sdCapsule(p, {x, -0.3f}, {x, -0.08f}, 0.1f));
         return d;
     }
-    case Icon::Star:
-        return sdStar5(p - Vec2(0, -0.06f), 0.95f, 0.48f) - 0.04f;
+    case Icon::Star: return sdStar5(p - Vec2(0, -0.06f), 0.95f, 0.48f) - 0.04f;
     case Icon::Gear: {
         float d = sdCircle(p, 0.62f);
         for (int i = 0; i < 8; ++i) // eight teeth
-            d = std::min(d, sdRoundBox(rotate(p, static_cast<float>(i) * 0.785398f) - Vec2(0, 0.74f), {0.14f, 0.18f}, 0.05f));
+            d = std::min(
+                d, sdRoundBox(rotate(p, static_cast<float>(i) * 0.785398f) - Vec2(0, 0.74f), {0.14f, 0.18f}, 0.05f));
         return std::max(d, -sdCircle(p, 0.26f));
     }
     }
@@ -265,7 +268,8 @@ SpriteHandle roundedRect(int w, int h, float radius, float bottomShade) {
         const int th = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * k)));
         const Vec2 half(static_cast<float>(tw) / 2, static_cast<float>(th) / 2);
         const float r = std::min(radius * k, std::min(half.x, half.y));
-        auto tex = bakePicture(key, tw, th, [=](std::uint8_t* rgba) { fillRoundBox(rgba, tw, th, bottomShade, half, r); });
+        auto tex =
+            bakePicture(key, tw, th, [=](std::uint8_t* rgba) { fillRoundBox(rgba, tw, th, bottomShade, half, r); });
         return spriteOf(tex, {static_cast<float>(w), static_cast<float>(h)});
     });
 }
@@ -321,7 +325,8 @@ TextureHandle appIcon(int size) {
             over(colors::lemon, cover(sdRoundBox(q - Vec2(0, 0.12f), {0.62f, 0.06f}, 0.05f)));
             over(colors::cream, cover(sdRoundBox(q - Vec2(0, 0.55f), {0.07f, 0.2f}, 0.06f)));
             std::uint8_t* out = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                            static_cast<std::size_t>(x)) * 4];
+                                            static_cast<std::size_t>(x)) *
+                                           4];
             for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(std::lround(255 * math::clamp01(c[i])));
         }
     }
@@ -335,7 +340,8 @@ TextureHandle appIcon(int size) {
 SpriteHandle tinted(const SpriteHandle& white, Color color) {
     static std::map<std::pair<const Sprite*, std::uint32_t>, SpriteHandle> made;
     const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    const std::pair<const Sprite*, std::uint32_t> key{white.get(), byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
+    const std::pair<const Sprite*, std::uint32_t> key{white.get(),
+                                                      byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
     if (auto it = made.find(key); it != made.end()) return it->second;
     white->texture->waitForPixels();
     auto tex = std::make_shared<UiTexture>(*white->texture);

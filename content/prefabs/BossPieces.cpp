@@ -178,7 +178,8 @@ GameObject* buildBossTop(const BossSettings& s) {
 
     GameObject* dash = GameObject::create("DashVolume", rt);
     dash->tag = "Boss";
-    content::boxCollider(dash, Vec3(bossWidth + 1.0f, bossHeight, volumeDepth), Vec3(0, bossHeight * 0.5f + 0.5f, 0), true);
+    content::boxCollider(dash, Vec3(bossWidth + 1.0f, bossHeight, volumeDepth), Vec3(0, bossHeight * 0.5f + 0.5f, 0),
+                         true);
     auto* fight = dash->addComponent<BossFight>();
     fight->bossHitMultiplier = s.bossHitMultiplier;
     fight->bossMovScript = mov;
@@ -241,47 +242,47 @@ void registerBossPieces() {
         return FieldRule{n, FieldType::Number, false, min, max, J(def)};
     };
     auto flag = [](const char* n) { return FieldRule{n, FieldType::Boolean, false, 0, 0, J(false)}; };
-    PieceCatalog::add({"boss",
-                       {FieldRule{"movement", FieldType::Text, false, 0, 0, J("straight")},
-                        number("speedMultiplier", 0, 4, 0.5), number("offTime", 0, 60, 6),
-                        FieldRule{"bossHitMultiplier", FieldType::Integer, false, 0, 100, J(1)},
-                        number("startDistance", 20, 600, 150), number("camDistance", 0, 800, 170), flag("turnLeft"),
-                        number("turnTime", 0.1, 10, 1), number("turnMoveSpeed", 0, 4, 1.2), number("pathTime", 0.5, 60, 4),
-                        number("pathDelay", 0, 60, 0)},
-                       [](const PieceArgs& a) -> GameObject* {
-                           BossSettings s;
-                           s.movement = a.text("movement");
-                           if (s.movement != "straight" && s.movement != "weave" && s.movement != "turn" &&
-                               s.movement != "path") {
-                               Log::error("boss: unknown movement \"" + s.movement + "\", using straight");
-                               s.movement = "straight";
-                           }
-                           s.speedMultiplier = a.number("speedMultiplier");
-                           s.offTime = a.number("offTime");
-                           s.bossHitMultiplier = a.integer("bossHitMultiplier");
-                           s.startDistance = a.number("startDistance");
-                           s.camDistance = a.number("camDistance");
-                           s.turnLeft = a.flag("turnLeft");
-                           s.turnTime = a.number("turnTime");
-                           s.turnMoveSpeed = a.number("turnMoveSpeed");
-                           s.pathTime = a.number("pathTime");
-                           s.pathDelay = a.number("pathDelay");
-                           return buildBossTop(s);
-                       }});
-    PieceCatalog::add({"bossSide",
-                       {flag("goLeft"), flag("goRight"), number("turnSpeed", 0, 4, 0.5), number("moveSideSpeed", 0, 5, 0.5),
-                        number("moveForwardSpeed", 0, 20, 3.5), number("EndTime", 0.1, 10, 1.5)},
-                       [](const PieceArgs& a) {
-                           GameObject* v = trackVolume("BossSideVolume", "BossSideCollider", nullptr, 0);
-                           auto* t = v->addComponent<TurningIfTriggered>();
-                           t->goLeft = a.flag("goLeft");
-                           t->goRight = a.flag("goRight");
-                           t->turnSpeed = a.number("turnSpeed");
-                           t->moveSideSpeed = a.number("moveSideSpeed");
-                           t->moveForwardSpeed = a.number("moveForwardSpeed");
-                           t->EndTime = a.number("EndTime");
-                           return v;
-                       }});
+    PieceCatalog::add(
+        {"boss",
+         {FieldRule{"movement", FieldType::Text, false, 0, 0, J("straight")}, number("speedMultiplier", 0, 4, 0.5),
+          number("offTime", 0, 60, 6), FieldRule{"bossHitMultiplier", FieldType::Integer, false, 0, 100, J(1)},
+          number("startDistance", 20, 600, 150), number("camDistance", 0, 800, 170), flag("turnLeft"),
+          number("turnTime", 0.1, 10, 1), number("turnMoveSpeed", 0, 4, 1.2), number("pathTime", 0.5, 60, 4),
+          number("pathDelay", 0, 60, 0)},
+         [](const PieceArgs& a) -> GameObject* {
+             BossSettings s;
+             s.movement = a.text("movement");
+             if (s.movement != "straight" && s.movement != "weave" && s.movement != "turn" && s.movement != "path") {
+                 Log::error("boss: unknown movement \"" + s.movement + "\", using straight");
+                 s.movement = "straight";
+             }
+             s.speedMultiplier = a.number("speedMultiplier");
+             s.offTime = a.number("offTime");
+             s.bossHitMultiplier = a.integer("bossHitMultiplier");
+             s.startDistance = a.number("startDistance");
+             s.camDistance = a.number("camDistance");
+             s.turnLeft = a.flag("turnLeft");
+             s.turnTime = a.number("turnTime");
+             s.turnMoveSpeed = a.number("turnMoveSpeed");
+             s.pathTime = a.number("pathTime");
+             s.pathDelay = a.number("pathDelay");
+             return buildBossTop(s);
+         }});
+    PieceCatalog::add(
+        {"bossSide",
+         {flag("goLeft"), flag("goRight"), number("turnSpeed", 0, 4, 0.5), number("moveSideSpeed", 0, 5, 0.5),
+          number("moveForwardSpeed", 0, 20, 3.5), number("EndTime", 0.1, 10, 1.5)},
+         [](const PieceArgs& a) {
+             GameObject* v = trackVolume("BossSideVolume", "BossSideCollider", nullptr, 0);
+             auto* t = v->addComponent<TurningIfTriggered>();
+             t->goLeft = a.flag("goLeft");
+             t->goRight = a.flag("goRight");
+             t->turnSpeed = a.number("turnSpeed");
+             t->moveSideSpeed = a.number("moveSideSpeed");
+             t->moveForwardSpeed = a.number("moveForwardSpeed");
+             t->EndTime = a.number("EndTime");
+             return v;
+         }});
     PieceCatalog::add({"bossTurn", {number("turnSpeed", 0, 4, 0.5)}, [](const PieceArgs& a) {
                            GameObject* v = trackVolume("BossTurnVolume", "BossTurnCollider", nullptr, 0);
                            v->addComponent<TurnIfTriggered>()->turnSpeed = a.number("turnSpeed");
@@ -292,16 +293,16 @@ void registerBossPieces() {
                            p->tag = "BossPathPoint";
                            return p;
                        }});
-    PieceCatalog::add({"bossPortal", {number("targetX", -12, 12, -7), number("targetZ", -200, 400, 40)},
-                       [](const PieceArgs& a) {
-                           GameObject* v = trackVolume("BossPortalVolume", "TinyMovement", nullptr, 0);
-                           auto* dart = v->addComponent<BossNaughtyAnim>();
-                           GameObject* target = GameObject::create("PortalTarget", &v->transform());
-                           target->transform().setLocalPosition(Vec3(a.number("targetX"), 0, a.number("targetZ")));
-                           dart->targetPos = &target->transform();
-                           dart->PortalParticleObj = &buildPortalEffect(&target->transform())->transform();
-                           return v;
-                       }});
+    PieceCatalog::add(
+        {"bossPortal", {number("targetX", -12, 12, -7), number("targetZ", -200, 400, 40)}, [](const PieceArgs& a) {
+             GameObject* v = trackVolume("BossPortalVolume", "TinyMovement", nullptr, 0);
+             auto* dart = v->addComponent<BossNaughtyAnim>();
+             GameObject* target = GameObject::create("PortalTarget", &v->transform());
+             target->transform().setLocalPosition(Vec3(a.number("targetX"), 0, a.number("targetZ")));
+             dart->targetPos = &target->transform();
+             dart->PortalParticleObj = &buildPortalEffect(&target->transform())->transform();
+             return v;
+         }});
 }
 
 } // namespace spin

@@ -27,10 +27,10 @@ struct BossSettings {
     float speedMultiplier = 0.5f;
     float offTime = 6;
     int bossHitMultiplier = 1;
-    float startDistance = 150;         // start volume behind the boss
-    float camDistance = 170;           // camera introduction volume behind the boss; 0: none
-    bool turnLeft = false;             // the turn's side
-    float turnTime = 1;                // the turn's EndTimeXPos
+    float startDistance = 150; // start volume behind the boss
+    float camDistance = 170;   // camera introduction volume behind the boss; 0: none
+    bool turnLeft = false;     // the turn's side
+    float turnTime = 1;        // the turn's EndTimeXPos
     float turnMoveSpeed = 1.2f;
     float pathTime = 4;
     float pathDelay = 0;

@@ -38,10 +38,18 @@ namespace {
 using namespace hazardparts;
 using J = nlohmann::json;
 
-FieldRule number(const char* n, double min, double max, double def) { return {n, FieldType::Number, false, min, max, J(def)}; }
-FieldRule flag(const char* n, bool def) { return {n, FieldType::Boolean, false, 0, 0, J(def)}; }
-FieldRule integer(const char* n, int min, int max, int def) { return {n, FieldType::Integer, false, double(min), double(max), J(def)}; }
-FieldRule lead(double def) { return number("lead", 0, 2000, def); }
+FieldRule number(const char* n, double min, double max, double def) {
+    return {n, FieldType::Number, false, min, max, J(def)};
+}
+FieldRule flag(const char* n, bool def) {
+    return {n, FieldType::Boolean, false, 0, 0, J(def)};
+}
+FieldRule integer(const char* n, int min, int max, int def) {
+    return {n, FieldType::Integer, false, double(min), double(max), J(def)};
+}
+FieldRule lead(double def) {
+    return number("lead", 0, 2000, def);
+}
 
 GameObject* tree(Transform* parent, float x) {
     GameObject* t = GameObject::create("Tree", parent);
@@ -87,7 +95,8 @@ GameObject* buildSlidingDoors(const PieceArgs& a) {
         // The leaf grows inwards from the road's edge as its x scale breathes.
         GameObject* leaf = GameObject::create(side < 0 ? "LeafLeft" : "LeafRight", &piece->transform());
         leaf->transform().setLocalPosition(Vec3(edge, 0, 0));
-        GameObject* panel = dangerBlock("Panel", &leaf->transform(), Vec3(1, 7, 1.5f), Vec3(-0.5f * static_cast<float>(side), 3.5f, 0));
+        GameObject* panel =
+            dangerBlock("Panel", &leaf->transform(), Vec3(1, 7, 1.5f), Vec3(-0.5f * static_cast<float>(side), 3.5f, 0));
         (void)panel;
         auto* d = leaf->addComponent<SlidingDoorEffect>();
         d->scaleX = wide;
@@ -149,7 +158,8 @@ GameObject* buildCardFan(const PieceArgs& a) {
     fan->leftToRight = a.flag("leftToRight");
     fan->rightToLeft = a.flag("rightToLeft");
     fan->RotationSpeed = a.number("RotationSpeed");
-    const Color faces[] = {palette::danger, palette::card, palette::gold, palette::card, palette::pink, palette::card, palette::danger};
+    const Color faces[] = {palette::danger, palette::card, palette::gold,  palette::card,
+                           palette::pink,   palette::card, palette::danger};
     for (int i = 0; i < 7; ++i) {
         GameObject* pivot = GameObject::create("Card" + std::to_string(i + 1), &piece->transform());
         pivot->transform().setLocalPosition(Vec3(0, 1.2f, 0.25f * static_cast<float>(i)));
@@ -207,7 +217,8 @@ GameObject* buildLampRow(const PieceArgs& a) {
     for (int i = 1; i < n; ++i) {
         GameObject* lamp = shape("Lamp", bevelledPost(0.5f, 6), plain(palette::steel), &piece->transform(),
                                  Vec3(0, 0, 20.0f * static_cast<float>(i)));
-        shape("Light", Meshes::sphere(0.8f, 12, 8), glow(palette::gold, palette::gold, 1.0f), &lamp->transform(), Vec3(0, 6.5f, 0));
+        shape("Light", Meshes::sphere(0.8f, 12, 8), glow(palette::gold, palette::gold, 1.0f), &lamp->transform(),
+              Vec3(0, 6.5f, 0));
     }
     piece->addComponent<MeshOffInHeirarchy>();
     return piece;
@@ -217,7 +228,8 @@ std::shared_ptr<AnimationClip> signClip(const char* name, float length, int axis
     auto c = std::make_shared<AnimationClip>();
     c->name = name;
     c->length = length;
-    c->tracks.push_back({"Board", nullptr, [axis, degrees](float t) {
+    c->tracks.push_back({"Board", nullptr,
+                         [axis, degrees](float t) {
                              const float a = std::sin(t * math::pi) * degrees;
                              return math::euler(axis == 0 ? a : 0, axis == 1 ? a * 2 : 0, 0);
                          },
@@ -232,7 +244,8 @@ GameObject* buildEventSign(const PieceArgs& a) {
     shape("Post", bevelledPost(0.6f, 11), frame, &piece->transform(), Vec3(x, 0, 0));
     GameObject* sign = GameObject::create("Sign", &piece->transform());
     sign->transform().setLocalPosition(Vec3(x, 11, 0));
-    GameObject* board = shape("Board", Meshes::box(Vec3(7, 3.5f, 0.4f)), glow(palette::pink, palette::pink, 0.6f), &sign->transform());
+    GameObject* board =
+        shape("Board", Meshes::box(Vec3(7, 3.5f, 0.4f)), glow(palette::pink, palette::pink, 0.6f), &sign->transform());
     board->transform().setLocalPosition(Vec3(0, 0, 0));
     auto* anim = sign->addComponent<Animation>();
     anim->playAutomatically = false;
@@ -284,8 +297,10 @@ GameObject* buildFlipCard(const PieceArgs& a) {
     const float x = a.number("cardX");
     GameObject* card = GameObject::create("Card", &piece->transform());
     card->transform().setLocalPosition(Vec3(x, 0, 0));
-    shape("Board", Meshes::box(Vec3(6, 9, 0.3f)), glow(palette::card, palette::gold, 0.15f), &card->transform(), Vec3(0, 5.5f, 0));
-    shape("Suit", Meshes::sphere(1.4f, 16, 10), glow(palette::danger, palette::danger, 0.7f), &card->transform(), Vec3(0, 5.5f, 0.3f));
+    shape("Board", Meshes::box(Vec3(6, 9, 0.3f)), glow(palette::card, palette::gold, 0.15f), &card->transform(),
+          Vec3(0, 5.5f, 0));
+    shape("Suit", Meshes::sphere(1.4f, 16, 10), glow(palette::danger, palette::danger, 0.7f), &card->transform(),
+          Vec3(0, 5.5f, 0.3f));
     auto* anim = card->addComponent<Animation>();
     anim->playAutomatically = false;
     auto clip = std::make_shared<AnimationClip>();
@@ -294,7 +309,8 @@ GameObject* buildFlipCard(const PieceArgs& a) {
     clip->tracks.push_back({"Board", nullptr, [](float t) { return math::euler(0, 360 * t, 0); }, nullptr});
     clip->tracks.push_back({"Suit", nullptr, [](float t) { return math::euler(0, 360 * t, 0); }, nullptr});
     anim->addClip(clip);
-    roadVolume("Untagged", &piece->transform(), -a.number("lead"))->addComponent<TriggerAnimationScript>()->animObject = card;
+    roadVolume("Untagged", &piece->transform(), -a.number("lead"))->addComponent<TriggerAnimationScript>()->animObject =
+        card;
     return piece;
 }
 
@@ -310,7 +326,9 @@ GameObject* buildSpinner(const PieceArgs& a) {
     s->rotateAngle = a.number("rotateAngle");
     auto star = glow(palette::gold, palette::gold, 0.7f);
     for (int i = 0; i < 4; ++i)
-        shape("Ray", Meshes::box(Vec3(0.8f, 7, 0.8f)), star, &piece->transform())->transform().setLocalEulerAngles(Vec3(0, 0, 45.0f * i));
+        shape("Ray", Meshes::box(Vec3(0.8f, 7, 0.8f)), star, &piece->transform())
+            ->transform()
+            .setLocalEulerAngles(Vec3(0, 0, 45.0f * i));
     shape("Hub", Meshes::torus(1.6f, 0.4f, 24, 8), glow(palette::pink, palette::pink, 0.8f), &piece->transform())
         ->transform()
         .setLocalEulerAngles(Vec3(90, 0, 0));
@@ -363,7 +381,8 @@ void registerEventPieces() {
                        {lead(150), integer("trees", 1, 6, 2), number("spacing", 2, 30, 9), number("height", 0, 200, 40),
                         number("yRange", -1000, 1000, 0), number("endTime", 0.05, 30, 1)},
                        buildHorrorTrees});
-    PieceCatalog::add({"slidingDoors", {number("scaleX", 1, 14, 6), number("endTime", 0.05, 30, 1)}, buildSlidingDoors});
+    PieceCatalog::add(
+        {"slidingDoors", {number("scaleX", 1, 14, 6), number("endTime", 0.05, 30, 1)}, buildSlidingDoors});
     PieceCatalog::add({"spawnedObstacle",
                        {FieldRule{"ZSpacing", FieldType::Vector3, false, -1000, 1000, J::array({0, 15, 90})},
                         flag("DropEffect", true), flag("RotateObjFlag", true), number("rotationY", -360, 360, 180)},
@@ -381,9 +400,9 @@ void registerEventPieces() {
     PieceCatalog::add({"leapingLand", {number("sideX", -1000, 1000, -40)}, buildLeapingLand});
     PieceCatalog::add({"lampRow", {integer("lamps", 1, 50, 5)}, buildLampRow});
     PieceCatalog::add({"eventSign",
-                       {lead(60), integer("selectFeature", 0, 3, 0), number("signX", -40, 40, 0), flag("cameraShake", false),
-                        number("shakedelay", 0, 30, 0), number("hide_delay", 0, 30, 0.3), number("particleDelay", 0, 30, 0.2),
-                        number("physicsDelay", 0, 30, 0.5)},
+                       {lead(60), integer("selectFeature", 0, 3, 0), number("signX", -40, 40, 0),
+                        flag("cameraShake", false), number("shakedelay", 0, 30, 0), number("hide_delay", 0, 30, 0.3),
+                        number("particleDelay", 0, 30, 0.2), number("physicsDelay", 0, 30, 0.5)},
                        buildEventSign});
     PieceCatalog::add({"flipCard", {lead(40), number("cardX", -40, 40, -20)}, buildFlipCard});
     PieceCatalog::add({"spinner",
@@ -391,8 +410,10 @@ void registerEventPieces() {
                         flag("clockWiseDirection", true), flag("antiClockWiseDirection", false),
                         number("rotateSpeed", 0, 60, 3), number("rotateAngle", -3600, 3600, 90)},
                        buildSpinner});
-    PieceCatalog::add({"roadSet", {integer("noOfRoadsRequired", 0, 50, 2), number("spawnDist", 10, 5000, 487)}, buildRoadSet});
-    PieceCatalog::add({"scoreCircles", {integer("count", 1, 50, 5), number("spacing", 2, 100, 14), number("height", 0, 80, 1.5)},
+    PieceCatalog::add(
+        {"roadSet", {integer("noOfRoadsRequired", 0, 50, 2), number("spawnDist", 10, 5000, 487)}, buildRoadSet});
+    PieceCatalog::add({"scoreCircles",
+                       {integer("count", 1, 50, 5), number("spacing", 2, 100, 14), number("height", 0, 80, 1.5)},
                        buildScoreCircles});
 }
 

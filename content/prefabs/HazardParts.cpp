@@ -49,7 +49,8 @@ GameObject* dangerBlock(const char* name, Transform* parent, Vec3 size, Vec3 at)
     GameObject* b = deadlyBox(name, parent, size, at, plain(palette::dangerDark));
     auto band = Meshes::box(Vec3(size.x + 0.08f, 0.4f, size.z + 0.08f));
     auto red = glow(palette::danger, palette::danger, 1.0f);
-    for (float y = -size.y * 0.5f + 0.7f; y < size.y * 0.5f; y += 1.6f) shape("Band", band, red, &b->transform(), Vec3(0, y, 0));
+    for (float y = -size.y * 0.5f + 0.7f; y < size.y * 0.5f; y += 1.6f)
+        shape("Band", band, red, &b->transform(), Vec3(0, y, 0));
     return b;
 }
 

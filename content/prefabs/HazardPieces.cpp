@@ -27,8 +27,12 @@ namespace {
 using namespace hazardparts;
 using J = nlohmann::json;
 
-FieldRule number(const char* n, double min, double max, double def) { return {n, FieldType::Number, false, min, max, J(def)}; }
-FieldRule flag(const char* n, bool def) { return {n, FieldType::Boolean, false, 0, 0, J(def)}; }
+FieldRule number(const char* n, double min, double max, double def) {
+    return {n, FieldType::Number, false, min, max, J(def)};
+}
+FieldRule flag(const char* n, bool def) {
+    return {n, FieldType::Boolean, false, 0, 0, J(def)};
+}
 
 // The volume `lead` units before the piece, driving `driven`.
 MoveCubeTrigger* driveVolume(const char* tag, GameObject* piece, float lead, Transform* driven) {
@@ -60,8 +64,10 @@ GameObject* buildDropCube(const PieceArgs& a) {
 void slideZone(GameObject* piece, const PieceArgs& a, bool endless, float radius, float height) {
     HazardZone* z = zone(piece, Vec3(0, height * 0.5f, 0), Vec3(radius * 2, height, radius * 2));
     z->reach = radius;
-    if (endless) z->worldXTargets = {a.number("xRangeLeft"), a.number("xRangeRight")};
-    else z->worldXTargets = {a.number("xRange")};
+    if (endless)
+        z->worldXTargets = {a.number("xRangeLeft"), a.number("xRangeRight")};
+    else
+        z->worldXTargets = {a.number("xRange")};
 }
 
 void slideFields(MoveCubeTrigger* t, const PieceArgs& a) {
@@ -143,7 +149,8 @@ Turret turret(GameObject* piece, float arm) {
     shape("Base", bevelledPost(2.2f, 2.5f), plain(palette::steel), root);
     GameObject* handle = GameObject::create("Handle", root);
     handle->transform().setLocalPosition(Vec3(0, 3, 0));
-    GameObject* cube = shape("Core", Meshes::box(Vec3(2.4f)), glow(palette::metal, palette::danger, 0.6f), &handle->transform());
+    GameObject* cube =
+        shape("Core", Meshes::box(Vec3(2.4f)), glow(palette::metal, palette::danger, 0.6f), &handle->transform());
     GameObject* gun = GameObject::create("Barrel", &handle->transform());
     gun->tag = "dead";
     gun->transform().setLocalEulerAngles(Vec3(0, 0, -90)); // the lathe's +y becomes +x
@@ -239,8 +246,8 @@ GameObject* buildPendulum(const PieceArgs& a) {
     auto frame = plain(palette::steel);
     shape("PostL", post, frame, &piece->transform(), Vec3(-roadWidth * 0.5f - 2, 0, 0));
     shape("PostR", post, frame, &piece->transform(), Vec3(roadWidth * 0.5f + 2, 0, 0));
-    shape("Beam", Meshes::box(Vec3(roadWidth + 6, 1.2f, 1.6f)), glow(palette::steel, palette::pink, 0.5f), &piece->transform(),
-          Vec3(0, h + 1, 0));
+    shape("Beam", Meshes::box(Vec3(roadWidth + 6, 1.2f, 1.6f)), glow(palette::steel, palette::pink, 0.5f),
+          &piece->transform(), Vec3(0, h + 1, 0));
     GameObject* swing = GameObject::create("Swing", &piece->transform());
     swing->transform().setLocalPosition(Vec3(px, h, 0));
     deadlyBox("Rod", &swing->transform(), Vec3(1, h - 2, 1), Vec3(0, -(h - 2) * 0.5f, 0), plain(palette::metal));
@@ -298,14 +305,14 @@ GameObject* buildRotor(const PieceArgs& a) {
 void registerHazardPieces() {
     const float half = roadWidth * 0.5f;
     auto lead = [](double def) { return number("lead", 0, 2000, def); };
-    PieceCatalog::add({"dropCube",
-                       {lead(150), number("height", 4, 200, 30), number("xRange", -1000, 1000, -999),
-                        number("yRange", -1000, 1000, 0), number("zRange", -100000, 100000, -999),
-                        number("fallingTime", 0.05, 30, 1), flag("newArrangement", false),
-                        // The curve by its number in the tween library's list (0 linear ... 30 inOutBounce).
-                        FieldRule{"effectType", FieldType::Integer, false, 0, easeCount - 1, J(0)},
-                        flag("usePingPong", false)},
-                       buildDropCube});
+    PieceCatalog::add(
+        {"dropCube",
+         {lead(150), number("height", 4, 200, 30), number("xRange", -1000, 1000, -999),
+          number("yRange", -1000, 1000, 0), number("zRange", -100000, 100000, -999), number("fallingTime", 0.05, 30, 1),
+          flag("newArrangement", false),
+          // The curve by its number in the tween library's list (0 linear ... 30 inOutBounce).
+          FieldRule{"effectType", FieldType::Integer, false, 0, easeCount - 1, J(0)}, flag("usePingPong", false)},
+         buildDropCube});
     const std::vector<FieldRule> slide = {lead(120), number("xRange", -half, half, 0),
                                           number("cylinderEndTime", 0.05, 30, 0.5)};
     std::vector<FieldRule> cylinder = slide;
@@ -314,30 +321,30 @@ void registerHazardPieces() {
         cylinder.push_back(r);
     PieceCatalog::add({"movingCylinder", cylinder, buildMovingCylinder});
     PieceCatalog::add({"rollingGuage", slide, buildRollingGuage});
-    PieceCatalog::add({"sideRoller",
-                       {number("leftRange", -half, half, -5), number("rightRange", -half, half, 5),
-                        number("speed", 0, 200, 8)},
-                       buildSideRoller});
+    PieceCatalog::add(
+        {"sideRoller",
+         {number("leftRange", -half, half, -5), number("rightRange", -half, half, 5), number("speed", 0, 200, 8)},
+         buildSideRoller});
     PieceCatalog::add({"rotatingCannon", {lead(150), number("arm", 2, 14, 6)}, buildRotatingCannon});
     PieceCatalog::add({"customCannon",
                        {lead(150), number("arm", 2, 14, 7), flag("RightRotation", true), flag("LeftRotation", false),
                         number("endTime", 0.1, 30, 1)},
                        buildCustomCannon});
     PieceCatalog::add({"halfTurnCannon",
-                       {number("arm", 2, 14, 6), flag("clockWiseDirection", true), flag("antiClockWiseDirection", false),
-                        number("rotateSpeed", 0.1, 60, 3)},
+                       {number("arm", 2, 14, 6), flag("clockWiseDirection", true),
+                        flag("antiClockWiseDirection", false), number("rotateSpeed", 0.1, 60, 3)},
                        buildNewRotatingCannon});
-    PieceCatalog::add({"hammer",
-                       {lead(200), number("arm", 3, 28, 14), flag("rotateLeft", true), flag("rotateRight", false),
-                        flag("rotateForward", false), number("endTime", 0.05, 30, 1),
-                        number("ReverseEndTime", 0.05, 30, 0.5)},
-                       buildHammer});
+    PieceCatalog::add(
+        {"hammer",
+         {lead(200), number("arm", 3, 28, 14), flag("rotateLeft", true), flag("rotateRight", false),
+          flag("rotateForward", false), number("endTime", 0.05, 30, 1), number("ReverseEndTime", 0.05, 30, 0.5)},
+         buildHammer});
     PieceCatalog::add({"pendulum",
                        {number("height", 8, 60, 20), number("pivotX", -half, half, 0), flag("rotateLeft", true),
                         flag("rotateRight", false), flag("pingPong", false), number("timeSpeed", 0.05, 10, 0.3)},
                        buildPendulum});
-    PieceCatalog::add({"paddleWheel", {number("width", 2, roadWidth, 8), number("rotateSpeed", 0, 20, 2)},
-                       buildPaddleWheel});
+    PieceCatalog::add(
+        {"paddleWheel", {number("width", 2, roadWidth, 8), number("rotateSpeed", 0, 20, 2)}, buildPaddleWheel});
     PieceCatalog::add({"rotor", {lead(150), number("arm", 2, 14, 6), number("speedToRotate", 0, 20, 2)}, buildRotor});
     registerEventPieces();
 }

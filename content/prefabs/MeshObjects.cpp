@@ -12,7 +12,9 @@ GameObject* meshObject(std::string name, MeshHandle mesh, MaterialHandle materia
     return g;
 }
 
-MaterialHandle solid(Color color, std::string name) { return std::make_shared<Material>(color, std::move(name)); }
+MaterialHandle solid(Color color, std::string name) {
+    return std::make_shared<Material>(color, std::move(name));
+}
 
 BoxCollider* boxCollider(GameObject* g, Vec3 size, Vec3 center, bool trigger) {
     auto* box = g->addComponent<BoxCollider>();

@@ -123,10 +123,13 @@ GameObject* buildSparks(Transform* parent) {
 
 } // namespace
 
-int opponentLookCount() { return static_cast<int>(std::size(looks)); }
+int opponentLookCount() {
+    return static_cast<int>(std::size(looks));
+}
 
 GameObject* buildOpponentTop(const OpponentSettings& s) {
-    const OpponentLook& look = looks[static_cast<std::size_t>(((s.look % opponentLookCount()) + opponentLookCount()) % opponentLookCount())];
+    const OpponentLook& look =
+        looks[static_cast<std::size_t>(((s.look % opponentLookCount()) + opponentLookCount()) % opponentLookCount())];
     GameObject* root = GameObject::create("Opponent");
     Transform* rt = &root->transform();
     // Kinematic, so that its volumes meet static track volumes too.
@@ -169,7 +172,8 @@ GameObject* buildOpponentTop(const OpponentSettings& s) {
     near->addComponent<OppHorizontalMovement>()->oppMovScript = mov;
 
     GameObject* dash = child("DashVolume", "Opponent", rt, 0);
-    content::boxCollider(dash, Vec3(topWidth + 1.6f, topHeight, volumeDepth), Vec3(0, topHeight * 0.5f + 0.5f, 0), true);
+    content::boxCollider(dash, Vec3(topWidth + 1.6f, topHeight, volumeDepth), Vec3(0, topHeight * 0.5f + 0.5f, 0),
+                         true);
     auto* roll = dash->addComponent<RollOn>();
     roll->sparkParticle = &buildSparks(&dash->transform())->transform();
     dash->addComponent<OppMoveDownLerp>();
@@ -214,28 +218,30 @@ void registerOpponentPieces() {
         return FieldRule{n, FieldType::Number, false, min, max, J(def)};
     };
     auto flag = [](const char* n) { return FieldRule{n, FieldType::Boolean, false, 0, 0, J(false)}; };
-    PieceCatalog::add({"opponent",
-                       {FieldRule{"look", FieldType::Integer, false, 0, 100, J(0)}, number("speedMultiplier", 0, 4, 0.5),
-                        flag("goLeft"), flag("goRight"), number("swerveTime", 0.1, 10, 1), number("offTime", 0, 60, 6),
-                        flag("slowMotion"), number("startDistance", 20, 600, 80), number("farDistance", 10, 400, 30),
-                        number("nearDistance", 4, 200, 12), number("removalDistance", 8, 300, 20)},
-                       [](const PieceArgs& a) {
-                           OpponentSettings s;
-                           s.look = a.integer("look");
-                           s.speedMultiplier = a.number("speedMultiplier");
-                           s.goLeft = a.flag("goLeft");
-                           s.goRight = a.flag("goRight");
-                           s.swerveTime = a.number("swerveTime");
-                           s.offTime = a.number("offTime");
-                           s.slowMotion = a.flag("slowMotion");
-                           s.startDistance = a.number("startDistance");
-                           s.farDistance = a.number("farDistance");
-                           s.nearDistance = a.number("nearDistance");
-                           s.removalDistance = a.number("removalDistance");
-                           return buildOpponentTop(s);
+    PieceCatalog::add(
+        {"opponent",
+         {FieldRule{"look", FieldType::Integer, false, 0, 100, J(0)}, number("speedMultiplier", 0, 4, 0.5),
+          flag("goLeft"), flag("goRight"), number("swerveTime", 0.1, 10, 1), number("offTime", 0, 60, 6),
+          flag("slowMotion"), number("startDistance", 20, 600, 80), number("farDistance", 10, 400, 30),
+          number("nearDistance", 4, 200, 12), number("removalDistance", 8, 300, 20)},
+         [](const PieceArgs& a) {
+             OpponentSettings s;
+             s.look = a.integer("look");
+             s.speedMultiplier = a.number("speedMultiplier");
+             s.goLeft = a.flag("goLeft");
+             s.goRight = a.flag("goRight");
+             s.swerveTime = a.number("swerveTime");
+             s.offTime = a.number("offTime");
+             s.slowMotion = a.flag("slowMotion");
+             s.startDistance = a.number("startDistance");
+             s.farDistance = a.number("farDistance");
+             s.nearDistance = a.number("nearDistance");
+             s.removalDistance = a.number("removalDistance");
+             return buildOpponentTop(s);
+         }});
+    PieceCatalog::add({"flyDown", {number("roadY", -100, 100, 0)}, [](const PieceArgs& a) {
+                           return buildFlyDownTrigger(a.number("roadY"));
                        }});
-    PieceCatalog::add({"flyDown", {number("roadY", -100, 100, 0)},
-                       [](const PieceArgs& a) { return buildFlyDownTrigger(a.number("roadY")); }});
     PieceCatalog::add({"addRigidbody", {}, [](const PieceArgs&) { return buildOpponentRigidbodyVolume(true); }});
     PieceCatalog::add({"removeRigidbody", {}, [](const PieceArgs&) { return buildOpponentRigidbodyVolume(false); }});
 }

@@ -22,17 +22,17 @@ namespace spin {
 class GameObject;
 
 struct OpponentSettings {
-    int look = 0;                 // palette, wraps over the looks
+    int look = 0; // palette, wraps over the looks
     float speedMultiplier = 0.5f;
     bool goLeft = false;
     bool goRight = false;
-    float swerveTime = 1;         // EndTimeXPos
-    float offTime = 6;            // seconds of running
-    bool slowMotion = false;      // far volume slows time on level 1 and shows the hit badge
-    float startDistance = 80;     // start volume behind the opponent
+    float swerveTime = 1;     // EndTimeXPos
+    float offTime = 6;        // seconds of running
+    bool slowMotion = false;  // far volume slows time on level 1 and shows the hit badge
+    float startDistance = 80; // start volume behind the opponent
     float farDistance = 30;
     float nearDistance = 12;
-    float removalDistance = 20;   // ahead of the opponent
+    float removalDistance = 20; // ahead of the opponent
 };
 
 // Number of opponent looks.

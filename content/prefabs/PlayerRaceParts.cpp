@@ -30,14 +30,15 @@ GameObject* face(const char* name, Transform* parent, faceart::Expression e) {
 void buildEnergyBar(Transform* plate, Transform& spinner) {
     GameObject* bar = GameObject::create("EnergyBar", plate);
     bar->transform().setLocalPosition(Vec3(0, 1.2f, 0));
-    content::meshObject("Back", Meshes::quad(barWidth + 0.16f, barHeight + 0.16f), flat(Color(0.12f, 0.08f, 0.22f, 1), "EnergyBack"),
-                        &bar->transform(), Vec3(0, 0, 0.02f));
+    content::meshObject("Back", Meshes::quad(barWidth + 0.16f, barHeight + 0.16f),
+                        flat(Color(0.12f, 0.08f, 0.22f, 1), "EnergyBack"), &bar->transform(), Vec3(0, 0, 0.02f));
     // The fill grows from the bar's left end: its pivot sits there.
     GameObject* pivot = GameObject::create("FillPivot", &bar->transform());
     pivot->transform().setLocalPosition(Vec3(-barWidth * 0.5f, 0, 0));
     auto fillMat = flat(Color(0.3f, 1.0f, 0.45f, 1), "EnergyFill");
     fillMat->glowColor = Color(0.3f, 1.0f, 0.45f, 0.5f);
-    content::meshObject("Fill", Meshes::quad(barWidth, barHeight), fillMat, &pivot->transform(), Vec3(barWidth * 0.5f, 0, 0));
+    content::meshObject("Fill", Meshes::quad(barWidth, barHeight), fillMat, &pivot->transform(),
+                        Vec3(barWidth * 0.5f, 0, 0));
     auto* energy = bar->addComponent<EnergyLevel>();
     energy->scalePointTimer = &pivot->transform();
     energy->LattuDeathEffectObj = &spinner;

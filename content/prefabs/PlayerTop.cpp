@@ -31,8 +31,8 @@
 namespace spin {
 namespace {
 
-constexpr float topHeight = 3.0f;   // tip to crown, matching the sphere's diameter
-constexpr float topWidth = 3.4f;    // across the rim
+constexpr float topHeight = 3.0f;    // tip to crown, matching the sphere's diameter
+constexpr float topWidth = 3.4f;     // across the rim
 constexpr float crownHeight = 0.83f; // top of the knob on the crown, as a share of topHeight
 constexpr float riderBase = crownHeight * topHeight - topHeight * 0.5f; // the rider's feet (root space)
 
@@ -42,7 +42,9 @@ MaterialHandle glowing(Color base, Color glow, float strength) {
     return m;
 }
 
-Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // The rider: boots, legs, suit, arms, head with a helmet and visor. Built
 // around its feet at the origin, about 2.2 units tall.
@@ -69,8 +71,8 @@ void buildRiderFigure(Transform* parent, const PlayerLook& look) {
     content::meshObject("FistR", fist, skin, parent, Vec3(0.55f, 0.86f, 0.32f));
     content::meshObject("Head", Meshes::sphere(0.27f, 18, 12), skin, parent, Vec3(0, 1.72f, 0));
     content::meshObject("Helmet", Meshes::sphere(0.31f, 18, 12), helmet, parent, Vec3(0, 1.8f, -0.03f));
-    GameObject* v = content::meshObject("Visor", Meshes::box(Vec3(0.44f, 0.12f, 0.08f)), visor, parent,
-                                        Vec3(0, 1.76f, 0.27f));
+    GameObject* v =
+        content::meshObject("Visor", Meshes::box(Vec3(0.44f, 0.12f, 0.08f)), visor, parent, Vec3(0, 1.76f, 0.27f));
     v->transform().setLocalEulerAngles(Vec3(8, 0, 0));
 }
 
@@ -78,9 +80,9 @@ void buildRiderFigure(Transform* parent, const PlayerLook& look) {
 // to stand on, painted in bands by vertex colour (tip and knob, body, rim).
 MeshHandle turnedBody(const PlayerLook& look) {
     const std::vector<Vec2> classic = {
-        {0.00f, 0.00f}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f},
-        {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}, {0.11f, 0.745f}, {0.13f, 0.79f},
-        {0.11f, 0.825f}, {0.00f, crownHeight},
+        {0.00f, 0.00f},  {0.04f, 0.02f}, {0.06f, 0.06f},  {0.30f, 0.30f},       {0.46f, 0.42f},
+        {0.50f, 0.46f},  {0.50f, 0.54f}, {0.46f, 0.58f},  {0.36f, 0.66f},       {0.20f, 0.72f},
+        {0.11f, 0.745f}, {0.13f, 0.79f}, {0.11f, 0.825f}, {0.00f, crownHeight},
     };
     auto mesh = Meshes::lathe(look.profile.empty() ? classic : look.profile, 40, 40);
     mesh->name = "PlayerTop";
@@ -181,8 +183,8 @@ MeshHandle fingerMesh(float radius, float length) {
 
 // The glove's rolled cuff: a short flared ring, open at both ends.
 MeshHandle cuffMesh() {
-    const std::vector<Vec2> profile = {{0.34f, 0.0f}, {0.44f, 0.04f}, {0.49f, 0.14f}, {0.47f, 0.26f},
-                                       {0.40f, 0.32f}, {0.33f, 0.30f}};
+    const std::vector<Vec2> profile = {{0.34f, 0.0f},  {0.44f, 0.04f}, {0.49f, 0.14f},
+                                       {0.47f, 0.26f}, {0.40f, 0.32f}, {0.33f, 0.30f}};
     return Meshes::lathe(profile, 24, 60);
 }
 
@@ -213,7 +215,8 @@ void buildGlove(Transform* hand, float side) {
         GameObject* finger = content::meshObject(name, fingerBody(f), glove, g, Vec3(side * f.x, 0.22f, 0.04f));
         finger->transform().setLocalEulerAngles(Vec3(12, 0, -side * f.tilt)); // curled a little toward the top
     }
-    GameObject* thumb = content::meshObject("Thumb", fingerMesh(0.13f, 0.5f), glove, g, Vec3(-side * 0.36f, -0.12f, 0.08f));
+    GameObject* thumb =
+        content::meshObject("Thumb", fingerMesh(0.13f, 0.5f), glove, g, Vec3(-side * 0.36f, -0.12f, 0.08f));
     thumb->transform().setLocalEulerAngles(Vec3(20, 0, side * 55.0f));
 
     for (int s = -1; s <= 1; ++s) {

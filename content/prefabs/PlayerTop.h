@@ -25,9 +25,9 @@ class GameObject;
 
 // Colours of one top of the roster.
 struct PlayerLook {
-    Color body{1.0f, 0.28f, 0.45f, 1};   // the turned body
-    Color rim{0.2f, 1.0f, 0.95f, 1};     // the glowing rim
-    Color rider{1.0f, 0.85f, 0.2f, 1};   // the rider's suit
+    Color body{1.0f, 0.28f, 0.45f, 1}; // the turned body
+    Color rim{0.2f, 1.0f, 0.95f, 1};   // the glowing rim
+    Color rider{1.0f, 0.85f, 0.2f, 1}; // the rider's suit
     const char* name = "Blaze";
     // The turned body's outline, (radius, height) from the tip up on a top one
     // unit tall; empty for the classic shape. Its widest band sits at half height.

@@ -12,13 +12,17 @@ namespace spin::content {
 namespace {
 
 struct Vertex {
-    Vec3 p;   // view space: x right, y up, z away from the viewer
+    Vec3 p; // view space: x right, y up, z away from the viewer
     Color c;
 };
 
-Color lerp(Color a, Color b, float t) { return a * (1 - t) + b * t; }
+Color lerp(Color a, Color b, float t) {
+    return a * (1 - t) + b * t;
+}
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 } // namespace
 
@@ -75,7 +79,8 @@ TextureHandle paintPortrait(GameObject& model, const PortraitStyle& style) {
         for (int x = 0; x < n; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) - 0.5f;
             const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) - 0.5f;
-            const Color c = lerp(style.backdropInner, style.backdropOuter, std::min(1.0f, std::sqrt(dx * dx + dy * dy) * 2));
+            const Color c =
+                lerp(style.backdropInner, style.backdropOuter, std::min(1.0f, std::sqrt(dx * dx + dy * dy) * 2));
             std::uint8_t* px = &texture->rgba[static_cast<std::size_t>((y * n + x) * 4)];
             px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b), px[3] = 255;
         }
@@ -89,8 +94,8 @@ TextureHandle paintPortrait(GameObject& model, const PortraitStyle& style) {
     const float scale = span > 0 ? static_cast<float>(n) * 0.84f / span : 1.0f;
     const Vec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     auto toPixel = [&](Vec3 p) {
-        return Vec3((p.x - mid.x) * scale + static_cast<float>(n) * 0.5f, (mid.y - p.y) * scale + static_cast<float>(n) * 0.5f,
-                    p.z);
+        return Vec3((p.x - mid.x) * scale + static_cast<float>(n) * 0.5f,
+                    (mid.y - p.y) * scale + static_cast<float>(n) * 0.5f, p.z);
     };
 
     std::vector<float> depth(static_cast<std::size_t>(n * n), std::numeric_limits<float>::max());

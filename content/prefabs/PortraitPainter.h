@@ -14,11 +14,11 @@ class GameObject;
 namespace content {
 
 struct PortraitStyle {
-    int size = 128;                                 // width and height in pixels
-    Color backdropInner{0.35f, 0.25f, 0.6f, 1};     // the glow behind the model
+    int size = 128;                             // width and height in pixels
+    Color backdropInner{0.35f, 0.25f, 0.6f, 1}; // the glow behind the model
     Color backdropOuter{0.12f, 0.08f, 0.25f, 1};
-    float yawDegrees = 30;                          // a three-quarter view
-    float pitchDegrees = 18;                        // seen a little from above
+    float yawDegrees = 30;   // a three-quarter view
+    float pitchDegrees = 18; // seen a little from above
 };
 
 // A portrait of every mesh under `model` (inactive parts included).

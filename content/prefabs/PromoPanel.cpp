@@ -54,7 +54,8 @@ GameObject* makeAppPromoFrame(int index, Transform* parent) {
     Transform* b = &body->transform();
 
     const float W = panelSize.x, H = panelSize.y;
-    button->RimageLandScapeBackground = picture("LandscapeBackground", b, {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
+    button->RimageLandScapeBackground =
+        picture("LandscapeBackground", b, {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
     button->RimagePortraitBackground = picture("PortraitBackground", b, {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
     button->RimageLandScapeBackground->gameObject().addComponent<LandscapeRawImage>();
     button->RimagePortraitBackground->gameObject().addComponent<PortraitRawImage>();
@@ -82,8 +83,7 @@ GameObject* makeAppPromoCanvas() {
     for (Transform* anchor : {promo->gameMainScreenTransform.get(), promo->gamePauseTransform.get(),
                               promo->gameLostTransform.get(), promo->gameWonTransform.get()})
         RectTransform::of(anchor->gameObject()).setPivot(centre);
-    for (int k = 0; k < 3; ++k)
-        promo->appPromoFrames.push_back(makeAppPromoFrame(k, t)->getComponent<AppPromoFrame>());
+    for (int k = 0; k < 3; ++k) promo->appPromoFrames.push_back(makeAppPromoFrame(k, t)->getComponent<AppPromoFrame>());
     return &canvas->gameObject();
 }
 

@@ -23,17 +23,21 @@ std::vector<Vec2> outline(Shape shape) {
     const std::vector<Vec2> crown = {{0.11f, 0.745f}, {0.13f, 0.79f}, {0.11f, 0.825f}, {0.00f, 0.83f}};
     std::vector<Vec2> p;
     switch (shape) {
-    case Classic: p = {{0, 0}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f},
-                       {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}};
+    case Classic:
+        p = {{0, 0},         {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f},
+             {0.50f, 0.46f}, {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}};
         break;
-    case Disc: p = {{0, 0}, {0.04f, 0.02f}, {0.07f, 0.08f}, {0.16f, 0.30f}, {0.44f, 0.40f}, {0.50f, 0.45f},
-                    {0.50f, 0.55f}, {0.44f, 0.60f}, {0.24f, 0.66f}, {0.15f, 0.72f}};
+    case Disc:
+        p = {{0, 0},         {0.04f, 0.02f}, {0.07f, 0.08f}, {0.16f, 0.30f}, {0.44f, 0.40f},
+             {0.50f, 0.45f}, {0.50f, 0.55f}, {0.44f, 0.60f}, {0.24f, 0.66f}, {0.15f, 0.72f}};
         break;
-    case Pear: p = {{0, 0}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.12f, 0.20f}, {0.28f, 0.34f}, {0.50f, 0.46f},
-                    {0.50f, 0.54f}, {0.48f, 0.62f}, {0.40f, 0.69f}, {0.24f, 0.735f}};
+    case Pear:
+        p = {{0, 0},         {0.04f, 0.02f}, {0.06f, 0.06f}, {0.12f, 0.20f}, {0.28f, 0.34f},
+             {0.50f, 0.46f}, {0.50f, 0.54f}, {0.48f, 0.62f}, {0.40f, 0.69f}, {0.24f, 0.735f}};
         break;
-    case Spiky: p = {{0, 0}, {0.03f, 0.02f}, {0.05f, 0.06f}, {0.20f, 0.30f}, {0.34f, 0.40f}, {0.50f, 0.47f},
-                     {0.50f, 0.53f}, {0.30f, 0.59f}, {0.22f, 0.64f}, {0.15f, 0.70f}};
+    case Spiky:
+        p = {{0, 0},         {0.03f, 0.02f}, {0.05f, 0.06f}, {0.20f, 0.30f}, {0.34f, 0.40f},
+             {0.50f, 0.47f}, {0.50f, 0.53f}, {0.30f, 0.59f}, {0.22f, 0.64f}, {0.15f, 0.70f}};
         break;
     }
     p.insert(p.end(), crown.begin(), crown.end());
@@ -93,8 +97,8 @@ void addHat(Transform* rider, const RosterTop& t) {
         break;
     case RiderHat::Horns:
         for (float side : {-1.0f, 1.0f}) {
-            GameObject* horn = content::meshObject("HatHorn", Meshes::cone(0.08f, 0.4f, 10), mat, rider,
-                                                   Vec3(side * 0.2f, 2.12f, 0));
+            GameObject* horn =
+                content::meshObject("HatHorn", Meshes::cone(0.08f, 0.4f, 10), mat, rider, Vec3(side * 0.2f, 2.12f, 0));
             horn->transform().setLocalEulerAngles(Vec3(0, 0, -side * 25.0f));
         }
         break;

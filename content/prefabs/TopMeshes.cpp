@@ -5,9 +5,8 @@ namespace spin::content {
 MeshHandle topMesh(const TopLook& look, int segments) {
     // (radius, height) from the tip up: cone, rim, dome, stem.
     const std::vector<Vec2> profile = {
-        {0.00f, 0.00f}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f},
-        {0.50f, 0.54f}, {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}, {0.08f, 0.74f}, {0.07f, 0.94f},
-        {0.05f, 0.98f}, {0.00f, 1.00f},
+        {0.00f, 0.00f}, {0.04f, 0.02f}, {0.06f, 0.06f}, {0.30f, 0.30f}, {0.46f, 0.42f}, {0.50f, 0.46f}, {0.50f, 0.54f},
+        {0.46f, 0.58f}, {0.36f, 0.66f}, {0.20f, 0.72f}, {0.08f, 0.74f}, {0.07f, 0.94f}, {0.05f, 0.98f}, {0.00f, 1.00f},
     };
     auto mesh = Meshes::lathe(profile, segments, 40);
     mesh->name = "Top";

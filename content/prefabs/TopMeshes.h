@@ -7,9 +7,9 @@
 namespace spin::content {
 
 struct TopLook {
-    Color body{0.95f, 0.30f, 0.25f, 1};  // cone and dome
-    Color rim{1.0f, 0.85f, 0.25f, 1};    // the widest band
-    Color stem{0.95f, 0.95f, 0.95f, 1};  // handle and tip
+    Color body{0.95f, 0.30f, 0.25f, 1}; // cone and dome
+    Color rim{1.0f, 0.85f, 0.25f, 1};   // the widest band
+    Color stem{0.95f, 0.95f, 0.95f, 1}; // handle and tip
 };
 
 // A top one unit tall standing on its tip at the origin, about one unit wide.

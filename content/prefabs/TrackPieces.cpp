@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/LevelFile.h"
 #include "content/prefabs/MeshObjects.h"
+#include "content/scenes/LevelFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -189,7 +189,8 @@ GameObject* buildProp(bool heavy, bool withScatter) {
     auto crateMat = std::make_shared<Material>(heavy ? palette::crateHeavy : palette::crate, "Crate");
     auto trimMat = glow(Color(1, 1, 1, 1), heavy ? palette::lane : palette::jump, 0.5f);
     auto trim = Meshes::box(Vec3(2.3f, 0.25f, 2.3f));
-    const Vec3 spots[] = {{-2.4f, 1.1f, 2}, {0, 1.1f, 2}, {2.4f, 1.1f, 2}, {-1.2f, 3.3f, 2}, {1.2f, 3.3f, 2}, {0, 5.5f, 2}};
+    const Vec3 spots[] = {{-2.4f, 1.1f, 2}, {0, 1.1f, 2},    {2.4f, 1.1f, 2},
+                          {-1.2f, 3.3f, 2}, {1.2f, 3.3f, 2}, {0, 5.5f, 2}};
     for (const Vec3& at : spots) {
         GameObject* crate = content::meshObject("Crate", crateMesh, crateMat, &prop->transform(), at);
         // The pieces are volumes, not solids: once loose they fly and fall
@@ -221,9 +222,9 @@ GameObject* buildFallingDown(float length, float openingWidth, float openingX) {
     // Cracks across the weak road.
     auto crack = glow(palette::danger, palette::danger, 0.8f);
     for (int i = 0; i < 4; ++i) {
-        GameObject* c = content::meshObject("Crack", Meshes::box(Vec3(roadWidth * 0.8f, 0.05f, 0.3f)), crack,
-                                            &road->transform(),
-                                            Vec3(0, 0.04f, -length * 0.35f + static_cast<float>(i) * length * 0.23f));
+        GameObject* c =
+            content::meshObject("Crack", Meshes::box(Vec3(roadWidth * 0.8f, 0.05f, 0.3f)), crack, &road->transform(),
+                                Vec3(0, 0.04f, -length * 0.35f + static_cast<float>(i) * length * 0.23f));
         c->transform().setLocalEulerAngles(Vec3(0, static_cast<float>(i % 2 ? 12 : -9), 0));
     }
     // Only the marked stretch opens the road: steering round it is the way past.
@@ -274,7 +275,8 @@ GameObject* buildDeadBlock(Vec3 size) {
                         &block->transform(), Vec3(0, size.y * 0.5f, 0));
     auto stripe = glow(palette::danger, palette::danger, 1.0f);
     auto band = Meshes::box(Vec3(size.x + 0.1f, 0.35f, size.z + 0.1f));
-    for (float y = 0.6f; y < size.y; y += 1.4f) content::meshObject("Band", band, stripe, &block->transform(), Vec3(0, y, 0));
+    for (float y = 0.6f; y < size.y; y += 1.4f)
+        content::meshObject("Band", band, stripe, &block->transform(), Vec3(0, y, 0));
     return block;
 }
 
@@ -283,10 +285,12 @@ void registerTrackPieces() {
     auto number = [](const char* n, double min, double max, double def) {
         return FieldRule{n, FieldType::Number, false, min, max, J(def)};
     };
-    PieceCatalog::add({"road", {number("length", 10, 5000, roadPieceLength)},
-                       [](const PieceArgs& a) { return buildRoadPiece(a.number("length")); }});
-    PieceCatalog::add({"jumpPad", {number("width", 4, roadWidth, 10)},
-                       [](const PieceArgs& a) { return buildJumpPad(a.number("width")); }});
+    PieceCatalog::add({"road", {number("length", 10, 5000, roadPieceLength)}, [](const PieceArgs& a) {
+                           return buildRoadPiece(a.number("length"));
+                       }});
+    PieceCatalog::add({"jumpPad", {number("width", 4, roadWidth, 10)}, [](const PieceArgs& a) {
+                           return buildJumpPad(a.number("width"));
+                       }});
     PieceCatalog::add({"speedPad", {}, [](const PieceArgs&) { return buildSpeedPad(); }});
     PieceCatalog::add({"leftBoost", {}, [](const PieceArgs&) { return buildSidePad(true); }});
     PieceCatalog::add({"rightBoost", {}, [](const PieceArgs&) { return buildSidePad(false); }});
@@ -300,15 +304,17 @@ void registerTrackPieces() {
                        {FieldRule{"heavy", FieldType::Boolean, false, 0, 0, J(false)},
                         FieldRule{"scatter", FieldType::Boolean, false, 0, 0, J(true)}},
                        [](const PieceArgs& a) { return buildProp(a.flag("heavy"), a.flag("scatter")); }});
-    PieceCatalog::add({"fellDown", {number("length", 10, 20000, 800)},
-                       [](const PieceArgs& a) { return buildFellDown(a.number("length")); }});
+    PieceCatalog::add({"fellDown", {number("length", 10, 20000, 800)}, [](const PieceArgs& a) {
+                           return buildFellDown(a.number("length"));
+                       }});
     PieceCatalog::add({"fallingDown",
                        {number("length", 20, 1000, 80), number("openingWidth", 4, roadWidth, 12),
                         number("openingX", -roadWidth / 2, roadWidth / 2, 0)},
                        [](const PieceArgs& a) {
                            return buildFallingDown(a.number("length"), a.number("openingWidth"), a.number("openingX"));
                        }});
-    PieceCatalog::add({"fallingDead", {number("height", 8, 200, 30), number("lead", 0, 1000, 300)},
+    PieceCatalog::add({"fallingDead",
+                       {number("height", 8, 200, 30), number("lead", 0, 1000, 300)},
                        [](const PieceArgs& a) { return buildFallingDead(a.number("height"), a.number("lead")); }});
     PieceCatalog::add({"glowBrick", {}, [](const PieceArgs&) { return buildGlowBrick(); }});
     PieceCatalog::add({"deadBlock",

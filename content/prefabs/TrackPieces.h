@@ -24,18 +24,18 @@ constexpr float roadWidth = 30.0f;
 void registerTrackPieces();
 
 // Builders (also used directly by tests and scenes).
-GameObject* buildRoadPiece(float length = roadPieceLength);   // tag "ground"
-GameObject* buildJumpPad(float width = 10);                    // solid ramp tagged "boost"
-GameObject* buildSpeedPad();                                   // trigger tagged "boost"
-GameObject* buildSidePad(bool left);                           // "leftBoost" / "rightBoost"
+GameObject* buildRoadPiece(float length = roadPieceLength);         // tag "ground"
+GameObject* buildJumpPad(float width = 10);                         // solid ramp tagged "boost"
+GameObject* buildSpeedPad();                                        // trigger tagged "boost"
+GameObject* buildSidePad(bool left);                                // "leftBoost" / "rightBoost"
 GameObject* buildRingGroup(int rings, float spacing, float height); // "collectable" parent
-GameObject* buildProp(bool heavy, bool withScatter);           // "prop" / "prop2" (+ "propTrigger")
-GameObject* buildFellDown(float length);                       // volume under the track
+GameObject* buildProp(bool heavy, bool withScatter);                // "prop" / "prop2" (+ "propTrigger")
+GameObject* buildFellDown(float length);                            // volume under the track
 // "fallingDown" volume over part of its own road (the road is tagged "ground")
 GameObject* buildFallingDown(float length, float openingWidth = roadWidth, float openingX = 0);
 GameObject* buildFallingDead(float height = 30, float lead = 300); // a block that drops ("fallingDead")
-GameObject* buildGlowBrick();                                  // "MatObjects"
-GameObject* buildDeadBlock(Vec3 size);                         // tagged "dead"
+GameObject* buildGlowBrick();                                      // "MatObjects"
+GameObject* buildDeadBlock(Vec3 size);                             // tagged "dead"
 // The effect spawned where a ring is collected.
 GameObject* buildScoreEffect();
 

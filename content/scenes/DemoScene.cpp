@@ -30,9 +30,9 @@ constexpr float roadWidth = 7;
 class DemoSpinner : public Component {
 public:
     float degreesPerSecond = 720;
-    float weave = 0;      // sideways amplitude
-    float weaveRate = 1;  // radians per second
-    float tilt = 0;       // lean of the spin axis, degrees
+    float weave = 0;     // sideways amplitude
+    float weaveRate = 1; // radians per second
+    float tilt = 0;      // lean of the spin axis, degrees
     void start() override {
         base_ = transform().localPosition();
         baseRotation_ = transform().localRotation();
@@ -129,7 +129,8 @@ ClipHandle hammerSwing() {
     clip->name = "HammerSwing";
     clip->length = 1.4f;
     clip->wrapMode = WrapMode::PingPong;
-    clip->tracks.push_back({"", nullptr, [](float t) {
+    clip->tracks.push_back({"", nullptr,
+                            [](float t) {
                                 const float eased = t * t * (3 - 2 * t);
                                 return math::euler(0, 0, -55 + 110 * eased);
                             },
@@ -156,7 +157,8 @@ void buildRoad() {
             meshObject("Stripe", stripeMesh, stripe, nullptr, {x, 0.005f, -15.0f + static_cast<float>(i) * 6});
     auto railMesh = Meshes::box({0.35f, 0.5f, roadLength});
     for (float side : {-1.0f, 1.0f})
-        meshObject("Rail", railMesh, rail, nullptr, {side * (roadWidth * 0.5f + 0.175f), 0.25f, roadLength * 0.5f - 20});
+        meshObject("Rail", railMesh, rail, nullptr,
+                   {side * (roadWidth * 0.5f + 0.175f), 0.25f, roadLength * 0.5f - 20});
 }
 
 GameObject* buildTop(const char* name, const TopLook& look, Vec3 at, float scale, float weave, bool plate = true) {

@@ -9,9 +9,9 @@
 #include "content/prefabs/BossPieces.h"
 #include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/OpponentTop.h"
+#include "content/prefabs/TrackPieces.h"
 #include "content/scenes/LevelScene.h"
 #include "content/scenes/PlayerSelectionScene.h"
-#include "content/prefabs/TrackPieces.h"
 #include "core/LevelLoaderScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -94,7 +94,9 @@ void buildFirstScene() {
     loader->addComponent<LevelLoaderScript>();
 }
 
-void buildPlayerSelectionScene() { buildPlayerSelection(); }
+void buildPlayerSelectionScene() {
+    buildPlayerSelection();
+}
 
 // The loading screen shown by the next-level loader while the scene is built.
 GameObject* buildLoadingScreen() {

@@ -96,8 +96,10 @@ public:
         std::string error;
         nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object() || !doc.contains("pieces") || !doc["pieces"].is_array()) {
-            if (!parseLevel(text, file_, error)) problems_.push_back(error);
-            else report("cannot be read");
+            if (!parseLevel(text, file_, error))
+                problems_.push_back(error);
+            else
+                report("cannot be read");
             return std::nullopt;
         }
         nlohmann::json outline = doc;
@@ -120,7 +122,8 @@ public:
             if (!parseLevel(single.dump(), file_, error)) {
                 // The loader counts entries of the one-entry level: name the real one.
                 const std::string prefix = file_ + ": entry 0";
-                if (error.rfind(prefix, 0) == 0) error = file_ + ": entry " + std::to_string(i) + error.substr(prefix.size());
+                if (error.rfind(prefix, 0) == 0)
+                    error = file_ + ": entry " + std::to_string(i) + error.substr(prefix.size());
                 problems_.push_back(error);
                 continue;
             }
@@ -140,7 +143,8 @@ public:
                 spans.emplace_back(p.position.z - half, p.position.z + half);
             } else if (k == "roadSet") {
                 spans.emplace_back(p.position.z,
-                                   p.position.z + static_cast<float>(p.args.integer("noOfRoadsRequired")) * p.args.number("spawnDist"));
+                                   p.position.z + static_cast<float>(p.args.integer("noOfRoadsRequired")) *
+                                                      p.args.number("spawnDist"));
             } else if (k == "jumpPad" && p.args.number("width") >= roadWidth) {
                 launches_.push_back(p.position.z);
             }
@@ -154,15 +158,18 @@ public:
                 const bool jumped = std::any_of(launches_.begin(), launches_.end(),
                                                 [&](float z) { return z <= covered && from - z <= jumpLength; });
                 if (!jumped && covered > startZ)
-                    report("a gap in the road from z " + fmt(covered) + " to " + fmt(from) + " that no jump carries the top over");
+                    report("a gap in the road from z " + fmt(covered) + " to " + fmt(from) +
+                           " that no jump carries the top over");
             }
             if (covered == -1e9f && from > startZ) report("no road under the start at z " + fmt(startZ));
             covered = std::max(covered, to);
         }
         const float finish = startZ + static_cast<float>(level.distance);
-        if (spans.empty()) report("no road at all");
-        else if (finish > covered) report("the distance " + std::to_string(level.distance) + " ends at z " + fmt(finish) +
-                                          ", past the last road (it ends at z " + fmt(covered) + ")");
+        if (spans.empty())
+            report("no road at all");
+        else if (finish > covered)
+            report("the distance " + std::to_string(level.distance) + " ends at z " + fmt(finish) +
+                   ", past the last road (it ends at z " + fmt(covered) + ")");
     }
 
     void rings(const LevelLayout& level) {
@@ -181,11 +188,14 @@ public:
                 else if (lowest > groundReach) {
                     const bool afterJump = std::any_of(launches_.begin(), launches_.end(),
                                                        [&](float j) { return z > j && z - j <= jumpRingZ; });
-                    if (!afterJump) why = "height " + fmt(height) + " with no jump before it";
-                    else if (height > jumpRingHeight) why = "height " + fmt(height) + " is above any jump";
+                    if (!afterJump)
+                        why = "height " + fmt(height) + " with no jump before it";
+                    else if (height > jumpRingHeight)
+                        why = "height " + fmt(height) + " is above any jump";
                 }
                 if (why.empty()) continue;
-                report(entryName(indexes_[n], k) + ": a ring at z " + fmt(z) + " cannot be reached from the road (" + why + ")");
+                report(entryName(indexes_[n], k) + ": a ring at z " + fmt(z) + " cannot be reached from the road (" +
+                       why + ")");
                 break; // one line per group
             }
         }
@@ -204,7 +214,8 @@ public:
             if (k == "opponent") {
                 const float removal = p.position.z + p.args.number("removalDistance");
                 if (removal > finish)
-                    report(who + ": its removal volume at z " + fmt(removal) + " lies past the end at z " + fmt(finish));
+                    report(who + ": its removal volume at z " + fmt(removal) + " lies past the end at z " +
+                           fmt(finish));
             } else if (k == "addrigidbody") {
                 if (!laterOf(p.position.z, [](const std::string& q) { return q == "removerigidbody"; }))
                     report(who + ": no removeRigidbody after it takes the body back");
@@ -233,7 +244,8 @@ public:
             for (float z : {probe.minZ, (probe.minZ + probe.maxZ) * 0.5f, probe.maxZ}) {
                 here.clear();
                 for (const Reach& r : all)
-                    if (r.minZ - topRadius <= z && r.maxZ + topRadius >= z && r.maxX + topRadius > -lane && r.minX - topRadius < lane)
+                    if (r.minZ - topRadius <= z && r.maxZ + topRadius >= z && r.maxX + topRadius > -lane &&
+                        r.minX - topRadius < lane)
                         here.push_back(&r);
                 std::sort(here.begin(), here.end(), [](const Reach* a, const Reach* b) { return a->minX < b->minX; });
                 // Sweep across the lane: closed when no gap the top fits through is left.

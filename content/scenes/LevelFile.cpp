@@ -32,7 +32,9 @@ constexpr std::size_t maxFileBytes = 4u << 20;
 constexpr std::size_t maxPieces = 20000;
 constexpr std::size_t maxTextBytes = 200;
 
-std::string shown(std::string_view text) { return LogText::clean(text, 60); }
+std::string shown(std::string_view text) {
+    return LogText::clean(text, 60);
+}
 
 std::string fmt(double v) {
     std::ostringstream s;
@@ -54,8 +56,7 @@ std::string checkValue(const FieldRule& rule, const nlohmann::json& v) {
         // Through double, so that an unsigned value past the signed range cannot wrap into it.
         if (!inRange(v.get<double>())) return "must be " + range() + ", not " + shown(v.dump());
         return {};
-    case FieldType::Boolean:
-        return v.is_boolean() ? std::string() : "must be " + std::string(typeName(rule.type));
+    case FieldType::Boolean: return v.is_boolean() ? std::string() : "must be " + std::string(typeName(rule.type));
     case FieldType::Text:
         if (!v.is_string()) return "must be " + std::string(typeName(rule.type));
         if (v.get_ref<const std::string&>().size() > maxTextBytes)
@@ -81,14 +82,26 @@ const std::vector<FieldRule>& commonFields() {
     return f;
 }
 
-Vec3 toVec3(const nlohmann::json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+Vec3 toVec3(const nlohmann::json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
 } // namespace
 
-float PieceArgs::number(const std::string& n) const { return values_.at(n).get<float>(); }
-int PieceArgs::integer(const std::string& n) const { return values_.at(n).get<int>(); }
-bool PieceArgs::flag(const std::string& n) const { return values_.at(n).get<bool>(); }
-std::string PieceArgs::text(const std::string& n) const { return values_.at(n).get<std::string>(); }
-Vec3 PieceArgs::vec3(const std::string& n) const { return toVec3(values_.at(n)); }
+float PieceArgs::number(const std::string& n) const {
+    return values_.at(n).get<float>();
+}
+int PieceArgs::integer(const std::string& n) const {
+    return values_.at(n).get<int>();
+}
+bool PieceArgs::flag(const std::string& n) const {
+    return values_.at(n).get<bool>();
+}
+std::string PieceArgs::text(const std::string& n) const {
+    return values_.at(n).get<std::string>();
+}
+Vec3 PieceArgs::vec3(const std::string& n) const {
+    return toVec3(values_.at(n));
+}
 
 void PieceCatalog::add(PieceKind kind) {
     std::string name = kind.name;
@@ -103,7 +116,9 @@ std::vector<std::string> PieceCatalog::names() {
     for (auto& [n, k] : catalog()) out.push_back(n);
     return out;
 }
-void PieceCatalog::clear() { catalog().clear(); }
+void PieceCatalog::clear() {
+    catalog().clear();
+}
 
 std::optional<LevelLayout> parseLevel(const std::string& text, const std::string& fileName, std::string& error) {
     if (text.size() > maxFileBytes) {

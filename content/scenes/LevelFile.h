@@ -27,9 +27,9 @@ struct FieldRule {
     std::string name;
     FieldType type = FieldType::Number;
     bool required = false;
-    double min = -1e9;            // numbers, integers and each vector component
+    double min = -1e9; // numbers, integers and each vector component
     double max = 1e9;
-    nlohmann::json defaultValue;  // used when the field is absent and not required
+    nlohmann::json defaultValue; // used when the field is absent and not required
 };
 
 // The checked settings of one placed piece.

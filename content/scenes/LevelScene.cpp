@@ -19,19 +19,19 @@
 #include "camera/FollowTarget.h"
 #include "camera/OpeningFraming.h"
 #include "camera/TempFollowScript.h"
+#include "content/audio/MusicLoader.h"
+#include "content/audio/Sounds.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/LevelInterface.h"
 #include "content/interface/NotificationCanvas.h"
 #include "content/prefabs/BossPieces.h"
-#include "content/scenes/LevelFile.h"
-#include "content/interface/LevelInterface.h"
 #include "content/prefabs/MeshObjects.h"
 #include "content/prefabs/PlayerTop.h"
-#include "content/audio/MusicLoader.h"
 #include "content/prefabs/RosterTops.h"
 #include "content/prefabs/ServiceHolders.h"
-#include "content/scenes/RaceSetup.h"
-#include "content/audio/Sounds.h"
 #include "content/prefabs/TrackPieces.h"
+#include "content/scenes/LevelFile.h"
+#include "content/scenes/RaceSetup.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
@@ -39,19 +39,19 @@
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
-#include "player/ConfettiShower.h"
-#include "player/Touchpad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/SteeringTarget.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
+#include "player/ConfettiShower.h"
+#include "player/Touchpad.h"
 #include "roster/GameStatistics.h"
 #include "roster/RosterLayers.h"
 #include "track/ColorRefGroundBricks.h"
@@ -258,8 +258,8 @@ GameObject* buildWinEffect() {
 
     // The confetti: paper cards in the house colours, lit so that their
     // faces flash as they tumble.
-    const Color colours[] = {Color(1.0f, 0.3f, 0.55f, 1), Color(1.0f, 0.86f, 0.2f, 1), Color(0.3f, 0.9f, 0.55f, 1),
-                             Color(0.3f, 0.65f, 1.0f, 1),  Color(1.0f, 0.55f, 0.15f, 1), Color(0.7f, 0.4f, 1.0f, 1)};
+    const Color colours[] = {Color(1.0f, 0.3f, 0.55f, 1), Color(1.0f, 0.86f, 0.2f, 1),  Color(0.3f, 0.9f, 0.55f, 1),
+                             Color(0.3f, 0.65f, 1.0f, 1), Color(1.0f, 0.55f, 0.15f, 1), Color(0.7f, 0.4f, 1.0f, 1)};
     std::vector<MaterialHandle> papers;
     for (const Color& c : colours) {
         auto m = std::make_shared<Material>(c, "Confetti");
@@ -297,7 +297,9 @@ Transform* fallingDownRoad(Transform& manager) {
 
 } // namespace
 
-const LevelSceneParts& lastLevelScene() { return lastParts(); }
+const LevelSceneParts& lastLevelScene() {
+    return lastParts();
+}
 
 LevelSceneParts buildLevelScene(const std::string& levelFile) {
     std::string error;

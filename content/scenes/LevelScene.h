@@ -14,14 +14,14 @@ struct LevelLayout;
 
 // What a level scene was built with; tests read it.
 struct LevelSceneParts {
-    Ref<GameObject> managers;      // GlobalValues, GameManager, LevelManager ... and SceneViewManager
-    Ref<GameObject> cameraRig;     // TempFollowScript (the simpler follow), CamController, CustomSmoothFollow
-    Ref<GameObject> mainCamera;    // the camera, tagged "MainCamera"
-    Ref<GameObject> followTarget;  // tagged "followTarget"
-    Ref<GameObject> manager;       // the "Manager" group of gameplay-only objects
-    Ref<GameObject> interface;     // the canvases
-    Ref<GameObject> player;        // the created top
-    bool layoutLoaded = false;     // false when the level file failed to load
+    Ref<GameObject> managers;     // GlobalValues, GameManager, LevelManager ... and SceneViewManager
+    Ref<GameObject> cameraRig;    // TempFollowScript (the simpler follow), CamController, CustomSmoothFollow
+    Ref<GameObject> mainCamera;   // the camera, tagged "MainCamera"
+    Ref<GameObject> followTarget; // tagged "followTarget"
+    Ref<GameObject> manager;      // the "Manager" group of gameplay-only objects
+    Ref<GameObject> interface;    // the canvases
+    Ref<GameObject> player;       // the created top
+    bool layoutLoaded = false;    // false when the level file failed to load
 };
 
 // Builds a whole level scene from a level file; a file that fails to load logs

@@ -39,7 +39,8 @@ constexpr Vec2 cellSpacing{30, 30};
 // A rounded card with its colour baked in: the item backgrounds are raw
 // images, which show a picture as it is.
 TextureHandle card(Color colour) {
-    SpriteHandle shape = uiart::roundedRect(static_cast<int>(cellSize.x / 2), static_cast<int>(cellSize.y / 2), 40, 0.8f);
+    SpriteHandle shape =
+        uiart::roundedRect(static_cast<int>(cellSize.x / 2), static_cast<int>(cellSize.y / 2), 40, 0.8f);
     shape->texture->waitForPixels();
     auto t = std::make_shared<UiTexture>(*shape->texture);
     t->rendererId = 0;
@@ -55,8 +56,8 @@ TextureHandle card(Color colour) {
 
 const std::array<TextureHandle, 4>& backgrounds() {
     // Locked, new, selected, chosen before.
-    static const std::array<TextureHandle, 4> cards = {card(Color(0.42f, 0.38f, 0.55f)), card(c::lemon),
-                                                       card(c::mint), card(Color(0.45f, 0.7f, 1.0f))};
+    static const std::array<TextureHandle, 4> cards = {card(Color(0.42f, 0.38f, 0.55f)), card(c::lemon), card(c::mint),
+                                                       card(Color(0.45f, 0.7f, 1.0f))};
     return cards;
 }
 
@@ -109,17 +110,17 @@ void buildDetails(Transform* root) {
     handler->selectedPlayerImage = portrait->gameObject().addComponent<RawImage>();
     handler->text_heading = kit::label("Heading", p, centre, {140, 170}, {640, 110}, "",
                                        {84, c::berry, TextAnchor::MiddleCenter, 5, c::ink});
-    handler->text_discription = kit::label("Description", p, centre, {140, 75}, {640, 80}, "",
-                                           {54, c::ink, TextAnchor::MiddleCenter, 0});
-    handler->text_discription_mission = kit::label("Mission", p, centre, {140, -15}, {640, 80}, "",
-                                                   {50, c::grape, TextAnchor::MiddleCenter, 0});
+    handler->text_discription =
+        kit::label("Description", p, centre, {140, 75}, {640, 80}, "", {54, c::ink, TextAnchor::MiddleCenter, 0});
+    handler->text_discription_mission =
+        kit::label("Mission", p, centre, {140, -15}, {640, 80}, "", {50, c::grape, TextAnchor::MiddleCenter, 0});
     RectTransform* frame = kit::place("BarFrame", p, centre, {140, -120}, {560, 56});
     kit::picture(frame, uiart::roundedRect(560, 56, 28), Color::rgb255(40, 26, 80, 60));
     RectTransform* bar = kit::place("Bar", &frame->transform(), {0, 0.5f}, {0, 0}, {560, 56});
     kit::picture(bar, uiart::roundedRect(560, 56, 28), c::mint);
     handler->percentageBar = bar;
-    handler->text_stats = kit::label("Stats", p, centre, {140, -195}, {560, 70}, "",
-                                     {48, c::ink, TextAnchor::MiddleCenter, 0});
+    handler->text_stats =
+        kit::label("Stats", p, centre, {140, -195}, {560, 70}, "", {48, c::ink, TextAnchor::MiddleCenter, 0});
     alert->gameObject().setActive(false);
 }
 

@@ -10,13 +10,10 @@ float AnimationClip::normalized(float time) const {
     const float len = length > 0 ? length : 1e-6f;
     const float t = time / len;
     switch (wrapMode) {
-    case WrapMode::Loop:
-        return t - std::floor(t);
-    case WrapMode::PingPong:
-        return math::pingPong(t, 1);
+    case WrapMode::Loop: return t - std::floor(t);
+    case WrapMode::PingPong: return math::pingPong(t, 1);
     case WrapMode::Once:
-    case WrapMode::ClampForever:
-        break;
+    case WrapMode::ClampForever: break;
     }
     return math::clamp01(t);
 }

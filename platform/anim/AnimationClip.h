@@ -43,8 +43,6 @@ struct AnimationClip {
 
 using ClipHandle = std::shared_ptr<const AnimationClip>;
 
-
-
 // Resolved targets of a clip's tracks under one root; empty refs where a path names nothing (or its
 // object was destroyed since).
 struct ClipBinding {

@@ -17,7 +17,9 @@ const AnimatorState* AnimatorController::find(std::string_view name) const {
     return nullptr;
 }
 
-const std::string& Animator::currentStateName() const { return current_ ? current_->name : noState; }
+const std::string& Animator::currentStateName() const {
+    return current_ ? current_->name : noState;
+}
 
 float Animator::normalizedTime() const {
     if (!current_ || !current_->clip || current_->clip->length <= 0) return 0;

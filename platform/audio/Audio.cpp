@@ -75,8 +75,10 @@ void openSilent(const std::string& why) {
     Engine::addSystem(&s);
     // Headless and test runs are silent on purpose; a missing device is worth a warning.
     const std::string line = "audio: " + why + "; sounds play silently in real time";
-    if (why.rfind("no sound", 0) == 0) Log::warning(line);
-    else Log::info(line);
+    if (why.rfind("no sound", 0) == 0)
+        Log::warning(line);
+    else
+        Log::info(line);
 }
 
 // Tries the SDL device; false (with the reason) if none is usable.
@@ -143,12 +145,16 @@ void Audio::close() {
     s.mixer.clear();
 }
 
-AudioOutput Audio::output() { return sys().output; }
+AudioOutput Audio::output() {
+    return sys().output;
+}
 
 void Audio::ensureOpen() {
     if (sys().output == AudioOutput::None) openSilent("no sound output was opened");
 }
 
-Mixer& Audio::mixer() { return sys().mixer; }
+Mixer& Audio::mixer() {
+    return sys().mixer;
+}
 
 } // namespace spin

@@ -50,6 +50,8 @@ void AudioSource::playOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     Audio::mixer().start(oneShot, {group, volume_, volumeScale, false, key()});
 }
 
-bool AudioSource::isPlaying() const { return Audio::mixer().ownerPlaying(key()); }
+bool AudioSource::isPlaying() const {
+    return Audio::mixer().ownerPlaying(key());
+}
 
 } // namespace spin

@@ -10,8 +10,8 @@ namespace spin {
 
 class AudioSource : public Component {
 public:
-    AudioClipPtr clip;                     // what play() plays
-    bool loop = false;                     // read by play()
+    AudioClipPtr clip;                      // what play() plays
+    bool loop = false;                      // read by play()
     AudioGroup group = AudioGroup::Effects; // read when a sound starts
 
     float volume() const { return volume_; }

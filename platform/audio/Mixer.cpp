@@ -6,7 +6,9 @@
 
 namespace spin {
 namespace {
-float nonNegative(float v) { return v > 0 ? v : 0; }
+float nonNegative(float v) {
+    return v > 0 ? v : 0;
+}
 } // namespace
 
 float Mixer::groupGain(AudioGroup g) const {
@@ -40,8 +42,9 @@ VoiceId Mixer::start(AudioClipPtr clip, const VoiceStart& how) {
         }
     }
     if (!slot) {
-        if (!fullLogged_) Log::error("audio: all " + std::to_string(kVoices) + " voices busy; '" + clip->name() +
-                                     "' and later sounds are dropped until one ends");
+        if (!fullLogged_)
+            Log::error("audio: all " + std::to_string(kVoices) + " voices busy; '" + clip->name() +
+                       "' and later sounds are dropped until one ends");
         fullLogged_ = true;
         return {};
     }
@@ -110,7 +113,9 @@ float Mixer::volume(AudioGroup group) const {
     return (group == AudioGroup::Music ? music_ : effects_).load(std::memory_order_relaxed);
 }
 
-void Mixer::setMasterVolume(float volume) { master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed); }
+void Mixer::setMasterVolume(float volume) {
+    master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+}
 
 void Mixer::reclaim() {
     for (Voice& v : voices_) {

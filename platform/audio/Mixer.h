@@ -35,8 +35,8 @@ struct VoiceId {
 // How a voice starts. Its gain is volume * scale * group volume * master.
 struct VoiceStart {
     AudioGroup group = AudioGroup::Effects;
-    float volume = 1;        // the owning source's volume; setOwnerVolume changes it later
-    float scale = 1;         // fixed part (a one-shot's volume scale)
+    float volume = 1; // the owning source's volume; setOwnerVolume changes it later
+    float scale = 1;  // fixed part (a one-shot's volume scale)
     bool loop = false;
     std::uint64_t owner = 0; // who stops and re-gains the voice as a group (0: nobody)
 };
@@ -102,11 +102,11 @@ private:
         float scale = 1;
         // mix() only (initialised before publishing).
         std::size_t position = 0;
-        float gain = 0;       // gain applied to the last frame
-        float target = 0;     // gain being glided to
-        float step = 0;       // per-frame glide
+        float gain = 0;   // gain applied to the last frame
+        float target = 0; // gain being glided to
+        float step = 0;   // per-frame glide
         int rampLeft = 0;
-        int fadeLeft = -1;    // frames left of the stop fade; -1: not fading
+        int fadeLeft = -1; // frames left of the stop fade; -1: not fading
     };
 
     float groupGain(AudioGroup g) const;

@@ -35,8 +35,9 @@ struct EnvelopeShape {
           perFrame(e.decay > 0 ? -1.0f / (e.decay * kRate) : -1e9f) {}
 
     float at(float i) const {
-        float a = i < attackFrames ? i / attackFrames
-                                   : sustain + (1 - sustain) * std::exp(std::max(-80.0f, (i - attackFrames) * perFrame));
+        float a = i < attackFrames
+                      ? i / attackFrames
+                      : sustain + (1 - sustain) * std::exp(std::max(-80.0f, (i - attackFrames) * perFrame));
         if (i > releaseStart) a *= std::max(0.0f, (releaseStart + releaseFrames - i) / releaseFrames);
         return a;
     }
@@ -66,7 +67,9 @@ private:
 // Phase as a 32-bit fraction of a turn: it wraps by itself, so the running
 // phase costs one integer add a sample.
 constexpr double kPhasePerHz = 4294967296.0 / AudioClip::sampleRate;
-std::uint32_t phaseStep(float hz) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * kPhasePerHz)); }
+std::uint32_t phaseStep(float hz) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(hz * kPhasePerHz));
+}
 
 // The nearest table entry (rounded, so the error is half a step).
 float sineAt(const float* table, std::uint32_t phase) {
@@ -88,9 +91,13 @@ std::uint32_t xorshift(std::uint32_t& s) {
 }
 } // namespace
 
-int framesOf(float seconds) { return seconds > 0 ? static_cast<int>(std::lround(seconds * kRate)) : 0; }
+int framesOf(float seconds) {
+    return seconds > 0 ? static_cast<int>(std::lround(seconds * kRate)) : 0;
+}
 
-float noteHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+float noteHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
 
 namespace {
 struct Component {

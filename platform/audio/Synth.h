@@ -62,9 +62,9 @@ struct NoiseBurst {
     float delay = 0;
     Envelope env;
     NoiseBand band = NoiseBand::Band;
-    float hz = 1000;    // filter centre or cutoff (kept under 7 kHz, where the filter is stable)
-    float endHz = 0;    // 0: no sweep; otherwise reached exponentially at the end of the burst
-    float damping = 1;  // 1/Q: lower rings more
+    float hz = 1000;   // filter centre or cutoff (kept under 7 kHz, where the filter is stable)
+    float endHz = 0;   // 0: no sweep; otherwise reached exponentially at the end of the burst
+    float damping = 1; // 1/Q: lower rings more
     std::uint32_t seed = 1;
 };
 void addNoise(std::vector<float>& out, const NoiseBurst& n);

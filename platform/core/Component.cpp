@@ -6,13 +6,19 @@
 
 namespace spin {
 
-RoutineState*& RoutineOwnerAccess::head(Component* c) { return c->routines_; }
+RoutineState*& RoutineOwnerAccess::head(Component* c) {
+    return c->routines_;
+}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
@@ -30,9 +36,13 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return RoutineScheduler::start(this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { RoutineScheduler::stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    RoutineScheduler::stop(handle);
+}
 
-void Component::stopAllRoutines() { RoutineScheduler::stopAll(this); }
+void Component::stopAllRoutines() {
+    RoutineScheduler::stopAll(this);
+}
 
 namespace {
 Routine invokeAfter(std::function<void()> fn, float delay) {

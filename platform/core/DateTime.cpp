@@ -5,7 +5,9 @@
 namespace spin {
 namespace {
 
-bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(long long y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 // Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar
 // (H. Hinnant's days_from_civil).
@@ -43,9 +45,13 @@ bool DateTime::valid() const {
            hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 
-long long DateTime::dayNumber() const { return daysFromCivil(year, month, day); }
+long long DateTime::dayNumber() const {
+    return daysFromCivil(year, month, day);
+}
 
-long long DateTime::totalSeconds() const { return dayNumber() * 86400LL + hour * 3600LL + minute * 60LL + second; }
+long long DateTime::totalSeconds() const {
+    return dayNumber() * 86400LL + hour * 3600LL + minute * 60LL + second;
+}
 
 DateTime DateTime::addDays(long long days) const {
     long long y = 0;

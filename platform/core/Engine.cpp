@@ -24,9 +24,9 @@ struct LoopState {
     std::vector<Component*> pendingStart, startWork;
     std::vector<Component*> pendingConstruction;
     int constructionDepth = 0;
-    double gameTime = 0;   // precise game time; Time::time is its float copy
-    double fixedTime = 0;  // game time of the last fixed step
-    double realTime = 0;   // real time since start-up
+    double gameTime = 0;  // precise game time; Time::time is its float copy
+    double fixedTime = 0; // game time of the last fixed step
+    double realTime = 0;  // real time since start-up
     LoopState() {
         updaters.reserve(4096);
         fixedUpdaters.reserve(1024);
@@ -48,7 +48,9 @@ void eachSystem(F&& f) {
 }
 } // namespace
 
-float Time::realtimeSinceStartup() { return static_cast<float>(loop().realTime); }
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(loop().realTime);
+}
 
 void Time::reset() {
     deltaTime = unscaledDeltaTime = smoothDeltaTime = 0;
@@ -198,9 +200,13 @@ void Engine::reset() {
     Statics::resetAll();
 }
 
-void Engine::beginConstruction() { ++loop().constructionDepth; }
+void Engine::beginConstruction() {
+    ++loop().constructionDepth;
+}
 
-bool Engine::constructing() { return loop().constructionDepth > 0; }
+bool Engine::constructing() {
+    return loop().constructionDepth > 0;
+}
 
 void Engine::endConstruction() {
     auto& s = loop();
@@ -216,7 +222,9 @@ namespace {
 std::uint64_t attachedCount = 0;
 }
 
-std::uint64_t Engine::componentsAttached() { return attachedCount; }
+std::uint64_t Engine::componentsAttached() {
+    return attachedCount;
+}
 
 void Engine::componentAttached(Component* c) {
     ++attachedCount;
@@ -267,6 +275,8 @@ void Engine::componentsDying(const std::vector<Component*>& dying) {
     std::erase_if(s.pendingConstruction, gone);
 }
 
-std::size_t Engine::pendingStartCount() { return loop().pendingStart.size(); }
+std::size_t Engine::pendingStartCount() {
+    return loop().pendingStart.size();
+}
 
 } // namespace spin

@@ -44,7 +44,9 @@ void GameObject::attachToParentList() {
         World::addRoot(this);
 }
 
-int GameObject::rootIndex() const { return World::rootIndex(this); }
+int GameObject::rootIndex() const {
+    return World::rootIndex(this);
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -44,10 +44,18 @@ void write(LogLevel level, std::string_view text) {
 }
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-void Log::setQuiet(bool q) { quiet = q; }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void Log::setQuiet(bool q) {
+    quiet = q;
+}
 
 void Log::setTerminalLevel(LogLevel level) {
     const std::lock_guard<std::mutex> guard(lock);
@@ -62,7 +70,9 @@ bool Log::setFile(const std::string& path, long rotateBytes) {
         const auto size = fs::file_size(path, ec);
         if (!ec && size > static_cast<std::uintmax_t>(rotateBytes)) fs::rename(path, path + ".1", ec);
         opened = std::fopen(path.c_str(), "a");
-        if (!opened) std::fprintf(stderr, "warning: the log file %s cannot be written; logging to the terminal only\n", path.c_str());
+        if (!opened)
+            std::fprintf(stderr, "warning: the log file %s cannot be written; logging to the terminal only\n",
+                         path.c_str());
     }
     const std::lock_guard<std::mutex> guard(lock);
     if (file) std::fclose(file);
@@ -70,21 +80,22 @@ bool Log::setFile(const std::string& path, long rotateBytes) {
     return path.empty() || opened;
 }
 
-LogCapture::LogCapture() { captures().push_back(this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& list = captures();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 int LogCapture::count(std::string_view fragment) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.text.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 int LogCapture::errorCount() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const LogLine& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
 }
 
 } // namespace spin

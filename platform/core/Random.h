@@ -19,9 +19,7 @@ public:
         return min + (max - min) * value();
     }
     // Float in [0, 1].
-    static float value() {
-        return static_cast<float>(engine()() & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-    }
+    static float value() { return static_cast<float>(engine()() & 0xFFFFFF) / static_cast<float>(0xFFFFFF); }
     static bool chance(float p) { return value() < p; }
 
 private:

@@ -45,7 +45,9 @@ constexpr std::size_t warmSmallFrames = 32;
 constexpr std::size_t warmLargeClasses = 8; // up to 512 bytes
 constexpr std::size_t warmLargeFrames = 8;
 
-std::size_t frameClass(std::size_t bytes) { return (bytes + frameGrain - 1) / frameGrain; }
+std::size_t frameClass(std::size_t bytes) {
+    return (bytes + frameGrain - 1) / frameGrain;
+}
 
 bool needsCompaction = false;
 RoutineState* currentState = nullptr; // state whose coroutine is running right now
@@ -69,7 +71,7 @@ void* detail::takeFrame(std::size_t bytes) {
         return f;
     }
     ++framesFromHeap;
-    return ::operator new(c * frameGrain);
+    return ::operator new(c* frameGrain);
 }
 
 void detail::giveFrame(void* frame, std::size_t bytes) noexcept {
@@ -81,14 +83,16 @@ void detail::giveFrame(void* frame, std::size_t bytes) noexcept {
     ++freeCounts[c];
 }
 
-std::size_t detail::framesMade() { return framesFromHeap; }
+std::size_t detail::framesMade() {
+    return framesFromHeap;
+}
 
 namespace {
 // Fills size class `c`'s free list up to `count` frames.
 void topUpFrames(std::size_t c, std::size_t count) {
     while (freeCounts[c] < count) {
         ++framesFromHeap;
-        detail::giveFrame(::operator new(c * frameGrain), c * frameGrain);
+        detail::giveFrame(::operator new(c* frameGrain), c * frameGrain);
     }
 }
 
@@ -106,8 +110,9 @@ void RoutineScheduler::warmUp() {
         topUpFrames(c, c <= warmSmallClasses ? warmSmallFrames : warmLargeFrames);
 }
 
-std::size_t RoutineScheduler::statesMade() { return storage().size(); }
-
+std::size_t RoutineScheduler::statesMade() {
+    return storage().size();
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
@@ -116,7 +121,9 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-bool RoutineHandle::running() const { return state && state->alive && state->serial == serial && !state->stopRequested; }
+bool RoutineHandle::running() const {
+    return state && state->alive && state->serial == serial && !state->stopRequested;
+}
 
 namespace detail {
 void beginWait(Routine::Handle h, WaitKind kind, double until) {
@@ -134,8 +141,12 @@ void beginWaitUntil(Routine::Handle h, bool (*check)(void*), void* arg) {
     s->checkArg = arg;
     s->frame = Time::frameCount;
 }
-double gameTimeNow() { return Time::time; }
-double realTimeNow() { return Time::realtimeSinceStartup(); }
+double gameTimeNow() {
+    return Time::time;
+}
+double realTimeNow() {
+    return Time::realtimeSinceStartup();
+}
 } // namespace detail
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {

@@ -98,17 +98,17 @@ enum class WaitKind : std::uint8_t { None, GameTime, RealTime, Frame, EndOfFrame
 // Scheduler bookkeeping of one started routine (pooled and reused).
 class RoutineState {
 public:
-    Routine::Handle root;                 // owned: destroying it ends the whole chain
-    std::coroutine_handle<> leaf;         // the innermost suspended coroutine
+    Routine::Handle root;         // owned: destroying it ends the whole chain
+    std::coroutine_handle<> leaf; // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
-    double until = 0;                     // GameTime / RealTime deadline
-    long frame = 0;                       // frame count when the wait began
-    bool (*check)(void*) = nullptr;       // Until predicate thunk
+    double until = 0;               // GameTime / RealTime deadline
+    long frame = 0;                 // frame count when the wait began
+    bool (*check)(void*) = nullptr; // Until predicate thunk
     void* checkArg = nullptr;
     Component* owner = nullptr;
     RoutineState* prevOfOwner = nullptr;
     RoutineState* nextOfOwner = nullptr;
-    std::uint32_t serial = 0;             // bumped on reuse, so old handles go stale
+    std::uint32_t serial = 0; // bumped on reuse, so old handles go stale
     bool alive = false;
     bool running = false;
     bool stopRequested = false;
@@ -125,13 +125,17 @@ double realTimeNow();
 struct WaitGameSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::beginWait(h, WaitKind::GameTime, detail::gameTimeNow() + seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::beginWait(h, WaitKind::GameTime, detail::gameTimeNow() + seconds);
+    }
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::beginWait(h, WaitKind::RealTime, detail::realTimeNow() + seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::beginWait(h, WaitKind::RealTime, detail::realTimeNow() + seconds);
+    }
     void await_resume() const noexcept {}
 };
 struct WaitFrame {
@@ -145,19 +149,28 @@ struct WaitUntil {
     F predicate;
     bool await_ready() { return predicate(); }
     void await_suspend(Routine::Handle h) {
-        detail::beginWaitUntil(h, [](void* self) { return static_cast<WaitUntil*>(self)->predicate(); }, this);
+        detail::beginWaitUntil(
+            h, [](void* self) { return static_cast<WaitUntil*>(self)->predicate(); }, this);
     }
     void await_resume() const noexcept {}
 };
 
 // Waits `s` seconds of game time (scaled; paused at time scale 0).
-inline WaitGameSeconds waitSeconds(double s) { return {s}; }
+inline WaitGameSeconds waitSeconds(double s) {
+    return {s};
+}
 // Waits `s` seconds of real time, whatever the time scale.
-inline WaitRealSeconds waitRealSeconds(double s) { return {s}; }
+inline WaitRealSeconds waitRealSeconds(double s) {
+    return {s};
+}
 // Resumes in the next frame, after its updates.
-inline WaitFrame nextFrame() { return {WaitKind::Frame}; }
+inline WaitFrame nextFrame() {
+    return {WaitKind::Frame};
+}
 // Resumes after this frame's rendering.
-inline WaitFrame endOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitFrame endOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 // Resumes in the first frame (after updates) where the predicate holds.
 template <class F>
 WaitUntil<F> waitUntil(F f) {

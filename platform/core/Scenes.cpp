@@ -54,7 +54,9 @@ void SceneManager::addScene(std::string name, SceneBuilder builder) {
     scenes().list.emplace_back(std::move(name), std::move(builder));
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(scenes().list.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(scenes().list.size());
+}
 
 int SceneManager::indexOf(std::string_view name) {
     auto& l = scenes().list;
@@ -95,9 +97,15 @@ bool SceneManager::loadSceneNow(std::string_view name) {
     return true;
 }
 
-const std::string& SceneManager::activeSceneName() { return nameAt(scenes().active); }
-int SceneManager::activeSceneIndex() { return scenes().active; }
-bool SceneManager::loadPending() { return scenes().pending >= 0; }
+const std::string& SceneManager::activeSceneName() {
+    return nameAt(scenes().active);
+}
+int SceneManager::activeSceneIndex() {
+    return scenes().active;
+}
+bool SceneManager::loadPending() {
+    return scenes().pending >= 0;
+}
 
 void SceneManager::performLoad(int index) {
     auto& s = scenes();
@@ -159,7 +167,11 @@ bool LoadingScreenLoader::load(std::string_view name) {
     return true;
 }
 
-float LoadingScreenLoader::progress() { return loader().progress; }
-bool LoadingScreenLoader::active() { return loader().active; }
+float LoadingScreenLoader::progress() {
+    return loader().progress;
+}
+bool LoadingScreenLoader::active() {
+    return loader().active;
+}
 
 } // namespace spin

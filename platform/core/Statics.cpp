@@ -10,7 +10,9 @@ std::vector<std::function<void()>>& resets() {
 }
 } // namespace
 
-void Statics::registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void Statics::registerReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void Statics::resetAll() {
     for (auto& reset : resets()) reset();

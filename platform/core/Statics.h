@@ -35,7 +35,9 @@ public:
     const T& get() const { return value_; }
     T* operator->() { return &value_; }
     template <class I>
-    auto& operator[](I i) { return value_[i]; }
+    auto& operator[](I i) {
+        return value_[i];
+    }
 
 private:
     T value_;

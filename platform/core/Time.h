@@ -13,7 +13,7 @@ struct Time {
     static inline float fixedDeltaTime = 0.02f; // game time per physics step
     static inline float fixedTime = 0;          // game time of the last fixed step
     static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline float timeScale = 1;          // 0 pauses game time and fixed steps
+    static inline float timeScale = 1; // 0 pauses game time and fixed steps
     static inline long frameCount = 0;
     static inline bool inFixedStep = false;
 

@@ -7,7 +7,9 @@
 
 namespace spin {
 
-Transform::~Transform() { setWatchTag(-1); }
+Transform::~Transform() {
+    setWatchTag(-1);
+}
 
 std::vector<const Transform*>& Transform::movedTagged() {
     static std::vector<const Transform*> moved = [] {
@@ -44,8 +46,8 @@ void Transform::markDirty() {
 
 void Transform::updateWorld() const {
     if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
     if (parent_) {
         world_ = parent_->localToWorld() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -69,8 +71,12 @@ void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     markDirty();
 }
-Vec3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(Vec3 d) { setLocalRotation(math::euler(d)); }
+Vec3 Transform::localEulerAngles() const {
+    return math::eulerAngles(localRotation_);
+}
+void Transform::setLocalEulerAngles(Vec3 d) {
+    setLocalRotation(math::euler(d));
+}
 
 Vec3 Transform::position() const {
     updateWorld();
@@ -84,7 +90,9 @@ const Mat4& Transform::localToWorld() const {
     updateWorld();
     return world_;
 }
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p;
@@ -99,8 +107,12 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
     setPosition(p);
     setRotation(q);
 }
-Vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
-void Transform::setEulerAngles(Vec3 d) { setRotation(math::euler(d)); }
+Vec3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
+void Transform::setEulerAngles(Vec3 d) {
+    setRotation(math::euler(d));
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -108,13 +120,23 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
-Vec3 Transform::inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
-Vec3 Transform::inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transformPoint(Vec3 p) const {
+    return Vec3(localToWorld() * Vec4(p, 1));
+}
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+    return Vec3(worldToLocal() * Vec4(p, 1));
+}
+Vec3 Transform::inverseTransformDirection(Vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
 
-void Transform::rotate(Vec3 e, Space space) { rotateBy(math::euler(e), space); }
+void Transform::rotate(Vec3 e, Space space) {
+    rotateBy(math::euler(e), space);
+}
 
-void Transform::rotate(Vec3 axis, float degrees, Space space) { rotateBy(math::angleAxis(degrees, axis), space); }
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+    rotateBy(math::angleAxis(degrees, axis), space);
+}
 
 void Transform::rotateBy(Quat q, Space space) {
     if (space == Space::Self)

@@ -30,7 +30,9 @@ DateTime WallClock::now() {
     return s ? s() : systemNow();
 }
 
-void WallClock::setSource(std::function<DateTime()> s) { source() = std::move(s); }
+void WallClock::setSource(std::function<DateTime()> s) {
+    source() = std::move(s);
+}
 
 void WallClock::setFixed(const DateTime& fixed) {
     setSource([fixed] { return fixed; });

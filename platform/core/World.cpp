@@ -49,8 +49,12 @@ void World::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
     for (Transform* c : obj->transform().children()) collectSubtree(&c->gameObject(), out);
 }
 
-const std::vector<GameObject*>& World::roots() { return state().roots; }
-std::size_t World::objectCount() { return state().objects.size(); }
+const std::vector<GameObject*>& World::roots() {
+    return state().roots;
+}
+std::size_t World::objectCount() {
+    return state().objects.size();
+}
 
 void World::add(std::unique_ptr<GameObject> obj) {
     auto& s = state();
@@ -58,7 +62,9 @@ void World::add(std::unique_ptr<GameObject> obj) {
     s.objects.push_back(std::move(obj));
 }
 
-void World::addRoot(GameObject* obj) { state().roots.push_back(obj); }
+void World::addRoot(GameObject* obj) {
+    state().roots.push_back(obj);
+}
 
 // Searched from the back: scene teardown removes the newest roots first, so
 // each removal is near the end and costs little.

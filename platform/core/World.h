@@ -49,9 +49,15 @@ private:
 };
 
 // Shorthands used by game code.
-inline void destroy(GameObject* obj, float delay = 0) { World::destroy(obj, delay); }
-inline void destroy(Component* c, float delay = 0) { World::destroy(c, delay); }
-inline void keepOnLoad(GameObject* obj) { World::keepOnLoad(obj); }
+inline void destroy(GameObject* obj, float delay = 0) {
+    World::destroy(obj, delay);
+}
+inline void destroy(Component* c, float delay = 0) {
+    World::destroy(c, delay);
+}
+inline void keepOnLoad(GameObject* obj) {
+    World::keepOnLoad(obj);
+}
 
 } // namespace spin
 

@@ -41,8 +41,8 @@ void onProgress(j_common_ptr cinfo) {
     }
 }
 
-bool readJpeg(std::string_view bytes, const PictureLimits& limits, Picture& out, std::string& error,
-              JpegErrors& errors, jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress) {
+bool readJpeg(std::string_view bytes, const PictureLimits& limits, Picture& out, std::string& error, JpegErrors& errors,
+              jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress) {
     cinfo.err = jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = onFatal;
     errors.mgr.emit_message = onMessage;
@@ -58,7 +58,8 @@ bool readJpeg(std::string_view bytes, const PictureLimits& limits, Picture& out,
     cinfo.progress = &progress;
     // The decoder's own working memory is bounded too (coefficient buffers of progressive files).
     cinfo.mem->max_memory_to_use = static_cast<long>(limits.maxDecodedBytes);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
     if (!limits.allows(cinfo.image_width, cinfo.image_height, 0, error)) {
         jpeg_destroy_decompress(&cinfo);

@@ -8,8 +8,8 @@
 namespace spin {
 
 struct PictureLimits {
-    std::size_t maxInputBytes = 4 * 1024 * 1024;    // encoded bytes accepted
-    int maxWidth = 1024;                            // pixels
+    std::size_t maxInputBytes = 4 * 1024 * 1024; // encoded bytes accepted
+    int maxWidth = 1024;                         // pixels
     int maxHeight = 1024;
     int maxFrames = 200;                            // animation frames
     std::size_t maxDecodedBytes = 12 * 1024 * 1024; // RGBA of all frames together

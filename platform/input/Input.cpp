@@ -381,7 +381,9 @@ void InputSystem::beginFrame() {
     driveSteering();
 }
 
-void pushPointer(RawEvent::Type type, Vec2 p, int id) { push({type, id, 0, p}); }
+void pushPointer(RawEvent::Type type, Vec2 p, int id) {
+    push({type, id, 0, p});
+}
 
 void pushText(std::string_view utf8) {
     auto& s = state();
@@ -493,20 +495,36 @@ void Input::handleEvent(const SDL_Event& e) {
     }
 }
 
-bool Input::key(SDL_Scancode k) { return k > 0 && k < SDL_NUM_SCANCODES && state().held[k]; }
-bool Input::keyDown(SDL_Scancode k) { return k > 0 && k < SDL_NUM_SCANCODES && state().down[k]; }
-bool Input::keyUp(SDL_Scancode k) { return k > 0 && k < SDL_NUM_SCANCODES && state().up[k]; }
+bool Input::key(SDL_Scancode k) {
+    return k > 0 && k < SDL_NUM_SCANCODES && state().held[k];
+}
+bool Input::keyDown(SDL_Scancode k) {
+    return k > 0 && k < SDL_NUM_SCANCODES && state().down[k];
+}
+bool Input::keyUp(SDL_Scancode k) {
+    return k > 0 && k < SDL_NUM_SCANCODES && state().up[k];
+}
 
-bool Input::pointerDown() { return state().primaryDown; }
-bool Input::pointerHeld() { return state().primary != noPointer; }
-bool Input::pointerUp() { return state().primaryUp; }
-Vec2 Input::pointerPosition() { return state().primaryPosition; }
+bool Input::pointerDown() {
+    return state().primaryDown;
+}
+bool Input::pointerHeld() {
+    return state().primary != noPointer;
+}
+bool Input::pointerUp() {
+    return state().primaryUp;
+}
+Vec2 Input::pointerPosition() {
+    return state().primaryPosition;
+}
 int Input::touchCount() {
     const auto& d = state().pointersDown;
     return static_cast<int>(d.size()) - static_cast<int>(std::count(d.begin(), d.end(), Input::mouse));
 }
 
-int Input::gamepadCount() { return static_cast<int>(state().pads.size()); }
+int Input::gamepadCount() {
+    return static_cast<int>(state().pads.size());
+}
 
 bool Input::gamepadButton(int index, SDL_GameControllerButton b) {
     auto& pads = state().pads;
@@ -520,7 +538,9 @@ float Input::gamepadAxis(int index, SDL_GameControllerAxis a) {
     return pads[static_cast<std::size_t>(index)].axis[static_cast<std::size_t>(a)];
 }
 
-void Input::setRumbleEnabled(bool on) { state().rumbleEnabled = on; }
+void Input::setRumbleEnabled(bool on) {
+    state().rumbleEnabled = on;
+}
 
 bool Input::pressedBinding(Action a, Binding& out) {
     const InputState& s = state();
@@ -553,7 +573,9 @@ bool Input::rumble(float low, float high, int milliseconds) {
     return any;
 }
 
-InputMap& Input::map() { return state().map; }
+InputMap& Input::map() {
+    return state().map;
+}
 
 float Input::actionValue(Action a) {
     float v = 0;
@@ -576,7 +598,9 @@ float Input::steering() {
     return math::clamp(actionValue(Action::SteerRight) - actionValue(Action::SteerLeft), -1.0f, 1.0f);
 }
 
-Event<>& Input::onPause() { return state().pause; }
+Event<>& Input::onPause() {
+    return state().pause;
+}
 
 void Input::injectPointerDown(Vec2 p, int finger) {
     pushPointer(RawEvent::PointerDown, p, finger < 0 ? mouse : finger);
@@ -584,8 +608,12 @@ void Input::injectPointerDown(Vec2 p, int finger) {
 void Input::injectPointerMove(Vec2 p, int finger) {
     pushPointer(RawEvent::PointerMove, p, finger < 0 ? mouse : finger);
 }
-void Input::injectPointerUp(Vec2 p, int finger) { pushPointer(RawEvent::PointerUp, p, finger < 0 ? mouse : finger); }
-void Input::injectWheel(Vec2 delta) { push({RawEvent::Wheel, mouse, 0, delta}); }
+void Input::injectPointerUp(Vec2 p, int finger) {
+    pushPointer(RawEvent::PointerUp, p, finger < 0 ? mouse : finger);
+}
+void Input::injectWheel(Vec2 delta) {
+    push({RawEvent::Wheel, mouse, 0, delta});
+}
 
 void Input::injectKeyDown(SDL_Scancode k) {
     if (k > 0 && k < SDL_NUM_SCANCODES) push({RawEvent::KeyDown, k});
@@ -595,7 +623,9 @@ void Input::injectKeyUp(SDL_Scancode k) {
     if (k > 0 && k < SDL_NUM_SCANCODES) push({RawEvent::KeyUp, k});
 }
 
-void Input::injectText(std::string_view utf8) { pushText(utf8); }
+void Input::injectText(std::string_view utf8) {
+    pushText(utf8);
+}
 
 int Input::injectGamepadAdded() {
     int id = state().nextSimulatedPad--;
@@ -603,7 +633,9 @@ int Input::injectGamepadAdded() {
     return id;
 }
 
-void Input::injectGamepadRemoved(int id) { push({RawEvent::PadRemoved, id}); }
+void Input::injectGamepadRemoved(int id) {
+    push({RawEvent::PadRemoved, id});
+}
 
 void Input::injectGamepadAxis(int id, SDL_GameControllerAxis a, float value) {
     push({RawEvent::PadAxis, id, a, Vec2(value, 0)});
@@ -613,6 +645,8 @@ void Input::injectGamepadButton(int id, SDL_GameControllerButton b, bool down) {
     push({RawEvent::PadButton, id, b, Vec2(down ? 1.0f : 0.0f, 0)});
 }
 
-void Input::injectFocusLost() { push({RawEvent::FocusLost}); }
+void Input::injectFocusLost() {
+    push({RawEvent::FocusLost});
+}
 
 } // namespace spin

@@ -13,13 +13,17 @@ std::vector<SteeringTarget*>& targets() {
 }
 } // namespace
 
-SteeringTarget* SteeringTarget::current() { return targets().empty() ? nullptr : targets().back(); }
+SteeringTarget* SteeringTarget::current() {
+    return targets().empty() ? nullptr : targets().back();
+}
 
 void SteeringTarget::onEnable() {
     targets().push_back(this);
     Input::install();
 }
 
-void SteeringTarget::onDisable() { std::erase(targets(), this); }
+void SteeringTarget::onDisable() {
+    std::erase(targets(), this);
+}
 
 } // namespace spin

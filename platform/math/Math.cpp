@@ -25,7 +25,9 @@ float deltaAngle(float a, float b) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -45,7 +47,9 @@ float pingPong(float t, float length) {
     return length - std::fabs(m - length);
 }
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * deg2rad, normalized(axis)); }
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * deg2rad, normalized(axis));
+}
 
 Quat euler(Vec3 d) {
     return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});

@@ -41,18 +41,34 @@ constexpr float pi = 3.14159265358979f;
 constexpr float deg2rad = pi / 180.0f;
 constexpr float rad2deg = 180.0f / pi;
 
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+inline float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // Linear interpolation with the factor clamped to 0..1.
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 Color lerp(const Color& a, const Color& b, float t);
 // Without clamping.
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Shortest signed difference from angle a to angle b, in degrees (-180..180].
 float deltaAngle(float a, float b);
@@ -68,11 +84,15 @@ float wrap180(float degrees);
 // Ping-pongs t between 0 and length.
 float pingPong(float t, float length);
 // Sign with sign(0) = 1, as game code expects.
-inline float sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+inline float sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
 // Rotation from Euler angles in degrees: about z, then x, then y.
 Quat euler(Vec3 degrees);
-inline Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+inline Quat euler(float x, float y, float z) {
+    return euler(Vec3(x, y, z));
+}
 // Euler angles in degrees (each 0..360) of a rotation, inverse of euler().
 Vec3 eulerAngles(const Quat& q);
 // Rotation of `degrees` about `axis`.
@@ -87,11 +107,17 @@ Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 float angle(const Quat& a, const Quat& b);
 // Rotates `current` toward `target` by at most `maxDegrees`.
 Quat rotateTowards(const Quat& current, const Quat& target, float maxDegrees);
-inline Quat identity() { return Quat(1, 0, 0, 0); }
+inline Quat identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Length, distance and normalise that tolerate zero vectors.
-inline float length(Vec3 v) { return glm::length(v); }
-inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+inline float length(Vec3 v) {
+    return glm::length(v);
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 Vec3 normalized(Vec3 v);
 
 } // namespace math

@@ -171,7 +171,9 @@ void Http::poll() {
     }
 }
 
-std::size_t Http::activeCount() { return pool().entries.size(); }
+std::size_t Http::activeCount() {
+    return pool().entries.size();
+}
 
 void Http::waitForActivity(int ms) {
     if (!pool().multi) return;

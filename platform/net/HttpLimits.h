@@ -16,7 +16,9 @@ struct HttpLimits {
 };
 
 // Limits for the short text replies of a service.
-inline HttpLimits textReplyLimits() { return {}; }
+inline HttpLimits textReplyLimits() {
+    return {};
+}
 
 // Limits for a picture download: larger replies, same time bounds.
 inline HttpLimits pictureLimits() {

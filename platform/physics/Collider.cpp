@@ -12,9 +12,13 @@ Collider::~Collider() {
     if (slot_ >= 0 && PhysicsWorld::alive()) PhysicsWorld::get().removeCollider(*this);
 }
 
-void Collider::onEnable() { PhysicsWorld::get().addCollider(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::get().addCollider(*this);
+}
 
-void Collider::onDisable() { PhysicsWorld::get().removeCollider(*this); }
+void Collider::onDisable() {
+    PhysicsWorld::get().removeCollider(*this);
+}
 
 void Collider::setCenter(Vec3 c) {
     if (c == center_) return;

@@ -14,9 +14,9 @@ class Transform;
 
 // One point of a contact, seen from the receiving side.
 struct ContactPoint {
-    Vec3 point{0};                    // world position, midway between the two surfaces
-    Vec3 normal{0, 1, 0};             // unit normal pointing from the other collider toward this one
-    float separation = 0;             // distance between the surfaces, negative while they overlap
+    Vec3 point{0};                     // world position, midway between the two surfaces
+    Vec3 normal{0, 1, 0};              // unit normal pointing from the other collider toward this one
+    float separation = 0;              // distance between the surfaces, negative while they overlap
     Collider* thisCollider = nullptr;  // the receiving side's collider
     Collider* otherCollider = nullptr; // the other side's collider
 };

@@ -16,9 +16,15 @@ namespace {
 std::uint64_t pairKey(int a, int b, bool trigger) {
     return (static_cast<std::uint64_t>(a) << 33) | (static_cast<std::uint64_t>(b) << 1) | (trigger ? 1u : 0u);
 }
-int lowerSlot(std::uint64_t key) { return static_cast<int>(key >> 33); }
-int higherSlot(std::uint64_t key) { return static_cast<int>((key >> 1) & 0xFFFFFFFFu); }
-bool isTrigger(std::uint64_t key) { return key & 1u; }
+int lowerSlot(std::uint64_t key) {
+    return static_cast<int>(key >> 33);
+}
+int higherSlot(std::uint64_t key) {
+    return static_cast<int>((key >> 1) & 0xFFFFFFFFu);
+}
+bool isTrigger(std::uint64_t key) {
+    return key & 1u;
+}
 
 Rigidbody* bodyComponent(PhysicsWorld& w, int collider) {
     int b = w.colliderSlot(collider).body;
@@ -161,9 +167,9 @@ void ContactEvents::runLive(PhysicsWorld& w) {
         }
         if (skipping && Engine::componentsAttached() != attached) {
             skipping = false;
-            r = static_cast<std::size_t>(
-                std::upper_bound(rest.begin(), rest.end(), key, [](std::uint64_t k, const Pair& p) { return k < p.key; }) -
-                rest.begin());
+            r = static_cast<std::size_t>(std::upper_bound(rest.begin(), rest.end(), key,
+                                                          [](std::uint64_t k, const Pair& p) { return k < p.key; }) -
+                                         rest.begin());
         }
     }
     liveBefore_.swap(live_.pairs);
@@ -173,8 +179,8 @@ void ContactEvents::runLive(PhysicsWorld& w) {
 // Records the count at which every resting pair was last found quiet, if they all were.
 void ContactEvents::noteRestingQuiet() {
     const std::uint64_t attached = Engine::componentsAttached();
-    const bool quiet = std::all_of(resting_.pairs.begin(), resting_.pairs.end(),
-                                   [&](const Pair& p) { return p.quietAt == attached; });
+    const bool quiet =
+        std::all_of(resting_.pairs.begin(), resting_.pairs.end(), [&](const Pair& p) { return p.quietAt == attached; });
     restingQuietAt_ = quiet ? attached : NotQuiet;
 }
 
@@ -193,7 +199,9 @@ void ContactEvents::addFragment(Batch& batch, std::uint64_t key, bool withPoint)
 // awake; a static, kinematic or trigger object keeps its state through the
 // step (only a dynamic body may fall asleep during it), so a manifold between
 // two such sleepers reads the same as when it was last read.
-bool ContactEvents::resting(const btCollisionObject& o) { return !o.isActive() && o.isStaticOrKinematicObject(); }
+bool ContactEvents::resting(const btCollisionObject& o) {
+    return !o.isActive() && o.isStaticOrKinematicObject();
+}
 
 // Every manifold point with its collider pair, in two batches: the manifolds
 // with something awake, read each step, and the resting ones, read again only
@@ -274,8 +282,8 @@ void ContactEvents::read(PhysicsWorld& w, const btPersistentManifold& man, Batch
             continue;
         }
         btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB; // Bullet's points from 1 to 0
-        batch.points.push_back({toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal),
-                                pt.getDistance()});
+        batch.points.push_back(
+            {toVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), toVec3(normal), pt.getDistance()});
         addFragment(batch, key, true);
     }
 }
@@ -356,7 +364,8 @@ bool ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
         const Batch& batch = p.resting ? resting_ : live_;
         if (phase != Phase::Exit)
             for (std::uint32_t f = p.firstFragment; f < p.firstFragment + p.fragments; ++f)
-                for (std::uint32_t k = batch.fragments[f].first; k < batch.fragments[f].first + batch.fragments[f].count; ++k) {
+                for (std::uint32_t k = batch.fragments[f].first;
+                     k < batch.fragments[f].first + batch.fragments[f].count; ++k) {
                     const Point& pt = batch.points[k];
                     scratch_.push_back({pt.position, flip ? -pt.normal : pt.normal, pt.distance, me, them});
                 }
@@ -376,7 +385,8 @@ bool ContactEvents::deliver(PhysicsWorld& w, int self, int other, const Pair& p,
             Component* c = comps[i].get();
             if (c->isDestroying()) continue;
             // Stays come every step: components that showed they ignore them are passed over.
-            if (phase == Phase::Stay && (c->skip_ & (trigger ? Component::SkipTriggerStay : Component::SkipCollisionStay)))
+            if (phase == Phase::Stay &&
+                (c->skip_ & (trigger ? Component::SkipTriggerStay : Component::SkipCollisionStay)))
                 continue;
             heard = true;
             if (trigger) {

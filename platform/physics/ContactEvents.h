@@ -103,8 +103,8 @@ private:
     bool deliver(PhysicsWorld& world, int self, int other, const Pair& p, Phase phase, bool flip);
     bool live(PhysicsWorld& world, int slot, std::uint32_t gen) const;
 
-    Batch live_;                                 // manifolds with an awake object, read each step
-    Batch resting_;                              // the resting ones, read again when their list changes
+    Batch live_;                                   // manifolds with an awake object, read each step
+    Batch resting_;                                // the resting ones, read again when their list changes
     std::vector<Resting> manifest_, lastManifest_; // this step's and the last read resting manifolds
     // The last step's pairs: those read from the live batch, and (in
     // resting_.pairs, with their quiet marks) the resting ones.

@@ -17,7 +17,9 @@ MeshCollider::MeshSource& source() {
 }
 } // namespace
 
-MeshCollider::MeshSource MeshCollider::setMeshSource(MeshSource s) { return std::exchange(source(), std::move(s)); }
+MeshCollider::MeshSource MeshCollider::setMeshSource(MeshSource s) {
+    return std::exchange(source(), std::move(s));
+}
 
 void MeshCollider::setPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
@@ -41,7 +43,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale) const {
     loadPoints();
     if (points_.size() < 4) {
         if (!warned_)
-            Log::error("MeshCollider on '" + gameObject().name + "' has no mesh (fewer than 4 points); it collides with nothing");
+            Log::error("MeshCollider on '" + gameObject().name +
+                       "' has no mesh (fewer than 4 points); it collides with nothing");
         warned_ = true;
         return nullptr;
     }

@@ -133,10 +133,16 @@ std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat r
     return overlap(shape, toBt(center, rotation), layerMask, triggers);
 }
 
-void Physics::syncTransforms() { PhysicsWorld::get().sync(); }
+void Physics::syncTransforms() {
+    PhysicsWorld::get().sync();
+}
 
-void Physics::optimizeBroadphase() { PhysicsWorld::get().optimizeBroadphase(); }
+void Physics::optimizeBroadphase() {
+    PhysicsWorld::get().optimizeBroadphase();
+}
 
-const PhysicsStepStats& Physics::lastStepStats() { return PhysicsWorld::get().stats(); }
+const PhysicsStepStats& Physics::lastStepStats() {
+    return PhysicsWorld::get().stats();
+}
 
 } // namespace spin

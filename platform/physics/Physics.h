@@ -70,8 +70,7 @@ public:
                                                 QueryTriggers triggers = QueryTriggers::Include);
     // Colliders overlapping a box of the given half extents and rotation.
     static std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat(1, 0, 0, 0),
-                                             unsigned layerMask = ~0u,
-                                             QueryTriggers triggers = QueryTriggers::Include);
+                                             unsigned layerMask = ~0u, QueryTriggers triggers = QueryTriggers::Include);
     // Brings the world up to date with code moves now (queries do this themselves).
     static void syncTransforms();
     // Rebalances the broadphase; done by itself a few steps after a scene load or a burst of

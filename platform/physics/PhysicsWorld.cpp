@@ -11,8 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/BulletWorld.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,10 +57,16 @@ btScalar dampingFor(float drag, float dt) {
     return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
-btVector3 linearFactor(unsigned c) { return toBt(freePositionAxes(c)); }
-btVector3 angularFactor(unsigned c) { return toBt(freeRotationAxes(c)); }
+btVector3 linearFactor(unsigned c) {
+    return toBt(freePositionAxes(c));
+}
+btVector3 angularFactor(unsigned c) {
+    return toBt(freeRotationAxes(c));
+}
 
-Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 absScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 bool samePose(const btTransform& a, const btTransform& b) {
     const float eps = 1e-5f;
@@ -83,7 +89,9 @@ PhysicsWorld& PhysicsWorld::get() {
     return world;
 }
 
-bool PhysicsWorld::alive() { return worldAlive; }
+bool PhysicsWorld::alive() {
+    return worldAlive;
+}
 
 PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(1024);
@@ -171,7 +179,9 @@ void PhysicsWorld::resetForTest() {
     optimizeSoon_ = false;
 }
 
-void PhysicsWorld::StepSystem::sceneLoaded() { PhysicsWorld::get().optimizeSoon_ = true; }
+void PhysicsWorld::StepSystem::sceneLoaded() {
+    PhysicsWorld::get().optimizeSoon_ = true;
+}
 
 // ---- registration ---------------------------------------------------------
 
@@ -366,7 +376,9 @@ btTransform PhysicsWorld::colliderPose(const ColliderSlot& s) const {
     return toBt(s.transform->transformPoint(center), s.transform->rotation());
 }
 
-btTransform PhysicsWorld::bodyPose(const BodySlot& b) const { return worldPose(*b.transform); }
+btTransform PhysicsWorld::bodyPose(const BodySlot& b) const {
+    return worldPose(*b.transform);
+}
 
 // The nearest in-world body on the collider's object or an ancestor, -1 for none,
 // or Pending when the nearest enabled body has not run its onEnable yet (it is
@@ -535,7 +547,8 @@ void PhysicsWorld::rebuildBody(int s) {
         shape = b.compound.get();
     }
     body.setCollisionShape(shape);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     if (rb.kinematic_) {
@@ -798,8 +811,10 @@ void PhysicsWorld::writeBack() {
         t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
         // What we wrote is not a code move: remember the versions it produced.
         b.seenVersion = t.poseVersion();
-        for (int c : b.solids) watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
-        for (int c : b.triggers) watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
+        for (int c : b.solids)
+            watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
+        for (int c : b.triggers)
+            watch_[static_cast<std::size_t>(c)].seenVersion = colliderSlot(c).transform->poseVersion();
     }
 }
 

@@ -45,15 +45,15 @@ enum ProxyKind : int { ProxyNone = 0, ProxyCollider = 1, ProxyBody = 2 };
 struct ColliderSlot {
     Collider* collider = nullptr; // null: free slot
     const Transform* transform = nullptr;
-    std::uint32_t generation = 0;  // bumped each time the slot is taken; pairs check it
-    int body = -1;                 // owning body slot, -1 while static (or not attached)
-    bool attached = false;         // has a Bullet representation
-    bool queued = false;           // in the pending list
-    bool reshape = false;          // the shape must be rebuilt from the component's settings
-    bool trigger = false;          // isTrigger when attached
-    bool box = false;              // a BoxCollider (joint smoothing)
-    Vec3 scale{1};                 // absolute world scale the shape was built for
-    btTransform local;             // pose relative to the owning body
+    std::uint32_t generation = 0; // bumped each time the slot is taken; pairs check it
+    int body = -1;                // owning body slot, -1 while static (or not attached)
+    bool attached = false;        // has a Bullet representation
+    bool queued = false;          // in the pending list
+    bool reshape = false;         // the shape must be rebuilt from the component's settings
+    bool trigger = false;         // isTrigger when attached
+    bool box = false;             // a BoxCollider (joint smoothing)
+    Vec3 scale{1};                // absolute world scale the shape was built for
+    btTransform local;            // pose relative to the owning body
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // static colliders and triggers have their own
     std::vector<int> neighbours;               // touching static boxes (joint smoothing)
@@ -196,8 +196,8 @@ private:
     PhysicsStepStats stats_;
     Vec3 appliedGravity_{0};
     float dampingDt_ = 0;
-    int staticAdds_ = 0;       // static colliders attached since the last rebalance
-    int quietSteps_ = 0;       // steps since the last static attachment
+    int staticAdds_ = 0; // static colliders attached since the last rebalance
+    int quietSteps_ = 0; // steps since the last static attachment
     bool optimizeSoon_ = false;
 
     class StepSystem : public System {

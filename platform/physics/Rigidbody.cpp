@@ -11,16 +11,22 @@
 
 namespace spin {
 namespace {
-btRigidBody* bulletBody(int slot) { return slot >= 0 ? PhysicsWorld::get().bodySlot(slot).body.get() : nullptr; }
+btRigidBody* bulletBody(int slot) {
+    return slot >= 0 ? PhysicsWorld::get().bodySlot(slot).body.get() : nullptr;
+}
 } // namespace
 
 Rigidbody::~Rigidbody() {
     if (slot_ >= 0 && PhysicsWorld::alive()) PhysicsWorld::get().removeBody(*this);
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::get().addBody(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::get().addBody(*this);
+}
 
-void Rigidbody::onDisable() { PhysicsWorld::get().removeBody(*this); }
+void Rigidbody::onDisable() {
+    PhysicsWorld::get().removeBody(*this);
+}
 
 bool Rigidbody::finiteInput(Vec3 v, const char* what) {
     if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
@@ -150,9 +156,13 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     }
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
 
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 bool Rigidbody::isSleeping() const {
     btRigidBody* b = bulletBody(slot_);

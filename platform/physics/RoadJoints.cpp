@@ -32,7 +32,9 @@ void updateFlag(ColliderSlot& s) {
     s.object->setCollisionFlags(flags);
 }
 
-bool isStaticSolidBox(const ColliderSlot& s) { return s.collider && s.attached && s.box && !s.trigger && s.body < 0; }
+bool isStaticSolidBox(const ColliderSlot& s) {
+    return s.collider && s.attached && s.box && !s.trigger && s.body < 0;
+}
 
 // True when world point q lies inside (or on) one of the box's neighbours.
 bool covered(PhysicsWorld& world, const ColliderSlot& box, const btVector3& q) {

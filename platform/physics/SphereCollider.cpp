@@ -6,7 +6,9 @@
 
 namespace spin {
 namespace {
-float largest(Vec3 s) { return std::max(s.x, std::max(s.y, s.z)); }
+float largest(Vec3 s) {
+    return std::max(s.x, std::max(s.y, s.z));
+}
 } // namespace
 
 void SphereCollider::setRadius(float r) {

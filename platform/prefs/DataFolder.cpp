@@ -31,7 +31,9 @@ Claim& claimed() {
     return c;
 }
 
-bool usable(const char* dir) { return dir && *dir && fs::path(dir).is_absolute(); }
+bool usable(const char* dir) {
+    return dir && *dir && fs::path(dir).is_absolute();
+}
 
 // Absolute, without a trailing separator, so that joined names read cleanly.
 std::string tidy(const fs::path& p) {
@@ -74,7 +76,9 @@ std::string DataFolder::open(const std::string& option) {
     return dir;
 }
 
-const std::string& DataFolder::path() { return current.get(); }
+const std::string& DataFolder::path() {
+    return current.get();
+}
 
 bool DataFolder::claim(const std::string& dir) {
     Claim& c = claimed();

@@ -46,8 +46,8 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -293,14 +293,14 @@ private:
 struct Store {
     Connection conn; // null while the store lives in memory
     std::string path;
-    bool writeFailing = false;       // the writer logged a failed save; quiet until one works again
-    bool wal = false;                // a file in WAL mode: sync() and betweenScenes() have work
-    std::atomic<int> walFrames{0};   // frames in the WAL since the last checkpoint, from the WAL hook
+    bool writeFailing = false;     // the writer logged a failed save; quiet until one works again
+    bool wal = false;              // a file in WAL mode: sync() and betweenScenes() have work
+    std::atomic<int> walFrames{0}; // frames in the WAL since the last checkpoint, from the WAL hook
     int frameBytes = 4096 + 24;
-    bool inFrame = false;            // between beginFrame() and endFrame()
+    bool inFrame = false; // between beginFrame() and endFrame()
     Cache cache;
     std::vector<Cache::value_type*> dirty; // in the order first changed
-    bool clearPending = false;       // deleteAll() since the last hand-over
+    bool clearPending = false;             // deleteAll() since the last hand-over
     Batch pending;
     Writer writer;
     WalSyncer syncer;
@@ -413,8 +413,7 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                       &a.conn.set)) != SQLITE_OK ||
         (rc = prepare(a.conn.db, "DELETE FROM prefs WHERE key = ?1", &a.conn.del)) != SQLITE_OK ||
-        (rc = prepare(a.conn.db, "DELETE FROM prefs", &a.conn.clear)) != SQLITE_OK)
-    {
+        (rc = prepare(a.conn.db, "DELETE FROM prefs", &a.conn.clear)) != SQLITE_OK) {
         Attempt foreign = failed(a, rc, std::string("not a preferences file: ") + sqlite3_errmsg(a.conn.db));
         if (foreign.outcome == Outcome::Unusable) foreign.outcome = Outcome::Damaged; // another program's table
         return foreign;
@@ -552,7 +551,6 @@ void adopt(Attempt& a, const std::string& path) {
     s.writeFailing = false;
 }
 
-
 void bindKey(sqlite3_stmt* st, std::string_view key) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     sqlite3_bind_text(st, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -603,7 +601,8 @@ bool commitBatch(Connection& conn, Batch& batch) {
     if (!ok) {
         const bool one = batch.count == 1 && !batch.clearFirst;
         const std::string& key = failedKey.empty() && one ? batch.changes[0].key : failedKey;
-        reportFailed(key.empty() ? std::to_string(batch.count) + " changes" : "\"" + LogText::clean(key) + "\"", conn.db);
+        reportFailed(key.empty() ? std::to_string(batch.count) + " changes" : "\"" + LogText::clean(key) + "\"",
+                     conn.db);
         run(conn.db, "ROLLBACK");
         return false;
     }
@@ -722,8 +721,9 @@ void reportUnusable(const std::string& path, const std::string& reason, bool pre
 bool checkpoint(sqlite3* db) {
     Store& s = store();
     int walFrames = 0, copied = 0;
-    const bool ok = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
-                    copied == walFrames;
+    const bool ok =
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied) == SQLITE_OK &&
+        copied == walFrames;
     if (ok) s.walFrames.store(0);
     return ok;
 }
@@ -884,7 +884,9 @@ void Prefs::close() {
     s.walFrames.store(0);
 }
 
-const std::string& Prefs::path() { return store().path; }
+const std::string& Prefs::path() {
+    return store().path;
+}
 
 int Prefs::getInt(std::string_view key, int defaultValue) {
     const Value* v = find(key);
@@ -934,7 +936,9 @@ bool Prefs::setString(std::string_view key, std::string_view value) {
     return changed(node);
 }
 
-bool Prefs::hasKey(std::string_view key) { return find(key) != nullptr; }
+bool Prefs::hasKey(std::string_view key) {
+    return find(key) != nullptr;
+}
 
 bool Prefs::deleteKey(std::string_view key) {
     Cache& cache = store().cache;

@@ -43,7 +43,8 @@ void BloomPass::run(const RenderTargets& t, const BloomParams& p) {
     bright_.use();
     glUniform1i(bright_.uniform("u_scene"), 0);
     glUniform1i(bright_.uniform("u_glow"), 1);
-    glUniform2f(bright_.uniform("u_texel"), 1.0f / static_cast<float>(t.width()), 1.0f / static_cast<float>(t.height()));
+    glUniform2f(bright_.uniform("u_texel"), 1.0f / static_cast<float>(t.width()),
+                1.0f / static_cast<float>(t.height()));
     glUniform3f(bright_.uniform("u_threshold"), p.threshold * p.thresholdColor.r, p.threshold * p.thresholdColor.g,
                 p.threshold * p.thresholdColor.b);
     bindTexture(0, t.sceneColor);
@@ -68,7 +69,8 @@ void BloomPass::run(const RenderTargets& t, const BloomParams& p) {
         const ColorTarget& src = t.bloom[level - 1][0];
         down_.use();
         glUniform1i(down_.uniform("u_source"), 0);
-        glUniform2f(down_.uniform("u_texel"), 1.0f / static_cast<float>(src.width), 1.0f / static_cast<float>(src.height));
+        glUniform2f(down_.uniform("u_texel"), 1.0f / static_cast<float>(src.width),
+                    1.0f / static_cast<float>(src.height));
         bindTexture(0, src.texture);
         drawInto(t.bloom[level][0]);
         blurLevel(level);

@@ -18,8 +18,12 @@ CameraList& cameras() {
     static CameraList list;
     return list;
 }
-float screenW() { return static_cast<float>(Screen::width()); }
-float screenH() { return static_cast<float>(Screen::height()); }
+float screenW() {
+    return static_cast<float>(Screen::width());
+}
+float screenH() {
+    return static_cast<float>(Screen::height());
+}
 } // namespace
 
 void Camera::onEnable() {
@@ -54,9 +58,15 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelWidth() const { return std::max(1.0f, viewport.z * screenW()); }
-float Camera::pixelHeight() const { return std::max(1.0f, viewport.w * screenH()); }
-float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
+float Camera::pixelWidth() const {
+    return std::max(1.0f, viewport.z * screenW());
+}
+float Camera::pixelHeight() const {
+    return std::max(1.0f, viewport.w * screenH());
+}
+float Camera::aspect() const {
+    return pixelWidth() / pixelHeight();
+}
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

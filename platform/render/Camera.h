@@ -29,7 +29,7 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;    // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     CameraClear clearFlags = CameraClear::Sky;

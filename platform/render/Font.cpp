@@ -108,7 +108,9 @@ Font::Glyph& Font::info(char32_t c) const {
     return *g;
 }
 
-float Font::advance(char32_t c, float size) const { return info(c).advance * (size / baseSize); }
+float Font::advance(char32_t c, float size) const {
+    return info(c).advance * (size / baseSize);
+}
 
 float Font::kerning(char32_t a, char32_t b, float size) const {
     const Glyph& ga = info(a);
@@ -171,8 +173,8 @@ void Font::render(Glyph& g) {
     if (g.empty) return;
     const Face& face = *faces_[static_cast<std::size_t>(g.face)];
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, g.index, padding, onEdge, distanceScale, &w, &h,
-                                           &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&face.info, face.scale, g.index, padding, onEdge, distanceScale, &w, &h, &xoff, &yoff);
     if (!sdf) {
         g.empty = true;
         return;
@@ -187,7 +189,8 @@ void Font::render(Glyph& g) {
         return;
     }
     for (int row = 0; row < h; ++row)
-        std::memcpy(&atlas_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(atlasW_) + static_cast<std::size_t>(x)],
+        std::memcpy(&atlas_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(atlasW_) +
+                            static_cast<std::size_t>(x)],
                     sdf + static_cast<std::ptrdiff_t>(row) * w, static_cast<std::size_t>(w));
     stbtt_FreeSDF(sdf, nullptr);
     g.x = x;

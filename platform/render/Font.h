@@ -22,22 +22,22 @@ namespace spin {
 
 class Font : public FontMetrics {
 public:
-    static constexpr float baseSize = 48;  // pixels per em of the atlas glyphs
-    static constexpr int padding = 8;      // atlas pixels of distance field around each glyph
-    static constexpr int onEdge = 128;     // atlas value on the glyph's edge
+    static constexpr float baseSize = 48; // pixels per em of the atlas glyphs
+    static constexpr int padding = 8;     // atlas pixels of distance field around each glyph
+    static constexpr int onEdge = 128;    // atlas value on the glyph's edge
     // Atlas value change per atlas pixel away from the edge: the field runs
     // out `padding` pixels outside the glyph.
     static constexpr float distanceScale = static_cast<float>(onEdge) / padding;
 
     struct Glyph {
-        float advance = 0;    // pen advance at baseSize
-        Vec2 offset{0};       // top-left of the quad from the pen on the baseline, y up, at baseSize
-        Vec2 size{0};         // quad size at baseSize
-        int x = 0, y = 0;     // top-left in the atlas, pixels
+        float advance = 0; // pen advance at baseSize
+        Vec2 offset{0};    // top-left of the quad from the pen on the baseline, y up, at baseSize
+        Vec2 size{0};      // quad size at baseSize
+        int x = 0, y = 0;  // top-left in the atlas, pixels
         int face = 0;
-        int index = 0;        // glyph index in its face
+        int index = 0; // glyph index in its face
         bool rendered = false;
-        bool empty = true;    // nothing to draw (space)
+        bool empty = true; // nothing to draw (space)
     };
 
     // Loads the faces in order (the first is the main face, the rest fill in

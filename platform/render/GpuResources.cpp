@@ -15,9 +15,15 @@ std::uint32_t currentGeneration = 0;
 std::uint32_t lastGeneration = 0;
 } // namespace
 
-void contextCreated() { currentGeneration = ++lastGeneration; }
-void contextLost() { currentGeneration = 0; }
-std::uint32_t generation() { return currentGeneration; }
+void contextCreated() {
+    currentGeneration = ++lastGeneration;
+}
+void contextLost() {
+    currentGeneration = 0;
+}
+std::uint32_t generation() {
+    return currentGeneration;
+}
 
 MeshBuffers::~MeshBuffers() {
     if (generation == 0 || generation != currentGeneration) return; // its context is gone
@@ -127,7 +133,8 @@ GLuint texture(const UiTexture& picture) {
         const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
         for (int y = 0; y < picture.height; ++y)
             std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-                        flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)));
+                        flipped.begin() +
+                            static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)));
         glBindTexture(GL_TEXTURE_2D, t->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

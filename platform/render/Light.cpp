@@ -10,8 +10,14 @@ std::vector<Light*>& lights() {
 }
 } // namespace
 
-Light* Light::main() { return lights().empty() ? nullptr : lights().front(); }
-void Light::onEnable() { lights().push_back(this); }
-void Light::onDisable() { std::erase(lights(), this); }
+Light* Light::main() {
+    return lights().empty() ? nullptr : lights().front();
+}
+void Light::onEnable() {
+    lights().push_back(this);
+}
+void Light::onDisable() {
+    std::erase(lights(), this);
+}
 
 } // namespace spin

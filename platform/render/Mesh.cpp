@@ -90,7 +90,9 @@ std::shared_ptr<Mesh> withCoarse(std::shared_ptr<Mesh> m, std::shared_ptr<Mesh> 
 }
 
 // Half the segments, never below the builders' own minimums.
-int halved(int segments, int least) { return std::max(least, segments / 2); }
+int halved(int segments, int least) {
+    return std::max(least, segments / 2);
+}
 } // namespace
 
 std::shared_ptr<Mesh> box(Vec3 size) {
@@ -98,9 +100,8 @@ std::shared_ptr<Mesh> box(Vec3 size) {
     const Vec3 h = size * 0.5f;
     // Each face: normal, and two in-plane axes u, v with cross(u, v) = normal.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         const Vec3 n = f[0], u = f[1], v = f[2];

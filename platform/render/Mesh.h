@@ -22,10 +22,10 @@ class Mesh {
 public:
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;             // one per position
-    std::vector<Vec2> uvs;                 // one per position, or empty
-    std::vector<Vec4> colors;              // one per position, or empty (white)
-    std::vector<std::uint32_t> indices;    // three per triangle
+    std::vector<Vec3> normals;          // one per position
+    std::vector<Vec2> uvs;              // one per position, or empty
+    std::vector<Vec4> colors;           // one per position, or empty (white)
+    std::vector<std::uint32_t> indices; // three per triangle
 
     // Raise after changing the arrays so the renderer uploads them again.
     std::uint64_t version = 1;
@@ -41,9 +41,7 @@ public:
     // `coarseOf`, and no vertex colours added.
     std::shared_ptr<const Mesh> coarse;
     std::uint64_t coarseOf = 0;
-    const Mesh& coarseOrSelf() const {
-        return coarse && coarseOf == version && colors.empty() ? *coarse : *this;
-    }
+    const Mesh& coarseOrSelf() const { return coarse && coarseOf == version && colors.empty() ? *coarse : *this; }
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

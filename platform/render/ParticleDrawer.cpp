@@ -59,7 +59,8 @@ void ParticleDrawer::prepare(std::size_t pass, const Camera& camera, Vec3 camera
             const Vec3 world = ps->simulationLocal ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
             const float size = p.size * math::lerpUnclamped(ps->sizeAtStart, ps->sizeAtEnd, t) * scale;
             const Color c = math::lerp(ps->colorAtStart, ps->colorAtEnd, t);
-            d.instances.push_back({Vec4(world, size), Vec4(p.color.r * c.r, p.color.g * c.g, p.color.b * c.b, p.color.a * c.a),
+            d.instances.push_back({Vec4(world, size),
+                                   Vec4(p.color.r * c.r, p.color.g * c.g, p.color.b * c.b, p.color.a * c.a),
                                    p.rotation});
         }
         const std::size_t count = d.instances.size() - first;

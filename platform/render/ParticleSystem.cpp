@@ -26,9 +26,13 @@ ParticleSystem::ParticleSystem() {
     SceneManager::addWarmUp(&ParticleSystem::reserveAll);
 }
 
-ParticleSystem::~ParticleSystem() { std::erase(built(), this); }
+ParticleSystem::~ParticleSystem() {
+    std::erase(built(), this);
+}
 
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() {
+    return registry();
+}
 
 void ParticleSystem::reserveAll() {
     for (ParticleSystem* p : built()) p->reserveParticles();
@@ -42,7 +46,9 @@ void ParticleSystem::onEnable() {
     }
 }
 
-void ParticleSystem::onDisable() { std::erase(registry(), this); }
+void ParticleSystem::onDisable() {
+    std::erase(registry(), this);
+}
 
 void ParticleSystem::reserveParticles() {
     maxParticles = std::max(maxParticles, 0);
@@ -62,7 +68,8 @@ void ParticleSystem::reserveStorage() {
 
 void ParticleSystem::play() {
     reserveStorage();
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     time_ = 0;
     delayLeft_ = startDelay;
     emitDebt_ = 0;
@@ -78,7 +85,9 @@ void ParticleSystem::stop(bool clearParticles) {
     if (clearParticles) clear();
 }
 
-bool ParticleSystem::isPlaying() const { return played_ && !paused_ && (emitting_ || !particles_.empty()); }
+bool ParticleSystem::isPlaying() const {
+    return played_ && !paused_ && (emitting_ || !particles_.empty());
+}
 
 float ParticleSystem::random01() {
     // xorshift64*: small, fast, and independent of the game's generator.

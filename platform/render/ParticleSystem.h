@@ -56,14 +56,14 @@ public:
     MinMax startLifetime{1};
     MinMax startSpeed{5};
     MinMax startSize{1};
-    MinMax startRotation{0};  // degrees
-    MinMax rotationSpeed{0};  // degrees per second
+    MinMax startRotation{0}; // degrees
+    MinMax rotationSpeed{0}; // degrees per second
     Color startColor = Color::white();
-    float gravityModifier = 0; // times the default gravity (-9.81 along y)
+    float gravityModifier = 0;   // times the default gravity (-9.81 along y)
     bool simulationLocal = true; // particles follow the system as it moves
     bool useUnscaledTime = false;
     int maxParticles = 1000;
-    std::uint32_t seed = 0;    // 0: taken from the object's handle, fixed per run
+    std::uint32_t seed = 0; // 0: taken from the object's handle, fixed per run
 
     // Emission
     float rateOverTime = 10;

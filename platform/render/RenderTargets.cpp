@@ -38,7 +38,8 @@ bool RenderTargets::ensure(int outputWidth, int outputHeight, int width, int hei
     outputHeight = std::max(outputHeight, 1);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (sceneFbo && width == width_ && height == height_ && outputWidth == outputWidth_ && outputHeight == outputHeight_)
+    if (sceneFbo && width == width_ && height == height_ && outputWidth == outputWidth_ &&
+        outputHeight == outputHeight_)
         return true;
     release();
     width_ = width;

@@ -19,7 +19,8 @@ namespace spin {
 
 Color Pixels::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return Color::rgb255(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
 }
 
@@ -43,7 +44,9 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 
 Renderer::Renderer() : s_(std::make_unique<State>()) {}
 
-Renderer::~Renderer() { shutdown(); }
+Renderer::~Renderer() {
+    shutdown();
+}
 
 bool Renderer::init(GlslDialect dialect) {
     shutdown();
@@ -82,10 +85,16 @@ void Renderer::setRenderScale(float scale) {
     s_->scale = std::min(scale, 1.0f);
 }
 
-float Renderer::renderScale() const { return s_->scale; }
+float Renderer::renderScale() const {
+    return s_->scale;
+}
 
-int Renderer::targetWidth() const { return s_->width; }
-int Renderer::targetHeight() const { return s_->height; }
+int Renderer::targetWidth() const {
+    return s_->width;
+}
+int Renderer::targetHeight() const {
+    return s_->height;
+}
 
 void Renderer::render() {
     if (!s_->ready) return;

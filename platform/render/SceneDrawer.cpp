@@ -54,13 +54,13 @@ bool SceneDrawer::init(GlslDialect dialect) {
     if (!particles_.init(dialect)) return false;
     if (!ui_.init(dialect)) return false;
     const GLuint p = lit_.id();
-    u_ = {glGetUniformLocation(p, "u_model"),     glGetUniformLocation(p, "u_viewProj"),
+    u_ = {glGetUniformLocation(p, "u_model"),        glGetUniformLocation(p, "u_viewProj"),
           glGetUniformLocation(p, "u_normalMatrix"), glGetUniformLocation(p, "u_color"),
-          glGetUniformLocation(p, "u_glow"),      glGetUniformLocation(p, "u_lightDir"),
-          glGetUniformLocation(p, "u_lightColor"), glGetUniformLocation(p, "u_ambient"),
-          glGetUniformLocation(p, "u_cameraPos"), glGetUniformLocation(p, "u_fog"),
-          glGetUniformLocation(p, "u_fogColor"),  glGetUniformLocation(p, "u_specular"),
-          glGetUniformLocation(p, "u_unlit"),     glGetUniformLocation(p, "u_useTexture"),
+          glGetUniformLocation(p, "u_glow"),         glGetUniformLocation(p, "u_lightDir"),
+          glGetUniformLocation(p, "u_lightColor"),   glGetUniformLocation(p, "u_ambient"),
+          glGetUniformLocation(p, "u_cameraPos"),    glGetUniformLocation(p, "u_fog"),
+          glGetUniformLocation(p, "u_fogColor"),     glGetUniformLocation(p, "u_specular"),
+          glGetUniformLocation(p, "u_unlit"),        glGetUniformLocation(p, "u_useTexture"),
           glGetUniformLocation(p, "u_texture")};
     glGenVertexArrays(1, &emptyVao_);
     white_ = gpu::makeWhiteTexture();
@@ -290,11 +290,8 @@ void SceneDrawer::clearPass(const Pass& pass) {
         glClearBufferfv(GL_COLOR, 1, none);
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClear::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClear::Nothing:
-        break;
+    case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
     }
 }
 

@@ -44,8 +44,8 @@ private:
         const Material* material;
         Mat4 model;
         glm::mat3 normalMatrix;
-        float distance; // from the camera, for sorting
-        bool mirrored;  // negative scale: the winding flips
+        float distance;      // from the camera, for sorting
+        bool mirrored;       // negative scale: the winding flips
         std::uint32_t order; // place in the renderer list, to break ties
     };
     struct Pass {

@@ -47,7 +47,9 @@ std::string Shader::header(GlslDialect dialect) {
     return "#version 330 core\n";
 }
 
-Shader::~Shader() { release(); }
+Shader::~Shader() {
+    release();
+}
 
 void Shader::release() {
     if (program_) glDeleteProgram(program_);

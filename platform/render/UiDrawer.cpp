@@ -290,9 +290,9 @@ void UiDrawer::drawBatches(const std::vector<Batch>& batches, const Mat4& viewPr
         GLuint tex = white_;
         if (b.font) {
             tex = gpu::fontAtlas(*b.font);
-            glUniform2f(textAtlasSize_, static_cast<float>(b.font->atlasWidth()), static_cast<float>(b.font->atlasHeight()));
-        }
-        else if (b.picture) {
+            glUniform2f(textAtlasSize_, static_cast<float>(b.font->atlasWidth()),
+                        static_cast<float>(b.font->atlasHeight()));
+        } else if (b.picture) {
             if (GLuint t = gpu::texture(*b.picture)) tex = t;
         }
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -305,8 +305,9 @@ void UiDrawer::drawBatches(const std::vector<Batch>& batches, const Mat4& viewPr
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);

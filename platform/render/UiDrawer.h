@@ -64,11 +64,10 @@ private:
         bool clipped = false;
         Rect clip;
         int layer = 0;
-        const void* camera = nullptr;       // the camera a screen canvas is drawn for, if any
+        const void* camera = nullptr; // the camera a screen canvas is drawn for, if any
         bool sameKind(const Batch& o) const {
             return picture == o.picture && font == o.font && clipped == o.clipped && layer == o.layer &&
-                   camera == o.camera &&
-                   (!clipped || clip == o.clip);
+                   camera == o.camera && (!clipped || clip == o.clip);
         }
     };
     struct TextLook {

@@ -53,9 +53,9 @@ void Analytics::progression(ProgressionStatus status, std::string_view name) {
         s.sent.erase(s.sent.begin(), s.sent.end() - static_cast<std::ptrdiff_t>(Analytics::keptInMemory - 1));
     s.sent.push_back({status, std::string(name)});
     if (s.path.empty()) return;
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     nlohmann::json line = {{"time_ms", now}, {"status", toString(status)}, {"name", std::string(name)}};
     // A name that is not valid UTF-8 is written with U+FFFD in place of its bad bytes (dump would throw).
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -67,7 +67,11 @@ void Analytics::progression(ProgressionStatus status, std::string_view name) {
     s.warned = true;
 }
 
-const std::vector<ProgressionEvent>& Analytics::sent() { return state().sent; }
-void Analytics::clear() { state().sent.clear(); }
+const std::vector<ProgressionEvent>& Analytics::sent() {
+    return state().sent;
+}
+void Analytics::clear() {
+    state().sent.clear();
+}
 
 } // namespace spin

@@ -10,8 +10,12 @@ Static<int> vibrations{0};
 Static<int> frameRate{-1};
 } // namespace
 
-DevicePlatform Device::platform() { return platformOverride; }
-void Device::setPlatform(DevicePlatform p) { platformOverride = p; }
+DevicePlatform Device::platform() {
+    return platformOverride;
+}
+void Device::setPlatform(DevicePlatform p) {
+    platformOverride = p;
+}
 
 std::string_view Device::platformName() {
     switch (platform()) {
@@ -22,14 +26,20 @@ std::string_view Device::platformName() {
     return "Desktop";
 }
 
-void Device::setTargetFrameRate(int fps) { frameRate = fps; }
-int Device::targetFrameRate() { return frameRate; }
+void Device::setTargetFrameRate(int fps) {
+    frameRate = fps;
+}
+int Device::targetFrameRate() {
+    return frameRate;
+}
 
 void Device::vibrate() {
     vibrations = vibrations + 1;
     Input::rumble(0.6f, 0.9f, 250);
 }
 
-int Device::vibrationCount() { return vibrations; }
+int Device::vibrationCount() {
+    return vibrations;
+}
 
 } // namespace spin

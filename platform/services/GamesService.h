@@ -21,10 +21,10 @@ struct GamesPlayer {
 };
 
 struct LeaderboardScore {
-    int rank = 0;              // 1 for the best
+    int rank = 0; // 1 for the best
     std::int64_t value = 0;
     std::string userName;
-    std::string date;          // when it was reported, "YYYY-MM-DD HH:MM:SS" UTC
+    std::string date; // when it was reported, "YYYY-MM-DD HH:MM:SS" UTC
 };
 
 // A leaderboard as the service hands it out: its identifier and the scores last loaded.

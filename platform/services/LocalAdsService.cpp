@@ -28,7 +28,9 @@ void call(std::function<void()> fn) {
     if (fn) fn();
 }
 
-bool networkDown() { return Settings::current().simulateNoNetwork; }
+bool networkDown() {
+    return Settings::current().simulateNoNetwork;
+}
 
 // The load every local ad shares: a countdown that ends loaded or failed.
 struct Loader {
@@ -52,7 +54,9 @@ struct Loader {
     }
 };
 
-class LocalInterstitial : public InterstitialAd, public LocalAd, public std::enable_shared_from_this<LocalInterstitial> {
+class LocalInterstitial : public InterstitialAd,
+                          public LocalAd,
+                          public std::enable_shared_from_this<LocalInterstitial> {
 public:
     LocalInterstitial(std::string unit, int serial) : unit_(std::move(unit)), serial_(serial) {}
 
@@ -201,7 +205,8 @@ public:
 private:
     void countdown() {
         if (LocalAdsService* s = LocalAdsService::active())
-            if (HouseAdPresenter* p = s->presenter()) p->setCountdown(left_ > 0 ? static_cast<int>(std::ceil(left_)) : 0);
+            if (HouseAdPresenter* p = s->presenter())
+                p->setCountdown(left_ > 0 ? static_cast<int>(std::ceil(left_)) : 0);
     }
     void closed() {
         if (loader_.state != LoadState::Showing) return;
@@ -244,7 +249,9 @@ LocalAdsService::~LocalAdsService() {
     if (activeLocal == this) activeLocal = nullptr;
 }
 
-LocalAdsService* LocalAdsService::active() { return activeLocal; }
+LocalAdsService* LocalAdsService::active() {
+    return activeLocal;
+}
 
 void LocalAdsService::initialize(const std::string& appId) {
     appId_ = appId;
@@ -273,9 +280,13 @@ std::shared_ptr<RewardBasedVideoAd> LocalAdsService::rewardedVideo() {
     return rewarded_;
 }
 
-void LocalAdsService::setPresenter(std::unique_ptr<HouseAdPresenter> presenter) { presenter_ = std::move(presenter); }
+void LocalAdsService::setPresenter(std::unique_ptr<HouseAdPresenter> presenter) {
+    presenter_ = std::move(presenter);
+}
 
-void LocalAdsService::track(const std::shared_ptr<LocalAd>& ad) { ads_.push_back(ad); }
+void LocalAdsService::track(const std::shared_ptr<LocalAd>& ad) {
+    ads_.push_back(ad);
+}
 
 void LocalAdsService::tick(float realSeconds) {
     std::erase_if(ads_, [](const std::weak_ptr<LocalAd>& w) { return w.expired(); });

@@ -38,8 +38,8 @@ public:
     // Forgets every ad and counter (Engine::reset).
     void reset();
 
-    float loadSeconds = 1.0f;        // simulated load time of every ad
-    float rewardedSeconds = 5.0f;    // length of the rewarded "video"
+    float loadSeconds = 1.0f;         // simulated load time of every ad
+    float rewardedSeconds = 5.0f;     // length of the rewarded "video"
     float bannerRetrySeconds = 30.0f; // a banner that failed to load tries again by itself
 
     // What was asked since the last reset.

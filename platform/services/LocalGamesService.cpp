@@ -93,9 +93,10 @@ private:
 
 const char* const insertScoreSql = "INSERT INTO scores(leaderboard, value, player, reported) VALUES(?1, ?2, ?3, ?4)";
 // Progress never goes back: a smaller report keeps the stored percentage.
-const char* const upsertProgressSql = "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
-                                      "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
-                                      "reported = excluded.reported";
+const char* const upsertProgressSql =
+    "INSERT INTO achievements(id, percent, reported) VALUES(?1, min(max(?2, 0), 100), ?3) "
+    "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
+    "reported = excluded.reported";
 const char* const selectScoresSql = "SELECT value, player, reported FROM scores WHERE leaderboard = ?1 "
                                     "ORDER BY value DESC, reported ASC LIMIT ?2";
 const char* const selectAchievementsSql = "SELECT id, percent, reported FROM achievements ORDER BY id";
@@ -330,7 +331,9 @@ LocalGamesService::~LocalGamesService() {
     if (activeLocal == this) activeLocal = nullptr;
 }
 
-LocalGamesService* LocalGamesService::active() { return activeLocal; }
+LocalGamesService* LocalGamesService::active() {
+    return activeLocal;
+}
 
 GamesPlayer LocalGamesService::localPlayer() const {
     GamesPlayer p;
@@ -364,9 +367,8 @@ void LocalGamesService::authenticate(std::function<void(bool)> done) {
 void LocalGamesService::loadScores(const std::string& leaderboardId, std::function<void(const Leaderboard&)> done) {
     useCurrentPath();
     auto read = std::make_shared<Read<Leaderboard>>();
-    const std::uint64_t job = post([read, leaderboardId](Store& store) {
-        read->value = store.scores(leaderboardId, 10, read->error);
-    });
+    const std::uint64_t job =
+        post([read, leaderboardId](Store& store) { read->value = store.scores(leaderboardId, 10, read->error); });
     later(0, job, [read, done] {
         if (!read->error.empty()) Log::error(read->error);
         if (done) done(read->value);
@@ -441,9 +443,8 @@ void LocalGamesService::showAchievementsUI() {
 Leaderboard LocalGamesService::storedScores(const std::string& leaderboardId, int limit) {
     useCurrentPath();
     Read<Leaderboard> read;
-    waitFor(post([&read, &leaderboardId, limit](Store& store) {
-        read.value = store.scores(leaderboardId, limit, read.error);
-    }));
+    waitFor(post(
+        [&read, &leaderboardId, limit](Store& store) { read.value = store.scores(leaderboardId, limit, read.error); }));
     if (!read.error.empty()) Log::error(read.error);
     return std::move(read.value);
 }
@@ -558,7 +559,9 @@ void LocalGamesService::useCurrentPath() {
     post([path](Store& store) { store.use(path); });
 }
 
-void LocalGamesService::prepareStore() { useCurrentPath(); }
+void LocalGamesService::prepareStore() {
+    useCurrentPath();
+}
 
 void LocalGamesService::reset() {
     signedIn_ = signingIn_ = false;

@@ -84,7 +84,7 @@ private:
         std::int64_t score = 0;
         double percent = 0;
         std::function<void(bool)> done;
-        bool ok = false;     // written by the worker, read by the answer
+        bool ok = false; // written by the worker, read by the answer
         std::string error;
     };
     Report* takeReport();
@@ -112,7 +112,7 @@ private:
     std::vector<Pending> due_;
     std::vector<std::unique_ptr<Report>> reports_;
     std::vector<Report*> freeReports_;
-    std::unique_ptr<Worker> worker_; // joined by the destructor
+    std::unique_ptr<Worker> worker_;    // joined by the destructor
     std::string prefsSeen_, storePath_; // games.db's path, kept per preferences path
     std::string postedPath_;            // the file the worker was last told to use
 };

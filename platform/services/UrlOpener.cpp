@@ -88,14 +88,19 @@ bool UrlOpener::open(std::string_view url) {
     return true;
 }
 
-void UrlOpener::setProgram(std::string p) { program() = std::move(p); }
-void UrlOpener::setLaunchEnabled(bool on) { launchEnabled = on; }
-const std::vector<std::string>& UrlOpener::requested() { return asked.get(); }
+void UrlOpener::setProgram(std::string p) {
+    program() = std::move(p);
+}
+void UrlOpener::setLaunchEnabled(bool on) {
+    launchEnabled = on;
+}
+const std::vector<std::string>& UrlOpener::requested() {
+    return asked.get();
+}
 
 void UrlOpener::waitForOpeners() {
     for (pid_t pid : children())
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     children().clear();
 }
 

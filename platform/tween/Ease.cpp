@@ -31,25 +31,22 @@ float outBounce(float t) {
 }
 
 // In, out and in-out of t^n.
-float inPow(float t, int n) { return std::pow(t, static_cast<float>(n)); }
-float outPow(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
+float inPow(float t, int n) {
+    return std::pow(t, static_cast<float>(n));
+}
+float outPow(float t, int n) {
+    return 1.0f - std::pow(1.0f - t, static_cast<float>(n));
+}
 float inOutPow(float t, int n) {
     float p = static_cast<float>(n);
     return t < 0.5f ? std::pow(2.0f, p - 1.0f) * std::pow(t, p) : 1.0f - std::pow(-2.0f * t + 2.0f, p) / 2.0f;
 }
 
 constexpr std::array<std::string_view, easeCount> names = {
-    "linear",
-    "inSine",    "outSine",    "inOutSine",
-    "inQuad",    "outQuad",    "inOutQuad",
-    "inCubic",   "outCubic",   "inOutCubic",
-    "inQuart",   "outQuart",   "inOutQuart",
-    "inQuint",   "outQuint",   "inOutQuint",
-    "inExpo",    "outExpo",    "inOutExpo",
-    "inCirc",    "outCirc",    "inOutCirc",
-    "inBack",    "outBack",    "inOutBack",
-    "inElastic", "outElastic", "inOutElastic",
-    "inBounce",  "outBounce",  "inOutBounce",
+    "linear",    "inSine",     "outSine",    "inOutSine",    "inQuad",     "outQuad",   "inOutQuad",   "inCubic",
+    "outCubic",  "inOutCubic", "inQuart",    "outQuart",     "inOutQuart", "inQuint",   "outQuint",    "inOutQuint",
+    "inExpo",    "outExpo",    "inOutExpo",  "inCirc",       "outCirc",    "inOutCirc", "inBack",      "outBack",
+    "inOutBack", "inElastic",  "outElastic", "inOutElastic", "inBounce",   "outBounce", "inOutBounce",
 };
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -113,8 +110,9 @@ float applyEase(Ease ease, float t) {
     case Ease::InOutElastic:
         if (t <= 0.0f) return 0.0f;
         if (t >= 1.0f) return 1.0f;
-        return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * elasticC5)) / 2.0f
-                        : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * elasticC5) / 2.0f + 1.0f;
+        return t < 0.5f
+                   ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * elasticC5)) / 2.0f
+                   : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * elasticC5) / 2.0f + 1.0f;
     case Ease::InBounce: return 1.0f - outBounce(1.0f - t);
     case Ease::OutBounce: return outBounce(t);
     case Ease::InOutBounce:

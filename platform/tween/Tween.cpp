@@ -7,13 +7,15 @@
 
 namespace spin {
 using tweening::Entry;
+using tweening::find;
 using tweening::Kind;
 using tweening::Record;
-using tweening::find;
 using tweening::retire;
 
 namespace {
-float sanitizedSeconds(float s) { return s > 0 ? s : 0.0f; } // negative and NaN mean none
+float sanitizedSeconds(float s) {
+    return s > 0 ? s : 0.0f;
+} // negative and NaN mean none
 
 // Ends, without callbacks, every live tween for which match(record) holds.
 template <class F>
@@ -149,9 +151,9 @@ Tween Tween::makeValue(GameObject* owner, PackedGet get, PackedSet set, Vec4 fro
 Tween Tween::alphaTo(GameObject* owner, std::function<Color()> get, std::function<void(Color)> set, float alpha,
                      float duration) {
     if (!get || !set) return refuse("alphaTo without a getter and a setter");
-    Tween t = makeValue(owner, [g = std::move(get)] { return g().vec(); },
-                        [s = std::move(set)](const Vec4& v) { s(Color(v.x, v.y, v.z, v.w)); }, Vec4(0),
-                        Vec4(alpha, 0, 0, 0), duration);
+    Tween t = makeValue(
+        owner, [g = std::move(get)] { return g().vec(); },
+        [s = std::move(set)](const Vec4& v) { s(Color(v.x, v.y, v.z, v.w)); }, Vec4(0), Vec4(alpha, 0, 0, 0), duration);
     if (Record* r = find(t.index_, t.serial_)) r->kind = Kind::Alpha;
     return t;
 }
@@ -212,7 +214,9 @@ Tween& Tween::link(Component* c) {
     return *this;
 }
 
-bool Tween::running() const { return find(index_, serial_) != nullptr; }
+bool Tween::running() const {
+    return find(index_, serial_) != nullptr;
+}
 
 void Tween::cancel() {
     if (Record* r = find(index_, serial_)) retire(*r, index_);
@@ -233,6 +237,8 @@ void Tween::stopAll() {
     endWhere([](const Record&) { return true; });
 }
 
-int Tween::count() { return tweening::liveCount(); }
+int Tween::count() {
+    return tweening::liveCount();
+}
 
 } // namespace spin

@@ -98,7 +98,8 @@ public:
     // The tween ends with `owner` (a null owner: at the next scene load).
     // Calls `set` with values from `from` to `to`.
     template <class T>
-    static Tween value(GameObject* owner, T from, T to, float duration, std::type_identity_t<std::function<void(T)>> set);
+    static Tween value(GameObject* owner, T from, T to, float duration,
+                       std::type_identity_t<std::function<void(T)>> set);
     // Tweens a value reached through `get`/`set` (a UI element's anchored
     // position, a colour) from its value when the tween begins to `target`.
     template <class T>
@@ -174,17 +175,24 @@ private:
 
 template <class T>
 Vec4 Tween::pack(const T& v) {
-    if constexpr (std::is_same_v<T, float>) return Vec4(v, 0, 0, 0);
-    else if constexpr (std::is_same_v<T, Vec2>) return Vec4(v, 0, 0);
-    else if constexpr (std::is_same_v<T, Vec3>) return Vec4(v, 0);
-    else return v.vec();
+    if constexpr (std::is_same_v<T, float>)
+        return Vec4(v, 0, 0, 0);
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return Vec4(v, 0, 0);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return Vec4(v, 0);
+    else
+        return v.vec();
 }
 
 template <class T>
 T Tween::unpack(const Vec4& v) {
-    if constexpr (std::is_same_v<T, float>) return v.x;
-    else if constexpr (std::is_same_v<T, Vec2>) return Vec2(v);
-    else if constexpr (std::is_same_v<T, Vec3>) return Vec3(v);
+    if constexpr (std::is_same_v<T, float>)
+        return v.x;
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return Vec2(v);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return Vec3(v);
     else // channels stay in 0..1 through an overshooting ease
         return Color(math::clamp01(v.x), math::clamp01(v.y), math::clamp01(v.z), math::clamp01(v.w));
 }
@@ -193,8 +201,8 @@ template <class T>
 Tween Tween::value(GameObject* owner, T from, T to, float duration, std::type_identity_t<std::function<void(T)>> set) {
     static_assert(isTweenValue<T>, "tween values are float, Vec2, Vec3 or Color");
     if (!set) return refuse("value tween without a setter");
-    return makeValue(owner, nullptr, [s = std::move(set)](const Vec4& v) { s(unpack<T>(v)); }, pack(from), pack(to),
-                     duration);
+    return makeValue(
+        owner, nullptr, [s = std::move(set)](const Vec4& v) { s(unpack<T>(v)); }, pack(from), pack(to), duration);
 }
 
 template <class T>
@@ -202,8 +210,9 @@ Tween Tween::to(GameObject* owner, std::type_identity_t<std::function<T()>> get,
                 std::type_identity_t<std::function<void(T)>> set, T target, float duration) {
     static_assert(isTweenValue<T>, "tween values are float, Vec2, Vec3 or Color");
     if (!get || !set) return refuse("value tween without a getter and a setter");
-    return makeValue(owner, [g = std::move(get)] { return pack(g()); },
-                     [s = std::move(set)](const Vec4& v) { s(unpack<T>(v)); }, Vec4(0), pack(target), duration);
+    return makeValue(
+        owner, [g = std::move(get)] { return pack(g()); }, [s = std::move(set)](const Vec4& v) { s(unpack<T>(v)); },
+        Vec4(0), pack(target), duration);
 }
 
 } // namespace spin

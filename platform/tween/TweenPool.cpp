@@ -201,8 +201,10 @@ void writeLayers() {
                 const bool scale = l.channel == Channel::Scale;
                 Vec3 current = scale ? t->localScale() : t->localPosition();
                 if (!l.wrote || current != l.written) l.base = current;
-                if (scale) t->setLocalScale(l.base + l.sum);
-                else t->setLocalPosition(l.base + l.sum);
+                if (scale)
+                    t->setLocalScale(l.base + l.sum);
+                else
+                    t->setLocalPosition(l.base + l.sum);
                 l.written = scale ? t->localScale() : t->localPosition();
             }
             l.wrote = true;
@@ -214,16 +216,26 @@ void writeLayers() {
     }
 }
 
-bool inWorld(const Record& r) { return r.space == Space::World; }
-Vec3 readPosition(const Record& r, const Transform& t) { return inWorld(r) ? t.position() : t.localPosition(); }
-void writePosition(const Record& r, Transform& t, Vec3 p) {
-    if (inWorld(r)) t.setPosition(p);
-    else t.setLocalPosition(p);
+bool inWorld(const Record& r) {
+    return r.space == Space::World;
 }
-Quat readRotation(const Record& r, const Transform& t) { return inWorld(r) ? t.rotation() : t.localRotation(); }
+Vec3 readPosition(const Record& r, const Transform& t) {
+    return inWorld(r) ? t.position() : t.localPosition();
+}
+void writePosition(const Record& r, Transform& t, Vec3 p) {
+    if (inWorld(r))
+        t.setPosition(p);
+    else
+        t.setLocalPosition(p);
+}
+Quat readRotation(const Record& r, const Transform& t) {
+    return inWorld(r) ? t.rotation() : t.localRotation();
+}
 void writeRotation(const Record& r, Transform& t, const Quat& q) {
-    if (inWorld(r)) t.setRotation(q);
-    else t.setLocalRotation(q);
+    if (inWorld(r))
+        t.setRotation(q);
+    else
+        t.setLocalRotation(q);
 }
 
 // Reads the start values when the tween begins (after its delay).
@@ -277,9 +289,7 @@ void apply(Record& r, Transform* t, float u, float dt, bool final) {
     }
     case Kind::Scale: t->setLocalScale(Vec3(mix(r.from, r.to, e))); break;
     // Shakes and punches end on a zero offset, whatever their ease.
-    case Kind::ShakePosition:
-        addOffset(r, *t, final ? Vec3(0) : r.amount * (1.0f - e) * signedRandom3(r.rng));
-        break;
+    case Kind::ShakePosition: addOffset(r, *t, final ? Vec3(0) : r.amount * (1.0f - e) * signedRandom3(r.rng)); break;
     case Kind::ShakeRotation:
         addOffset(r, *t, final ? math::identity() : math::euler(r.amount * (1.0f - e) * signedRandom3(r.rng)));
         break;
@@ -296,7 +306,9 @@ void apply(Record& r, Transform* t, float u, float dt, bool final) {
     }
 }
 
-bool backward(const Record& r, int play) { return r.loopType == Loop::PingPong && (play % 2) == 1; }
+bool backward(const Record& r, int play) {
+    return r.loopType == Loop::PingPong && (play % 2) == 1;
+}
 
 // The tween's object, when it has one that still stands; false if the tween must end.
 bool stillStands(Record& r, Transform*& t, GameObject*& obj) {
@@ -413,8 +425,10 @@ void retire(Record& r, std::uint32_t index) {
     p.anyEnded = true;
     if (r.layer >= 0) --p.layers[static_cast<std::size_t>(r.layer)].users; // freed after its last write
     r.layer = -1;
-    if (p.passDepth > 0) p.parked.push_back(index);
-    else freeSlot(index);
+    if (p.passDepth > 0)
+        p.parked.push_back(index);
+    else
+        freeSlot(index);
 }
 
 Record& acquire(Kind kind, Transform* target, std::uint32_t& indexOut) {
@@ -464,9 +478,13 @@ Record& acquire(Kind kind, Transform* target, std::uint32_t& indexOut) {
     return r;
 }
 
-const std::vector<Entry>& entries() { return pool().active; }
+const std::vector<Entry>& entries() {
+    return pool().active;
+}
 
-int liveCount() { return pool().live; }
+int liveCount() {
+    return pool().live;
+}
 
 void advanceAll() {
     auto& p = pool();

@@ -53,7 +53,6 @@ void installUiSystem() {
     Engine::addSystem(&system, -200);
 }
 
-
 void collect(Transform& t, std::vector<Graphic*>& out) {
     GameObject& g = t.gameObject();
     if (!g.activeInHierarchy() || g.isDestroying()) return;
@@ -86,7 +85,9 @@ float Canvas::scaleFactor() const {
     return scaler->scaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::of(gameObject()); }
+RectTransform& Canvas::rectTransform() const {
+    return RectTransform::of(gameObject());
+}
 
 Vec2 Canvas::screenToCanvas(Vec2 screen) const {
     Vec2 local{0};
@@ -94,9 +95,13 @@ Vec2 Canvas::screenToCanvas(Vec2 screen) const {
     return local;
 }
 
-Vec2 Canvas::canvasToScreen(Vec2 p) const { return Vec2(transform().localToWorld() * Vec4(p.x, p.y, 0, 1)); }
+Vec2 Canvas::canvasToScreen(Vec2 p) const {
+    return Vec2(transform().localToWorld() * Vec4(p.x, p.y, 0, 1));
+}
 
-void Canvas::collectGraphics(std::vector<Graphic*>& out) const { collect(transform(), out); }
+void Canvas::collectGraphics(std::vector<Graphic*>& out) const {
+    collect(transform(), out);
+}
 
 void Canvas::layout() {
     fitToScreen();
@@ -121,7 +126,9 @@ void Canvas::fitToScreen() {
     }
 }
 
-void Canvas::awake() { RectTransform::of(gameObject()); }
+void Canvas::awake() {
+    RectTransform::of(gameObject());
+}
 
 void Canvas::onEnable() {
     auto& s = canvases();
@@ -161,6 +168,8 @@ void Canvas::updateLayouts() {
     RectTransform::flushLayouts();
 }
 
-const std::vector<Canvas*>& Canvas::drawOrder() { return canvases().order; }
+const std::vector<Canvas*>& Canvas::drawOrder() {
+    return canvases().order;
+}
 
 } // namespace spin

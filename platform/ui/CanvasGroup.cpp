@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void CanvasGroup::onEnable() { RectTransform::of(gameObject()).group_ = this; }
+void CanvasGroup::onEnable() {
+    RectTransform::of(gameObject()).group_ = this;
+}
 
 void CanvasGroup::onDisable() {
     if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->group_ == this) rt->group_ = nullptr;

@@ -321,10 +321,16 @@ bool EventSystem::isPressed(int id) {
     return p && p->pressed;
 }
 
-float EventSystem::dragThreshold() { return events().dragThreshold; }
-void EventSystem::setDragThreshold(float pixels) { events().dragThreshold = pixels < 0 ? 0 : pixels; }
+float EventSystem::dragThreshold() {
+    return events().dragThreshold;
+}
+void EventSystem::setDragThreshold(float pixels) {
+    events().dragThreshold = pixels < 0 ? 0 : pixels;
+}
 
-InputField* EventSystem::focused() { return events().focused.get(); }
+InputField* EventSystem::focused() {
+    return events().focused.get();
+}
 
 void EventSystem::setFocus(InputField* field) {
     auto& s = events();

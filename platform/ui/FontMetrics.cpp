@@ -31,7 +31,9 @@ std::shared_ptr<const FontMetrics> FontMetrics::defaultFont() {
     return font ? font : estimate;
 }
 
-void FontMetrics::setDefault(std::shared_ptr<const FontMetrics> font) { installed() = std::move(font); }
+void FontMetrics::setDefault(std::shared_ptr<const FontMetrics> font) {
+    installed() = std::move(font);
+}
 
 float EstimatedFont::advance(char32_t c, float size) const {
     static constexpr std::u32string_view narrow = U"il.,:;!|'`1Ijt()[]f";

@@ -8,17 +8,25 @@
 
 namespace spin {
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return rectTransform().canvas(); }
+Canvas* Graphic::canvas() const {
+    return rectTransform().canvas();
+}
 
-void Graphic::onEnable() { rectTransform().graphic_ = this; }
+void Graphic::onEnable() {
+    rectTransform().graphic_ = this;
+}
 
 void Graphic::onDisable() {
     if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->graphic_ == this) rt->graphic_ = nullptr;
 }
 
-float Graphic::inheritedAlpha() const { return CanvasGroup::effectAt(transform()).alpha; }
+float Graphic::inheritedAlpha() const {
+    return CanvasGroup::effectAt(transform()).alpha;
+}
 
 Color Graphic::finalColor() const {
     Color c = color;

@@ -15,7 +15,9 @@ class RectTransform;
 class Selectable;
 
 // Channel-wise product of two colours.
-inline Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 class Graphic : public Component {
 public:

@@ -21,9 +21,13 @@ void eachCell(const Transform& t, F&& f) {
     }
 }
 
-int ceilDiv(int a, int b) { return b > 0 ? a / b + (a % b != 0) : 0; }
+int ceilDiv(int a, int b) {
+    return b > 0 ? a / b + (a % b != 0) : 0;
+}
 
-float span(int cells, float cell, float gap) { return cells > 0 ? cells * cell + (cells - 1) * gap : 0; }
+float span(int cells, float cell, float gap) {
+    return cells > 0 ? cells * cell + (cells - 1) * gap : 0;
+}
 
 std::vector<GridLayout*>& enabledGrids() {
     static std::vector<GridLayout*> grids;

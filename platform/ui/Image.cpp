@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void Image::setFillAmount(float f) { fillAmount_ = math::clamp01(f); }
+void Image::setFillAmount(float f) {
+    fillAmount_ = math::clamp01(f);
+}
 
 UiQuad makeQuad(const RectTransform& rt, float from, float to, Vec4 uv) {
     Rect r = rt.rect();

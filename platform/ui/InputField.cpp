@@ -29,7 +29,9 @@ void InputField::setTextWithoutNotify(std::string_view t) {
     refresh();
 }
 
-void InputField::setCaretPosition(std::size_t index) { caret_ = std::min(index, utf8::length(text_)); }
+void InputField::setCaretPosition(std::size_t index) {
+    caret_ = std::min(index, utf8::length(text_));
+}
 
 bool InputField::caretVisible() const {
     if (!focused_) return false;
@@ -119,7 +121,9 @@ void InputField::onDisable() {
     Selectable::onDisable();
 }
 
-void InputField::onPointerClick(const PointerEvent&) { activate(); }
+void InputField::onPointerClick(const PointerEvent&) {
+    activate();
+}
 
 void InputField::changed() {
     refresh();

@@ -5,7 +5,9 @@
 
 namespace spin {
 
-void RectMask::onEnable() { RectTransform::of(gameObject()).mask_ = this; }
+void RectMask::onEnable() {
+    RectTransform::of(gameObject()).mask_ = this;
+}
 
 void RectMask::onDisable() {
     if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->mask_ == this) rt->mask_ = nullptr;

@@ -25,7 +25,9 @@ std::vector<const RectTransform*>& pendingLayouts() {
 }
 } // namespace
 
-RectTransform::RectTransform() { ++rectEpoch; }
+RectTransform::RectTransform() {
+    ++rectEpoch;
+}
 
 RectTransform::~RectTransform() {
     ++rectEpoch;
@@ -39,7 +41,9 @@ void RectTransform::onParentChanged() {
     queueLayout(); // its position follows the new parent even when its size does not change
 }
 
-bool RectTransform::rectValid() const { return !rectDirty_ && rectEpoch_ == rectEpoch; }
+bool RectTransform::rectValid() const {
+    return !rectDirty_ && rectEpoch_ == rectEpoch;
+}
 
 void RectTransform::markDirty() const {
     if (!rectValid()) return queueLayout(); // everything below is already out of date
@@ -69,7 +73,7 @@ void RectTransform::layoutSubtree(const RectTransform& root) {
         GameObject& g = c->gameObject();
         if (!g.activeInHierarchy()) continue; // placed when it comes back (onEnable)
         auto* child = g.getComponent<RectTransform>();
-        if (!child) continue; // an object without a rectangle ends the interface tree here
+        if (!child) continue;   // an object without a rectangle ends the interface tree here
         child->queued_ = false; // covered by this walk
         child->placeIn(&r);
         layoutSubtree(*child);
@@ -200,8 +204,12 @@ void RectTransform::setSize(Vec2 size) {
     setSizeDelta(size - parentSize * (anchorMax_ - anchorMin_));
 }
 
-void RectTransform::setWidth(float w) { setSize({w, rect().height}); }
-void RectTransform::setHeight(float h) { setSize({rect().width, h}); }
+void RectTransform::setWidth(float w) {
+    setSize({w, rect().height});
+}
+void RectTransform::setHeight(float h) {
+    setSize({rect().width, h});
+}
 
 Vec2 RectTransform::anchorReference(const Rect& parent) const {
     Vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;

@@ -23,10 +23,18 @@ ScreenState& screen() {
 }
 } // namespace
 
-int Screen::width() { return screen().width; }
-int Screen::height() { return screen().height; }
-float Screen::dpi() { return screen().dpi; }
-std::uint32_t Screen::version() { return screen().version; }
+int Screen::width() {
+    return screen().width;
+}
+int Screen::height() {
+    return screen().height;
+}
+float Screen::dpi() {
+    return screen().dpi;
+}
+std::uint32_t Screen::version() {
+    return screen().version;
+}
 
 void Screen::setSize(int w, int h) {
     auto& s = screen();
@@ -38,6 +46,8 @@ void Screen::setSize(int w, int h) {
     ++s.version;
 }
 
-void Screen::setDpi(float d) { screen().dpi = d > 0 ? d : 96; }
+void Screen::setDpi(float d) {
+    screen().dpi = d > 0 ? d : 96;
+}
 
 } // namespace spin

@@ -87,7 +87,9 @@ void ScrollView::onDrag(const PointerEvent& e) {
     moveContent(contentStart_ + (now - pointerStart_));
 }
 
-void ScrollView::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollView::onEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::onScroll(const PointerEvent& e) {
     RectTransform* c = content.get();

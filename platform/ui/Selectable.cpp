@@ -32,16 +32,26 @@ void Selectable::awake() {
         if (auto* g = gameObject().getComponent<Graphic>()) setTargetGraphic(g);
 }
 
-void Selectable::onEnable() { RectTransform::of(gameObject()).selectable_ = this; }
+void Selectable::onEnable() {
+    RectTransform::of(gameObject()).selectable_ = this;
+}
 
 void Selectable::onDisable() {
     pressed_ = hovered_ = false;
     if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->selectable_ == this) rt->selectable_ = nullptr;
 }
 
-void Selectable::onPointerDown(const PointerEvent&) { pressed_ = true; }
-void Selectable::onPointerUp(const PointerEvent&) { pressed_ = false; }
-void Selectable::onPointerEnter(const PointerEvent&) { hovered_ = true; }
-void Selectable::onPointerExit(const PointerEvent&) { hovered_ = false; }
+void Selectable::onPointerDown(const PointerEvent&) {
+    pressed_ = true;
+}
+void Selectable::onPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
+void Selectable::onPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+}
+void Selectable::onPointerExit(const PointerEvent&) {
+    hovered_ = false;
+}
 
 } // namespace spin

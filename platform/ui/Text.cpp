@@ -35,7 +35,9 @@ Vec2 Text::preferredSize() const {
     return l.size();
 }
 
-float Text::preferredHeight() const { return layout().size().y; }
+float Text::preferredHeight() const {
+    return layout().size().y;
+}
 
 Vec2 Text::caretPoint(std::size_t index) const {
     return layout().caretPoint(text, metrics(), utf8::offsetOf(text, index));

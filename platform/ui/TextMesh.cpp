@@ -10,9 +10,15 @@ std::vector<TextMesh*>& registry() {
 }
 } // namespace
 
-const std::vector<TextMesh*>& TextMesh::all() { return registry(); }
-void TextMesh::onEnable() { registry().push_back(this); }
-void TextMesh::onDisable() { std::erase(registry(), this); }
+const std::vector<TextMesh*>& TextMesh::all() {
+    return registry();
+}
+void TextMesh::onEnable() {
+    registry().push_back(this);
+}
+void TextMesh::onDisable() {
+    std::erase(registry(), this);
+}
 
 const FontMetrics& TextMesh::metrics() const {
     if (font) return *font;

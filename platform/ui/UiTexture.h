@@ -19,10 +19,10 @@ struct UiTexture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;     // width x height x 4 bytes, rows from the top; may be empty
-    std::uint64_t version = 0;          // raise after changing the pixels
-    std::uint32_t rendererId = 0;       // the renderer's handle, 0 until it uploaded the picture
-    std::shared_ptr<void> rendererData; // anything else the renderer keeps with it
+    std::vector<std::uint8_t> rgba;         // width x height x 4 bytes, rows from the top; may be empty
+    std::uint64_t version = 0;              // raise after changing the pixels
+    std::uint32_t rendererId = 0;           // the renderer's handle, 0 until it uploaded the picture
+    std::shared_ptr<void> rendererData;     // anything else the renderer keeps with it
     std::shared_future<void> pixelsPending; // last: destroying the picture waits for its pixels
 
     void waitForPixels() const {

@@ -10,7 +10,8 @@
 
 namespace spin {
 namespace {
-constexpr const char* noDisplayHelp = "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or run with --headless)";
+constexpr const char* noDisplayHelp =
+    "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or run with --headless)";
 
 // The video drivers worth trying: the desktop ones whose display is named in
 // the environment. SDL would otherwise fall back to its invisible offscreen
@@ -39,7 +40,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     if (error) *error = WindowError::None;
     // Desktop compositors are left running while the game plays.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (!chooseVideoDrivers()) return fail(WindowError::NoDisplay, std::string("cannot open a window: ") + noDisplayHelp);
+    if (!chooseVideoDrivers())
+        return fail(WindowError::NoDisplay, std::string("cannot open a window: ") + noDisplayHelp);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(WindowError::NoDisplay,
                     std::string("cannot open a window: ") + SDL_GetError() + "; " + noDisplayHelp);
@@ -65,15 +67,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     SDL_Rect display{};
     if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 &&
         (width > display.w || height > display.h)) {
-        Log::warning("window: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the display (" +
-                  std::to_string(display.w) + " x " + std::to_string(display.h) + "); using " +
-                  std::to_string(std::min(width, display.w)) + " x " + std::to_string(std::min(height, display.h)));
+        Log::warning("window: " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is larger than the display (" + std::to_string(display.w) + " x " + std::to_string(display.h) +
+                     "); using " + std::to_string(std::min(width, display.w)) + " x " +
+                     std::to_string(std::min(height, display.h)));
         width = std::min(width, display.w);
         height = std::min(height, display.h);
     }
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  flags);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         std::string why = SDL_GetError();
         w.reset();
@@ -83,9 +86,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     if (!w->context_) {
         std::string why = SDL_GetError();
         w.reset();
-        return fail(WindowError::NoOpenGL,
-                    "OpenGL 3.3 core is not available on this display (" + why +
-                        "); update the graphics driver, or run with --headless");
+        return fail(WindowError::NoOpenGL, "OpenGL 3.3 core is not available on this display (" + why +
+                                               "); update the graphics driver, or run with --headless");
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (epoxy_gl_version() < 33) {
@@ -102,7 +104,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowError* 
     GLint maxTarget = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxTarget);
     if (maxTarget > 0 && (w->drawableW_ > maxTarget || w->drawableH_ > maxTarget)) {
-        Log::info("window: the driver draws at most " + std::to_string(maxTarget) + " pixels across; the window is made smaller");
+        Log::info("window: the driver draws at most " + std::to_string(maxTarget) +
+                  " pixels across; the window is made smaller");
         SDL_SetWindowSize(w->window_, std::min(width, maxTarget), std::min(height, maxTarget));
         w->refreshSizes();
     }
@@ -148,8 +151,8 @@ void Window::refreshSizes() {
 }
 
 void Window::setIcon(const std::uint8_t* rgba, int w, int h) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return; // a missing icon is only cosmetic
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -174,9 +177,7 @@ bool Window::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            keepRunning = false;
-            break;
+        case SDL_QUIT: keepRunning = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 refreshSizes();
@@ -191,17 +192,20 @@ bool Window::pumpEvents() {
                 continue; // the window's own key
             }
             break;
-        default:
-            break;
+        default: break;
         }
         if (onEvent) onEvent(e);
     }
     return keepRunning;
 }
 
-void Window::waitEvents(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+void Window::waitEvents(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+}
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 std::string Window::glDescription() const {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -29,9 +29,8 @@ struct Outcome {
 class GameBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("spinrush-bin-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("spinrush-bin-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -39,8 +38,9 @@ protected:
 
     Outcome run(const std::string& args) {
         const fs::path errFile = dir_ / "stderr.txt";
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + std::string(SPIN_BINARY_DIR) +
-                                "/spinrush " + args + " 2>" + errFile.string() + " >/dev/null";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
+                                std::string(SPIN_BINARY_DIR) + "/spinrush " + args + " 2>" + errFile.string() +
+                                " >/dev/null";
         const int status = std::system(cmd.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -220,7 +220,8 @@ TEST_F(GameBinary, ABrokenLevelFileIsReportedAndTheGameRunsOn) {
     const Outcome r = run("--headless --frames 30 --level 1 --levels-dir " + levels.string() + " --data-dir " + data());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     int errorLines = 0;
-    for (std::size_t at = r.err.find("error:"); at != std::string::npos; at = r.err.find("error:", at + 1)) ++errorLines;
+    for (std::size_t at = r.err.find("error:"); at != std::string::npos; at = r.err.find("error:", at + 1))
+        ++errorLines;
     EXPECT_EQ(errorLines, 1) << r.err;
     EXPECT_NE(r.err.find((levels / "level01.json").string() + ": not valid JSON"), std::string::npos) << r.err;
 }

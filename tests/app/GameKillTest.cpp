@@ -8,9 +8,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstring>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -72,8 +72,8 @@ bool playAndKill(const std::string& data, int lines, int extraUs) {
         close(err[0]);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const std::string game = std::string(SPIN_BINARY_DIR) + "/spinrush";
-        execl(game.c_str(), game.c_str(), "--verbose", "--headless", "--frames", "1000000", "--autoplay", "finish-collect",
-              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        execl(game.c_str(), game.c_str(), "--verbose", "--headless", "--frames", "1000000", "--autoplay",
+              "finish-collect", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
@@ -84,8 +84,7 @@ bool playAndKill(const std::string& data, int lines, int extraUs) {
     for (int seen = 0; seen < lines && getline(&line, &capacity, in) > 0;)
         if (std::strstr(line, "GA Level")) ++seen;
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(extraUs);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
     kill(pid, SIGKILL);
     free(line);
     fclose(in);

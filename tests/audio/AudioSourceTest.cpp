@@ -21,7 +21,9 @@ using namespace spin;
 using namespace spin::test;
 
 namespace {
-AudioSource* makeSource(const char* name = "speaker") { return GameObject::create(name)->addComponent<AudioSource>(); }
+AudioSource* makeSource(const char* name = "speaker") {
+    return GameObject::create(name)->addComponent<AudioSource>();
+}
 
 // Mixes the next `frames` frames of the manual output.
 std::vector<float> pull(int frames) {
@@ -224,7 +226,7 @@ TEST(AudioSource, ALongFrameUsesUpItsWholeRealTime) {
     Log::setQuiet(false);
     AudioSource* src = makeSource();
     src->playOneShot(constantClip(0.1f, AudioClip::sampleRate)); // 1 s
-    Engine::frame(0.9f); // game time is capped at 1/3 s, real time is not
+    Engine::frame(0.9f);                                         // game time is capped at 1/3 s, real time is not
     EXPECT_TRUE(src->isPlaying());
     Engine::frame(0.1f);
     EXPECT_FALSE(src->isPlaying());

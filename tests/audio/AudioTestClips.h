@@ -17,6 +17,8 @@ inline AudioClipPtr monoClip(std::initializer_list<float> samples, const char* n
 }
 
 // Interleaved output buffer of `frames` stereo frames.
-inline std::vector<float> stereoBuffer(int frames) { return std::vector<float>(static_cast<std::size_t>(frames) * 2); }
+inline std::vector<float> stereoBuffer(int frames) {
+    return std::vector<float>(static_cast<std::size_t>(frames) * 2);
+}
 
 } // namespace spin::test

@@ -36,7 +36,8 @@ public:
         for (int i = 1; i <= 5; ++i)
             fs::copy_file(levels / "level01.json", dir_ / ("level0" + std::to_string(i) + ".json"),
                           fs::copy_options::overwrite_existing);
-        const fs::path from = fixture ? fs::path(SPIN_TEST_SOURCE_DIR) / "boss" / "levels" / bossFile : levels / bossFile;
+        const fs::path from =
+            fixture ? fs::path(SPIN_TEST_SOURCE_DIR) / "boss" / "levels" / bossFile : levels / bossFile;
         fs::copy_file(from, dir_ / "level06.json", fs::copy_options::overwrite_existing);
     }
     ~BossLevelFolder() {

@@ -22,7 +22,8 @@ TEST_F(BossTest, TheSideVolumeSendsTheBossRightUnlessGoLeftIsSet) {
         SetUp();
         buildSpine(6);
         const std::string side = std::string(R"({"prefab": "bossSide", "position": [0, 0, 40], "goLeft": )") +
-                                 (c.goLeft ? "true" : "false") + R"(, "goRight": )" + (c.goRight ? "true" : "false") + "}";
+                                 (c.goLeft ? "true" : "false") + R"(, "goRight": )" + (c.goRight ? "true" : "false") +
+                                 "}";
         ASSERT_NE(buildFromLevel(std::string(weaveBoss) + ", " + side), nullptr);
         spawnPlayer(0, 0);
         steps(2);
@@ -67,8 +68,10 @@ TEST_F(BossTest, TheTurnSlidesTheBossAfterItsDelayOrOnlyResetsWhenTheDelayIsLong
         buildSpine(6);
         const std::string bossEntry =
             R"({"prefab": "boss", "position": [0, 0, 200], "movement": "turn", "startDistance": 500, "camDistance": 0,
-                "speedMultiplier": 0.5, "turnTime": )" + std::to_string(c.turnTime) + "}";
-        ASSERT_NE(buildFromLevel(bossEntry + R"(, {"prefab": "bossTurn", "position": [0, 0, 40], "turnSpeed": 1.5})"), nullptr);
+                "speedMultiplier": 0.5, "turnTime": )" +
+            std::to_string(c.turnTime) + "}";
+        ASSERT_NE(buildFromLevel(bossEntry + R"(, {"prefab": "bossTurn", "position": [0, 0, 40], "turnSpeed": 1.5})"),
+                  nullptr);
         spawnPlayer(0, 0);
         steps(2);
         glide(0, 44);

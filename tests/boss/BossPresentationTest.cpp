@@ -39,7 +39,8 @@ TEST_F(BossMissTest, OnlyAGroundedTopMoreThan2Point5UnitsAheadMissesTheBoss) {
         float ahead;
         bool grounded, missed;
     };
-    for (const Case& c : {Case{2.5f, true, false}, Case{2.6f, true, true}, Case{40, false, false}, Case{-5, true, false}}) {
+    for (const Case& c :
+         {Case{2.5f, true, false}, Case{2.6f, true, true}, Case{40, false, false}, Case{-5, true, false}}) {
         Engine::reset();
         SetUp();
         buildMissScene(6, 0);

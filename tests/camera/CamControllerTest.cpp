@@ -53,7 +53,9 @@ Rig makeRig(TransitionType opening) {
     return r;
 }
 
-float signedRoll(const Transform& t) { return math::wrap180(t.localEulerAngles().z); }
+float signedRoll(const Transform& t) {
+    return math::wrap180(t.localEulerAngles().z);
+}
 } // namespace
 
 TEST(CamController, RotatingOpeningHandsOverAfterSixSecondsAndEasesOutFromTen) {

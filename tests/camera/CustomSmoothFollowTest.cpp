@@ -68,8 +68,8 @@ TEST(CustomSmoothFollow, SideShiftSetsTheWantedViewBelowSeven) {
     // Each row follows the one before: at initialBikeX the shift keeps its last
     // value, and from 7 on the view keeps its last value.
     const Case cases[] = {
-        {2.0f, 2.0f, 64.0f},   {0.0f, 2.0f, 64.0f},  {-6.9f, 6.9f, 86.05f},
-        {7.0f, 7.0f, 86.05f},  {-9.0f, 9.0f, 86.05f}, {1.0f, 1.0f, 59.5f},
+        {2.0f, 2.0f, 64.0f},  {0.0f, 2.0f, 64.0f},   {-6.9f, 6.9f, 86.05f},
+        {7.0f, 7.0f, 86.05f}, {-9.0f, 9.0f, 86.05f}, {1.0f, 1.0f, 59.5f},
     };
     for (const Case& c : cases) {
         s.top->transform().setLocalPosition({c.topX, 0, 0});

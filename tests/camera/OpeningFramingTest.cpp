@@ -83,7 +83,9 @@ Opening makeOpening() {
 }
 
 // The top's height on screen, as a fraction from the top edge.
-float screenHeight(const Opening& o) { return 1 - o.camera->worldToViewportPoint(o.top->transform().position()).y; }
+float screenHeight(const Opening& o) {
+    return 1 - o.camera->worldToViewportPoint(o.top->transform().position()).y;
+}
 } // namespace
 
 TEST(OpeningFraming, HoldsTheTopStillOnScreenThroughTheHandoverAndGivesTheRigBack) {

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testing/Autopilot.h"
-#include "testing/GameHarness.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
@@ -23,6 +21,8 @@
 #include "platform/window/Application.h"
 #include "player/MovementController.h"
 #include "roster/GameStatistics.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
 #include "ui/UIManager.h"
 
 using namespace spin;
@@ -47,7 +47,8 @@ TEST(EndToEnd, LevelSteeredByScriptReachesLevelComplete) {
     GameHarness game;
     startRun(game);
     Autopilot::install(AutopilotMode::Finish);
-    ASSERT_TRUE(game.runUntil([] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120))
+    ASSERT_TRUE(game.runUntil(
+        [] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120))
         << "the top stopped at z " << MovementController::instance->transform().position().z;
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     game.runSeconds(1.5f);
@@ -65,7 +66,8 @@ TEST(EndToEnd, NothingEndsACompletedRunAsLostWhileTheResultScreenWaits) {
     game.startGame();
     game.runSeconds(1);
     Autopilot::install(AutopilotMode::Finish);
-    ASSERT_TRUE(game.runUntil([] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120));
+    ASSERT_TRUE(game.runUntil(
+        [] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120));
     game.runSeconds(60);
     EXPECT_TRUE(UIManager::instance->levelCompleteScreen->activeInHierarchy());
     EXPECT_FALSE(UIManager::instance->gameOverScreen->activeInHierarchy());
@@ -125,7 +127,8 @@ TEST(EndToEnd, FromTheFirstSceneToTheNextLevelsHomeViewWithTheMoneyCredited) {
 
     Autopilot::install(AutopilotMode::Finish);
     Autopilot::instance->enabledInHome = false; // the harness clicks for the player
-    ASSERT_TRUE(game.runUntil([] { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); }, 120));
+    ASSERT_TRUE(game.runUntil(
+        [] { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); }, 120));
     const int earned = ScoreManager::instance->finalScore;
     EXPECT_GT(earned, 0) << "no ring was collected on the way";
     EXPECT_EQ(Prefs::getInt("money", 0), 0);

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 
-#include "testing/GameHarness.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/SceneViewManager.h"
@@ -13,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
+#include "testing/GameHarness.h"
 
 using namespace spin;
 
@@ -106,8 +106,10 @@ TEST(GameScenes, LevelFilesGoInNumberOrderAndAGapOrDuplicateEndsTheList) {
         std::vector<std::string> want;
         for (const char* f : c.expected) want.push_back((dir / f).string());
         EXPECT_EQ(got, want);
-        if (c.logged) EXPECT_EQ(log.count(c.logged), 1) << c.logged;
-        else EXPECT_EQ(log.errorCount(), 0);
+        if (c.logged)
+            EXPECT_EQ(log.count(c.logged), 1) << c.logged;
+        else
+            EXPECT_EQ(log.errorCount(), 0);
     }
 }
 

@@ -33,11 +33,13 @@ TEST(GlowBricks, ABrickTheTopRunsOverFlashesAndResets) {
     const Color before = renderer->material()->getColor(Material::glowColorProperty);
     EXPECT_NE(before, colours->brickColor);
 
-    ASSERT_TRUE(game.runUntil([&] { return renderer->material()->getColor(Material::glowColorProperty) == colours->brickColor; }, 5));
+    ASSERT_TRUE(game.runUntil(
+        [&] { return renderer->material()->getColor(Material::glowColorProperty) == colours->brickColor; }, 5));
     const float flashed = Time::time;
     game.runGameSeconds(1.2f);
     EXPECT_EQ(renderer->material()->getColor(Material::glowColorProperty), colours->brickColor);
-    ASSERT_TRUE(game.runUntil([&] { return renderer->material()->getColor(Material::glowColorProperty) == colours->brickResetColor; }, 1));
+    ASSERT_TRUE(game.runUntil(
+        [&] { return renderer->material()->getColor(Material::glowColorProperty) == colours->brickResetColor; }, 1));
     EXPECT_NEAR(Time::time - flashed, 1.3f, 0.05f);
     // A brick the top never met keeps its own glow.
     ASSERT_NE(other, nullptr);

@@ -13,9 +13,9 @@
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/core/GameObject.h"
 #include "player/EnergyLevel.h"
 #include "player/MovementController.h"
 #include "roster/GameStatistics.h"
@@ -47,7 +47,9 @@ void startRun(GameHarness& game, AutopilotMode mode) {
     Autopilot::install(mode);
 }
 
-float topZ() { return MovementController::instance ? MovementController::instance->transform().position().z : 0; }
+float topZ() {
+    return MovementController::instance ? MovementController::instance->transform().position().z : 0;
+}
 
 // A level of the gallery's roads and one hazard, moved to stand `at` along the track.
 std::string singleHazardLevel(const std::string& name, float at) {
@@ -79,10 +81,12 @@ TEST(HazardGallery, EveryPieceLoadsAndTheAutopilotDrivesPastEveryHazard) {
     GameHarness game(options);
     startRun(game, AutopilotMode::Finish);
     EXPECT_EQ(game.log().errorCount(), 0);
-    const bool done = game.runUntil([] {
-        return (MovementController::instance && MovementController::instance->isLevelComplete) ||
-               (GameManager::instance && GameManager::instance->gameOverFlag);
-    }, 90);
+    const bool done = game.runUntil(
+        [] {
+            return (MovementController::instance && MovementController::instance->isLevelComplete) ||
+                   (GameManager::instance && GameManager::instance->gameOverFlag);
+        },
+        90);
     ASSERT_TRUE(done) << "stopped at z " << topZ();
     EXPECT_FALSE(GameManager::instance->gameOverFlag) << "died at z " << topZ();
     EXPECT_TRUE(MovementController::instance->isLevelComplete);
@@ -90,10 +94,10 @@ TEST(HazardGallery, EveryPieceLoadsAndTheAutopilotDrivesPastEveryHazard) {
 }
 
 TEST(HazardGallery, DrivenIntoEachDeadlyHazardTheTopDiesOnceAndSteeredPastItLives) {
-    const char* deadly[] = {"dropCube",   "movingCylinder", "endlessCylinder", "rollingGuage", "sideRoller",
-                            "rotatingCannon", "customCannon", "halfTurnCannon", "hammer", "forwardHammer",
-                            "pendulum",   "paddleWheel",    "rotor",           "horrorTrees",  "slidingDoors",
-                            "spawnedObstacle", "turningPanels", "cardFan"};
+    const char* deadly[] = {"dropCube",        "movingCylinder", "endlessCylinder", "rollingGuage", "sideRoller",
+                            "rotatingCannon",  "customCannon",   "halfTurnCannon",  "hammer",       "forwardHammer",
+                            "pendulum",        "paddleWheel",    "rotor",           "horrorTrees",  "slidingDoors",
+                            "spawnedObstacle", "turningPanels",  "cardFan"};
     constexpr float at = 700;
     for (const char* name : deadly) {
         SCOPED_TRACE(name);
@@ -103,11 +107,11 @@ TEST(HazardGallery, DrivenIntoEachDeadlyHazardTheTopDiesOnceAndSteeredPastItLive
             options.levelsDir = dir;
             GameHarness game(options);
             startRun(game, mode);
-            game.runUntil([] { return topZ() > at + 150 || (GameManager::instance && GameManager::instance->gameOverFlag); },
-                          20);
+            game.runUntil(
+                [] { return topZ() > at + 150 || (GameManager::instance && GameManager::instance->gameOverFlag); }, 20);
             if (mode == AutopilotMode::Crash) {
-                EXPECT_TRUE(GameManager::instance->gameOverFlag) << "driven in, it passed at x "
-                                                                 << MovementController::instance->transform().position().x;
+                EXPECT_TRUE(GameManager::instance->gameOverFlag)
+                    << "driven in, it passed at x " << MovementController::instance->transform().position().x;
                 game.runGameSeconds(2.5f);
                 EXPECT_EQ(GameStatistics::Die_X_Times.value(), 1);
             } else {

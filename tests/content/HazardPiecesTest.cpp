@@ -34,8 +34,9 @@ protected:
     // Builds one piece of `prefab` from its defaults; the root or nullptr.
     GameObject* place(const std::string& prefab) {
         std::string err;
-        auto layout = parseLevel(R"({"distance": 1000, "pieces": [{"prefab": ")" + prefab + R"(", "position": [0, 0, 500]}]})",
-                                 "gallery.json", err);
+        auto layout =
+            parseLevel(R"({"distance": 1000, "pieces": [{"prefab": ")" + prefab + R"(", "position": [0, 0, 500]}]})",
+                       "gallery.json", err);
         EXPECT_TRUE(layout) << err;
         if (!layout) return nullptr;
         GameObject* holder = GameObject::create("Holder");
@@ -138,17 +139,24 @@ TEST_F(HazardPiecesTest, AWrongFieldIsOneLineNamingTheFileTheEntryAndTheField) {
         const char* fragment;
     };
     const Case cases[] = {
-        {R"({"prefab": "hammer", "position": [14, 0, 900], "arm": "long"})", "entry 0 (hammer): field 'arm' must be a number"},
-        {R"({"prefab": "dropCube", "position": [0, 0, 900], "effectType": 99})", "entry 0 (dropCube): field 'effectType' must be between 0 and 30"},
-        {R"({"prefab": "sideRoller", "position": [0, 0, 900], "speed": -1})", "entry 0 (sideRoller): field 'speed' must be between 0 and 200"},
-        {R"({"prefab": "eventSign", "position": [0, 0, 900], "selectFeature": 4})", "entry 0 (eventSign): field 'selectFeature'"},
-        {R"({"prefab": "movingCylinder", "position": [0, 0, 900], "cylinderMotion": 1})", "field 'cylinderMotion' must be true or false"},
-        {R"({"prefab": "spawnedObstacle", "position": [0, 0, 900], "ZSpacing": [0, 1]})", "field 'ZSpacing' must be an array of 3 numbers"},
+        {R"({"prefab": "hammer", "position": [14, 0, 900], "arm": "long"})",
+         "entry 0 (hammer): field 'arm' must be a number"},
+        {R"({"prefab": "dropCube", "position": [0, 0, 900], "effectType": 99})",
+         "entry 0 (dropCube): field 'effectType' must be between 0 and 30"},
+        {R"({"prefab": "sideRoller", "position": [0, 0, 900], "speed": -1})",
+         "entry 0 (sideRoller): field 'speed' must be between 0 and 200"},
+        {R"({"prefab": "eventSign", "position": [0, 0, 900], "selectFeature": 4})",
+         "entry 0 (eventSign): field 'selectFeature'"},
+        {R"({"prefab": "movingCylinder", "position": [0, 0, 900], "cylinderMotion": 1})",
+         "field 'cylinderMotion' must be true or false"},
+        {R"({"prefab": "spawnedObstacle", "position": [0, 0, 900], "ZSpacing": [0, 1]})",
+         "field 'ZSpacing' must be an array of 3 numbers"},
         {R"({"prefab": "spinner", "position": [0, 0, 900], "axis": "x"})", "entry 0 (spinner): unknown field 'axis'"},
     };
     for (const Case& c : cases) {
         std::string err;
-        auto layout = parseLevel(std::string(R"({"distance": 1000, "pieces": [)") + c.entry + "]}", "levels/level07.json", err);
+        auto layout =
+            parseLevel(std::string(R"({"distance": 1000, "pieces": [)") + c.entry + "]}", "levels/level07.json", err);
         EXPECT_FALSE(layout) << c.entry;
         EXPECT_NE(err.find("levels/level07.json: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.fragment), std::string::npos) << err;

@@ -14,7 +14,6 @@
 #include "content/prefabs/OpponentTop.h"
 #include "content/prefabs/TrackPieces.h"
 #include "content/scenes/GameScenes.h"
-#include "content/prefabs/BossPieces.h"
 #include "content/scenes/LevelChecker.h"
 #include "content/scenes/LevelFile.h"
 #include "platform/core/Engine.h"
@@ -40,7 +39,8 @@ protected:
 const std::string road = R"({"prefab": "road", "position": [0, 0, 840], "length": 2320})";
 
 std::string level(const std::string& pieces, int distance = 1500) {
-    return R"({"distance": )" + std::to_string(distance) + R"(, "pieces": [)" + road + (pieces.empty() ? "" : ", ") + pieces + "]}";
+    return R"({"distance": )" + std::to_string(distance) + R"(, "pieces": [)" + road + (pieces.empty() ? "" : ", ") +
+           pieces + "]}";
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -64,13 +64,15 @@ TEST_F(LevelCheckerTest, EachKindOfFaultIsOneLineNamingIt) {
         {"fields out of range and mistyped",
          level(R"({"prefab": "hammer", "position": [14, 0, 300], "arm": 40},
                   {"prefab": "ringGroup", "position": [0, 0, 500], "rings": "four"})"),
-         {"entry 1 (hammer): field 'arm' must be between 3 and 28", "entry 2 (ringGroup): field 'rings' must be a whole number"}},
+         {"entry 1 (hammer): field 'arm' must be between 3 and 28",
+          "entry 2 (ringGroup): field 'rings' must be a whole number"}},
         {"a distance out of range", R"({"distance": 50, "pieces": []})", {"'distance' must be a whole number"}},
         {"two blocks that leave no gap between them",
          level(R"({"prefab": "deadBlock", "position": [-7, 0, 600], "size": [16, 5, 6]},
                   {"prefab": "deadBlock", "position": [8, 0, 602], "size": [14, 5, 6]})"),
          {"deadly pieces close the only lane at z 600: entry 1 (deadBlock), entry 2 (deadBlock)"}},
-        {"a block across the whole road", level(R"({"prefab": "deadBlock", "position": [0, 0, 600], "size": [30, 5, 6]})"),
+        {"a block across the whole road",
+         level(R"({"prefab": "deadBlock", "position": [0, 0, 600], "size": [30, 5, 6]})"),
          {"close the only lane at z 597: entry 1 (deadBlock)"}},
         {"a hammer over the only gap beside a block",
          level(R"({"prefab": "deadBlock", "position": [-6, 0, 600], "size": [18, 5, 6]},
@@ -86,7 +88,9 @@ TEST_F(LevelCheckerTest, EachKindOfFaultIsOneLineNamingIt) {
                   {"prefab": "addRigidbody", "position": [0, 0, 700]})"),
          {"entry 1 (opponent): its removal volume at z 1280 lies past the end at z 1250",
           "entry 2 (addRigidbody): no removeRigidbody after it"}},
-        {"a distance beyond the last road", level("", 2600), {"the distance 2600 ends at z 2350, past the last road (it ends at z 2000)"}},
+        {"a distance beyond the last road",
+         level("", 2600),
+         {"the distance 2600 ends at z 2350, past the last road (it ends at z 2000)"}},
         {"a gap in the road with no jump",
          R"({"distance": 1500, "pieces": [{"prefab": "road", "position": [0, 0, 0], "length": 600},
              {"prefab": "road", "position": [0, 0, 1100], "length": 800}]})",
@@ -133,7 +137,8 @@ TEST(LevelCheckerTool, ExitsNonZeroWithOneLinePerProblem) {
     const std::string dir = testing::TempDir() + "/spinrush-checker-levels";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/level01.json") << level(R"({"prefab": "deadBlock", "position": [0, 0, 600], "size": [30, 5, 6]})");
+    std::ofstream(dir + "/level01.json") << level(
+        R"({"prefab": "deadBlock", "position": [0, 0, 600], "size": [30, 5, 6]})");
     std::ofstream(dir + "/level02.json") << level(R"({"prefab": "lavaPit", "position": [0, 0, 300]})", 2600);
     auto run = [](const std::string& args, std::string& out) {
         const std::string command = std::string(SPIN_BINARY_DIR) + "/level_checker " + args;

@@ -38,7 +38,9 @@ std::vector<int> shippedLevels() {
     return out;
 }
 
-float topZ() { return MovementController::instance ? MovementController::instance->transform().position().z : -1e9f; }
+float topZ() {
+    return MovementController::instance ? MovementController::instance->transform().position().z : -1e9f;
+}
 
 bool runOver() {
     return (MovementController::instance && MovementController::instance->isLevelComplete) ||
@@ -139,7 +141,8 @@ TEST(LevelCurve, DisplayedMultiplesOfSixFallOnLevel6AndLevel12) {
     struct Case {
         int loop, scene, shown;
     };
-    for (const Case c : {Case{0, 6, 6}, Case{0, 12, 12}, Case{1, 6, 18}, Case{1, 12, 24}, Case{1, 5, 17}, Case{2, 1, 25}}) {
+    for (const Case c :
+         {Case{0, 6, 6}, Case{0, 12, 12}, Case{1, 6, 18}, Case{1, 12, 24}, Case{1, 5, 17}, Case{2, 1, 25}}) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", loop " + std::to_string(c.loop));
         Prefs::setInt("loopCount", c.loop);
         ASSERT_TRUE(game.loadLevel(c.scene));

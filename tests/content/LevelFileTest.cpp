@@ -14,17 +14,17 @@ protected:
     void SetUp() override {
         PieceCatalog::clear();
         PieceCatalog::add({"pad", {}, [](const PieceArgs&) { return GameObject::create("pad"); }});
-        PieceCatalog::add({"rings",
-                           {{"count", FieldType::Integer, true, 1, 20, nullptr},
-                            {"spacing", FieldType::Number, false, 1, 100, 12.0}},
-                           [](const PieceArgs& a) {
-                               auto* g = GameObject::create("rings");
-                               for (int i = 0; i < a.integer("count"); ++i)
-                                   GameObject::create("ring", &g->transform())
-                                       ->transform()
-                                       .setLocalPosition({0, 0, a.number("spacing") * static_cast<float>(i)});
-                               return g;
-                           }});
+        PieceCatalog::add(
+            {"rings",
+             {{"count", FieldType::Integer, true, 1, 20, nullptr}, {"spacing", FieldType::Number, false, 1, 100, 12.0}},
+             [](const PieceArgs& a) {
+                 auto* g = GameObject::create("rings");
+                 for (int i = 0; i < a.integer("count"); ++i)
+                     GameObject::create("ring", &g->transform())
+                         ->transform()
+                         .setLocalPosition({0, 0, a.number("spacing") * static_cast<float>(i)});
+                 return g;
+             }});
     }
     void TearDown() override { PieceCatalog::clear(); }
 };

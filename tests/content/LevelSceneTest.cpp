@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "camera/CustomSmoothFollow.h"
-#include "testing/GameHarness.h"
 #include "content/scenes/LevelScene.h"
 #include "core/GameManager.h"
 #include "core/SceneViewManager.h"
@@ -12,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
 #include "player/Touchpad.h"
+#include "testing/GameHarness.h"
 
 using namespace spin;
 
@@ -42,12 +42,14 @@ TEST(LevelScene, RigTopAndPadAreWiredTogether) {
     EXPECT_FLOAT_EQ(lift.x, 0);
     EXPECT_GT(lift.y, 0);
     game.step(30);
-    const Vec3 later = parts.followTarget->transform().position() - MovementController::instance->transform().position();
+    const Vec3 later =
+        parts.followTarget->transform().position() - MovementController::instance->transform().position();
     EXPECT_NEAR(math::distance(later, lift), 0, 1e-3f);
 
     // Keys and gamepad drag the same pad the top reads.
     ASSERT_NE(SteeringTarget::current(), nullptr);
-    EXPECT_EQ(SteeringTarget::current()->gameObject().getComponent<Touchpad>(), MovementController::instance->touchpad.get());
+    EXPECT_EQ(SteeringTarget::current()->gameObject().getComponent<Touchpad>(),
+              MovementController::instance->touchpad.get());
 
     ASSERT_NE(SoundManager::instance.get(), nullptr);
     EXPECT_NE(SoundManager::findClip("BgMusic", SoundManager::instance->musics), nullptr);

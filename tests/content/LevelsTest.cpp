@@ -7,13 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "testing/GameHarness.h"
-#include "content/scenes/GameScenes.h"
-#include "content/scenes/LevelFile.h"
 #include "content/prefabs/BossPieces.h"
 #include "content/prefabs/HazardPieces.h"
 #include "content/prefabs/OpponentTop.h"
 #include "content/prefabs/TrackPieces.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/LevelFile.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
@@ -21,6 +20,7 @@
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
 #include "player/Touchpad.h"
+#include "testing/GameHarness.h"
 
 using namespace spin;
 
@@ -95,10 +95,10 @@ TEST(Levels, EveryShippedLevelLoadsWithItsPiecesAndRoadUnderTheRun) {
         float covered = -300;
         for (auto [from, to] : road) {
             if (from > covered + 0.01f) {
-                const bool jumped = std::any_of(launches.begin(), launches.end(), [&](float z) {
-                    return z < covered && from - z < 130;
-                });
-                EXPECT_TRUE(jumped) << file << ": a gap from z " << covered << " to " << from << " with no jump over it";
+                const bool jumped = std::any_of(launches.begin(), launches.end(),
+                                                [&](float z) { return z < covered && from - z < 130; });
+                EXPECT_TRUE(jumped) << file << ": a gap from z " << covered << " to " << from
+                                    << " with no jump over it";
             }
             covered = std::max(covered, to);
         }
@@ -113,11 +113,11 @@ TEST(Levels, APlayerSteeringRoundTheHazardsFinishesBothLevels) {
     EXPECT_TRUE(MovementController::instance->isLevelComplete);
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     // Level 2 asks for lane changes round blocks, a falling block and the opening road.
-    const std::vector<Waypoint> plan = {
-        {-300, 0},  {240, 0},   {290, -9},  {420, -9},  {450, 8},   {540, 8},   {580, 0},   {1180, 0},
-        {1215, -10}, {1290, -10}, {1340, 0}, {1900, 0},  {1940, 7},  {2170, 7},  {2235, -7}, {2300, -7},
-        {2345, 6},  {2420, 6},  {2480, -7}, {2600, -7}, {2800, -10}, {2880, -10}, {2930, 0}, {3180, 0},
-        {3215, 6},  {3300, 6},  {3345, -6}, {3440, -6}, {3470, 0}};
+    const std::vector<Waypoint> plan = {{-300, 0},  {240, 0},   {290, -9},   {420, -9},   {450, 8},  {540, 8},
+                                        {580, 0},   {1180, 0},  {1215, -10}, {1290, -10}, {1340, 0}, {1900, 0},
+                                        {1940, 7},  {2170, 7},  {2235, -7},  {2300, -7},  {2345, 6}, {2420, 6},
+                                        {2480, -7}, {2600, -7}, {2800, -10}, {2880, -10}, {2930, 0}, {3180, 0},
+                                        {3215, 6},  {3300, 6},  {3345, -6},  {3440, -6},  {3470, 0}};
     EXPECT_NEAR(playLevel(game, 2, plan), -250 + 3800, 5);
     EXPECT_TRUE(MovementController::instance->isLevelComplete);
     EXPECT_FALSE(GameManager::instance->gameOverFlag);

@@ -9,7 +9,9 @@ namespace {
 
 // The music as a test controls it: absent until `made` is filled.
 std::vector<AudioClipPtr> made;
-const std::vector<AudioClipPtr>* testSource() { return made.empty() ? nullptr : &made; }
+const std::vector<AudioClipPtr>* testSource() {
+    return made.empty() ? nullptr : &made;
+}
 
 SoundManager* managerWaitingForMusic() {
     made.clear();

@@ -9,8 +9,8 @@
 
 #include "content/scenes/LevelScene.h"
 #include "core/GameManager.h"
-#include "core/LevelBarScript.h"
 #include "core/GlobalValues.h"
+#include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
@@ -119,7 +119,8 @@ TEST(PlatesAndTexts, MoneyTextsMultiplierAndPlateKeepClearOfEachOther) {
             EXPECT_EQ(overlap(money, plate.face), 0) << "a money text over the plate's face at frame " << frame;
             EXPECT_EQ(overlap(money, multiplier), 0) << "a money text over the multiplier at frame " << frame;
             EXPECT_EQ(overlap(money, hudRect(ui->scoreText.get())), 0) << "over the money counter at frame " << frame;
-            EXPECT_EQ(overlap(money, hudRect(LevelBarScript::instance.get())), 0) << "over the level bar at frame " << frame;
+            EXPECT_EQ(overlap(money, hudRect(LevelBarScript::instance.get())), 0)
+                << "over the level bar at frame " << frame;
         }
         if (!mc->isGrounded) {
             ++airborneFrames;

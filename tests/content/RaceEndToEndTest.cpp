@@ -44,7 +44,8 @@ TEST(RaceEndToEnd, TheAutopilotDashesEveryOpponentOfLevelOneAndEndsFirst) {
     std::map<OpponentMovement*, int> startPositions;
     for (OpponentMovement* m : opponents) startPositions[m] = m->oppAssignedSno;
     Autopilot::install(AutopilotMode::Finish);
-    ASSERT_TRUE(game.runUntil([] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120))
+    ASSERT_TRUE(game.runUntil(
+        [] { return MovementController::instance && MovementController::instance->isLevelComplete; }, 120))
         << "the top stopped at z " << MovementController::instance->transform().position().z;
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     EXPECT_TRUE(game.log().contains("A_timeScaleSpeed : 1")) << "the first opponent slowed time";
@@ -62,8 +63,10 @@ TEST(RaceEndToEnd, TheAutopilotDashesEveryOpponentOfLevelOneAndEndsFirst) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->nameLabels[0]->text, "Tester");
     std::vector<std::string> expected(5);
-    for (OpponentMovement* m : opponents) expected[static_cast<std::size_t>(m->oppAssignedSno - 1)] = m->oppAssignedName;
-    for (int k = 1; k < 5; ++k) EXPECT_EQ(board->nameLabels[static_cast<std::size_t>(k)]->text, expected[static_cast<std::size_t>(k)]) << k;
+    for (OpponentMovement* m : opponents)
+        expected[static_cast<std::size_t>(m->oppAssignedSno - 1)] = m->oppAssignedName;
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(board->nameLabels[static_cast<std::size_t>(k)]->text, expected[static_cast<std::size_t>(k)]) << k;
 }
 
 TEST(RaceEndToEnd, AnEmptyEnergyBarEndsTheRunWithTheLongerGameOverDelay) {

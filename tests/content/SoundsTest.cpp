@@ -14,13 +14,15 @@ using namespace spin;
 
 namespace {
 const char* const kEffectNames[] = {
-    "button",   "Jump",           "landing",        "GreenRingPickup", "OnCashCollect", "GameOver1",
-    "GameOver2", "GameOver3",     "LevelComplete1", "LevelComplete2",  "HitOpp1",       "HitOpp2",
-    "MissOpp1", "MissOpp2",       "MissOpp3",       "MissOpp4",
+    "button",    "Jump",      "landing",        "GreenRingPickup", "OnCashCollect", "GameOver1",
+    "GameOver2", "GameOver3", "LevelComplete1", "LevelComplete2",  "HitOpp1",       "HitOpp2",
+    "MissOpp1",  "MissOpp2",  "MissOpp3",       "MissOpp4",
 };
 
 // Left channel (or the only one) of frame i.
-float leftAt(const AudioClip& c, std::size_t i) { return c.samples()[i * static_cast<std::size_t>(c.channels())]; }
+float leftAt(const AudioClip& c, std::size_t i) {
+    return c.samples()[i * static_cast<std::size_t>(c.channels())];
+}
 
 // Loudness (RMS) or zero crossings per frame, over `parts` equal stretches of a mono clip.
 std::vector<float> profile(const AudioClip& c, int parts, bool crossings) {
@@ -36,7 +38,8 @@ std::vector<float> profile(const AudioClip& c, int parts, bool crossings) {
             else
                 acc += s * s;
         }
-        out.push_back(static_cast<float>(crossings ? acc / static_cast<double>(b - a) : std::sqrt(acc / static_cast<double>(b - a))));
+        out.push_back(static_cast<float>(crossings ? acc / static_cast<double>(b - a)
+                                                   : std::sqrt(acc / static_cast<double>(b - a))));
     }
     return out;
 }
@@ -109,11 +112,11 @@ TEST(Sounds, EffectsAreShortCleanAndAudible) {
         }
         EXPECT_TRUE(finite);
         const float peak = synth::peak(c->samples());
-        EXPECT_GE(peak, 0.3f);   // heard over the music
-        EXPECT_LE(peak, 0.95f);  // never clips on its own
+        EXPECT_GE(peak, 0.3f);                                             // heard over the music
+        EXPECT_LE(peak, 0.95f);                                            // never clips on its own
         EXPECT_LT(std::abs(sum / static_cast<double>(c->frames())), 0.02); // no offset
-        EXPECT_LT(std::abs(c->samples().front()), 0.01f); // no click at the start
-        EXPECT_LT(std::abs(c->samples().back()), 0.01f);  // nor at the end
+        EXPECT_LT(std::abs(c->samples().front()), 0.01f);                  // no click at the start
+        EXPECT_LT(std::abs(c->samples().back()), 0.01f);                   // nor at the end
     }
 }
 

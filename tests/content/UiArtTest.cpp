@@ -24,8 +24,8 @@ TEST(UiArt, RoundedRectsHoldTheFieldOfEveryPixel) {
     };
     // Wide, tall, a radius past half the height, odd sizes, and a panel big
     // enough to be baked at half size.
-    for (const Case& c : {Case{120, 60, 20, 1}, Case{60, 200, 16, 0.8f}, Case{300, 90, 200, 1}, Case{37, 23, 5.5f, 0.82f},
-                          Case{981, 1203, 64, 1}}) {
+    for (const Case& c : {Case{120, 60, 20, 1}, Case{60, 200, 16, 0.8f}, Case{300, 90, 200, 1},
+                          Case{37, 23, 5.5f, 0.82f}, Case{981, 1203, 64, 1}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r" << c.radius);
         const SpriteHandle sprite = uiart::roundedRect(c.w, c.h, c.radius, c.shade);
         ASSERT_TRUE(sprite && sprite->texture);

@@ -8,8 +8,12 @@ using namespace coretest;
 
 namespace {
 
-bool followCameraOn() { return GameManager::instance->cam->getComponent<CustomSmoothFollow>()->enabled(); }
-bool gameOverScreenShown() { return UIManager::instance->gameOverScreen->activeSelf(); }
+bool followCameraOn() {
+    return GameManager::instance->cam->getComponent<CustomSmoothFollow>()->enabled();
+}
+bool gameOverScreenShown() {
+    return UIManager::instance->gameOverScreen->activeSelf();
+}
 
 // Which of the constant-level clips sounds, by its level in the mix.
 int clipPlaying(const std::vector<AudioClipPtr>& pool, float level) {

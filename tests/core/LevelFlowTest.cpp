@@ -9,8 +9,12 @@ using namespace coretest;
 
 namespace {
 
-std::string leftLabel() { return LevelBarScript::instance->currentLevelNum->text; }
-std::string rightLabel() { return LevelBarScript::instance->nexttLevelNum->text; }
+std::string leftLabel() {
+    return LevelBarScript::instance->currentLevelNum->text;
+}
+std::string rightLabel() {
+    return LevelBarScript::instance->nexttLevelNum->text;
+}
 
 } // namespace
 
@@ -20,12 +24,8 @@ TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
         const char *left, *right;
     };
     const Case cases[] = {
-        {3, 0, 3, 4, "03", "04"},
-        {9, 0, 9, 10, "9", "10"},
-        {1, 0, 1, 2, "01", "02"},
-        {10, 0, 10, 11, "10", "11"},
-        {1, 1, 11, 12, "11", "12"},
-        {3, 2, 23, 24, "23", "24"},
+        {3, 0, 3, 4, "03", "04"},    {9, 0, 9, 10, "9", "10"},   {1, 0, 1, 2, "01", "02"},
+        {10, 0, 10, 11, "10", "11"}, {1, 1, 11, 12, "11", "12"}, {3, 2, 23, 24, "23", "24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", loop " + std::to_string(c.loopCount));
@@ -110,15 +110,14 @@ TEST_F(CoreTest, ProgressionEventNamesCarryThePlayingLevel) {
 
 TEST_F(CoreTest, FirstSceneOpensTheStoredLevelInTheHomeView) {
     struct Case {
-        int stored;     // 0: nothing stored
+        int stored; // 0: nothing stored
         int levelToPlay;
         const char* opens;
         bool fallbackLine;
     };
     const Case cases[] = {
-        {0, 0, "Level1", false},  {4, 0, "Level4", false}, {10, 0, "Level10", false},
-        {4, 2, "Level2", false},  {11, 0, "Level1", true}, {-3, 0, "Level1", true},
-        {0, 42, "Level1", true},
+        {0, 0, "Level1", false}, {4, 0, "Level4", false}, {10, 0, "Level10", false}, {4, 2, "Level2", false},
+        {11, 0, "Level1", true}, {-3, 0, "Level1", true}, {0, 42, "Level1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + ", levelToPlay " + std::to_string(c.levelToPlay));

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "testing/GameHarness.h"
 #include "content/interface/LevelInterface.h"
 #include "core/AutomatedBikeMovementScript.h"
 #include "core/GameManager.h"
@@ -12,19 +11,22 @@
 #include "core/SceneViewManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
-#include "platform/core/Engine.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
+#include "testing/GameHarness.h"
 #include "ui/UIManager.h"
 
 using namespace spin;
 
 namespace {
-Transform& top() { return MovementController::instance->transform(); }
+Transform& top() {
+    return MovementController::instance->transform();
+}
 
 float handSpeed(const Ref<GameObject>& hand) {
     if (!hand) return -1;

@@ -14,8 +14,7 @@ TEST_F(CoreTest, RingPointsAreLevelTimesWholePointsTimesMultiplier) {
         int expected;
     };
     const Case cases[] = {
-        {1, 0, 1, 1.0f, 1},  {2, 1, 7, 1.0f, 84}, {7, 0, 3, 1.0f, 21},
-        {7, 0, 3, 1.9f, 21}, {5, 0, 2, 0.5f, 0},
+        {1, 0, 1, 1.0f, 1}, {2, 1, 7, 1.0f, 84}, {7, 0, 3, 1.0f, 21}, {7, 0, 3, 1.9f, 21}, {5, 0, 2, 0.5f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.loopCount * 10 + c.scene) + " x" + std::to_string(c.multiplier));

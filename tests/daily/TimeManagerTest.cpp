@@ -38,8 +38,8 @@ protected:
         Engine::reset();
         Prefs::open(file);
         WallClock::setFixed(day);
-        SceneManager::setBuildList({{"Home", [] { GameObject::create("TimeManager")->addComponent<TimeManager>(); }},
-                                    {"Other", [] {}}});
+        SceneManager::setBuildList(
+            {{"Home", [] { GameObject::create("TimeManager")->addComponent<TimeManager>(); }}, {"Other", [] {}}});
         ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
         Engine::runGameSeconds(1.1f);
     }
@@ -76,18 +76,18 @@ TEST_F(Streak, CalendarDatesDecideAcrossMonthsAndYears) {
         const char* started;
         int streak;
         DateTime now;
-        int expected;          // streak after the check
-        const char* newStart;  // "" when the start stays
+        int expected;         // streak after the check
+        const char* newStart; // "" when the start stays
     };
     const Case cases[] = {
         {"2026-03-10 12:00:00", 2, {2026, 3, 12, 8, 0, 0}, 3, ""},
-        {"2026-03-10 12:00:00", 2, {2026, 3, 13, 8, 0, 0}, 1, "2026-03-13 08:00:00"},   // a day missed
-        {"2026-01-30 12:00:00", 2, {2026, 2, 1, 8, 0, 0}, 3, ""},                      // into February
-        {"2026-01-30 12:00:00", 2, {2026, 2, 5, 8, 0, 0}, 1, "2026-02-05 08:00:00"},   // days missed over the month's end
-        {"2026-12-30 12:00:00", 2, {2027, 1, 1, 0, 1, 0}, 3, ""},                      // into a new year
-        {"2026-02-10 12:00:00", 1, {2026, 3, 10, 8, 0, 0}, 1, "2026-03-10 08:00:00"},  // same day of month, a month on
-        {"2026-03-10 12:00:00", 3, {2026, 3, 11, 8, 0, 0}, 3, ""},                     // today already counted
-        {"2026-03-10 12:00:00", 2, {2026, 3, 1, 8, 0, 0}, 2, ""},                      // clock set back
+        {"2026-03-10 12:00:00", 2, {2026, 3, 13, 8, 0, 0}, 1, "2026-03-13 08:00:00"}, // a day missed
+        {"2026-01-30 12:00:00", 2, {2026, 2, 1, 8, 0, 0}, 3, ""},                     // into February
+        {"2026-01-30 12:00:00", 2, {2026, 2, 5, 8, 0, 0}, 1, "2026-02-05 08:00:00"}, // days missed over the month's end
+        {"2026-12-30 12:00:00", 2, {2027, 1, 1, 0, 1, 0}, 3, ""},                    // into a new year
+        {"2026-02-10 12:00:00", 1, {2026, 3, 10, 8, 0, 0}, 1, "2026-03-10 08:00:00"}, // same day of month, a month on
+        {"2026-03-10 12:00:00", 3, {2026, 3, 11, 8, 0, 0}, 3, ""},                    // today already counted
+        {"2026-03-10 12:00:00", 2, {2026, 3, 1, 8, 0, 0}, 2, ""},                     // clock set back
     };
     for (const Case& c : cases) {
         Prefs::deleteAll();
@@ -108,8 +108,8 @@ TEST_F(Streak, CalendarDatesDecideAcrossMonthsAndYears) {
 
 TEST_F(Streak, TheCheckWaitsASecondAndRunsOnlyInItsOwnScene) {
     WallClock::setFixed({2026, 3, 10, 9, 0, 0});
-    SceneManager::setBuildList({{"Home", [] { GameObject::create("TimeManager")->addComponent<TimeManager>(); }},
-                                {"Other", [] {}}});
+    SceneManager::setBuildList(
+        {{"Home", [] { GameObject::create("TimeManager")->addComponent<TimeManager>(); }}, {"Other", [] {}}});
     ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
     Engine::runGameSeconds(0.9f);
     EXPECT_TRUE(raised.empty());

@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "content/interface/HomeView.h"
-#include "content/interface/RosterButton.h"
 #include "content/interface/LevelInterface.h"
+#include "content/interface/RosterButton.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
-#include "platform/audio/AudioSource.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/PlayerFacialExpressions.h"
 #include "opponents/RankPalletsManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -151,12 +151,13 @@ TEST_F(HomeScreen, ABalanceBelowThePriceGreysTheButtonAndEqualAllowsBuying) {
     };
     for (const Case c : {Case{0, false}, Case{9, false}, Case{10, true}, Case{11, true}}) {
         setMoney(c.balance);
-        for (GameObject* button : {home()->buySpeedButton.get(), home()->buyBoostButton.get(),
-                                   home()->buyEarningIncrementButton.get()}) {
+        for (GameObject* button :
+             {home()->buySpeedButton.get(), home()->buyBoostButton.get(), home()->buyEarningIncrementButton.get()}) {
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->getComponent<Button>()->interactable, c.buyable) << c.balance << " " << button->name;
             const Color tint = button->getComponent<Image>()->color;
-            EXPECT_EQ(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f, c.buyable) << c.balance << " " << button->name;
+            EXPECT_EQ(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f, c.buyable)
+                << c.balance << " " << button->name;
         }
     }
     setMoney(9);
@@ -177,7 +178,7 @@ TEST_F(HomeScreen, OfflinePopUpNeedsThreeMinutesAndPaysTenAMinute) {
         {DateTime(2026, 3, 10, 9, 57, 0), true, "$30", "$60"},
         {DateTime(2026, 3, 8, 10, 0, 0), true, "$28800", "$57600"},
         {DateTime(2026, 2, 10, 10, 0, 0), true, "$403200", "$806400"}, // a month away
-        {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""}, // the clock was set back
+        {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""},              // the clock was set back
     };
     for (const Case& c : cases) {
         fresh();
@@ -226,7 +227,8 @@ TEST_F(HomeScreen, RewardedDoublePaysTwiceOnlyWhenTheVideoWasWatched) {
         JCBridge::RewardVideoStatus outcome;
         int paid;
     };
-    for (const Case c : {Case{JCBridge::RewardVideoStatus::giveReward, 60}, Case{JCBridge::RewardVideoStatus::dontGiveReward, 0}}) {
+    for (const Case c :
+         {Case{JCBridge::RewardVideoStatus::giveReward, 60}, Case{JCBridge::RewardVideoStatus::dontGiveReward, 0}}) {
         fresh();
         storeQuitTime(DateTime(2026, 3, 10, 9, 57, 0));
         int asked = 0;
@@ -284,7 +286,9 @@ TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
     // The run just started carries the new name on the plate and the board.
     EXPECT_EQ(plate->text, "Mia");
     ASSERT_NE(RankPalletsManager::instance.get(), nullptr);
-    EXPECT_EQ(RankPalletsManager::instance->namesAsPerPositions.at(static_cast<std::size_t>(CheckPositionManager::oppLength.get())), "Mia");
+    EXPECT_EQ(RankPalletsManager::instance->namesAsPerPositions.at(
+                  static_cast<std::size_t>(CheckPositionManager::oppLength.get())),
+              "Mia");
     game().runSeconds(0.5f);
     EXPECT_EQ(RankPalletsManager::instance->nameLabels[4]->text, "Mia");
     EXPECT_EQ(Prefs::getInt("help", 0), 1);

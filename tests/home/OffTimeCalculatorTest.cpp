@@ -23,8 +23,9 @@ namespace {
 class QuitAndReturn : public testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / ("offtime-" + std::to_string(::getpid()) + "-" +
-                                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::path(testing::TempDir()) / ("offtime-" + std::to_string(::getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {

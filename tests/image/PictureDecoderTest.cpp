@@ -66,7 +66,9 @@ std::string withJpegSize(std::string jpeg, int w, int h) {
     return jpeg;
 }
 
-std::string half(const std::string& s) { return s.substr(0, s.size() / 2); }
+std::string half(const std::string& s) {
+    return s.substr(0, s.size() / 2);
+}
 
 // --- Peak memory ------------------------------------------------------------------
 

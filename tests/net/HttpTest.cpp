@@ -49,8 +49,8 @@ protected:
 struct BrokenReply {
     const char* name;
     std::function<std::string(const PromoServer&)> url;
-    const char* logged;    // fragment of the one log line
-    double boundSeconds;   // the transfer has ended within this
+    const char* logged;  // fragment of the one log line
+    double boundSeconds; // the transfer has ended within this
     HttpLimits limits;
 };
 
@@ -80,14 +80,16 @@ TEST_F(HttpLoopback, EveryBrokenReplyEndsAsAFailureWithinItsBoundAndNeverHoldsAF
         {"huge chunked reply", [](const PromoServer& s) { return s.root() + "case/huge"; }, "byte cap", 5, tight()},
         {"one byte a second", [](const PromoServer& s) { return s.root() + "case/drip"; }, "failed", 1 + 1, tight()},
         {"no headers", [](const PromoServer& s) { return s.rawUrl("noheaders"); }, "failed", 3, tight()},
-        {"redirect loop", [](const PromoServer& s) { return s.root() + "case/loop"; }, "too many redirects", 3, tight()},
+        {"redirect loop", [](const PromoServer& s) { return s.root() + "case/loop"; }, "too many redirects", 3,
+         tight()},
         {"redirect to file:", [](const PromoServer& s) { return s.root() + "case/tofile"; }, "not http or https", 3,
          tight()},
         {"wrong status", [](const PromoServer& s) { return s.root() + "case/status"; }, "status 500", 3, tight()},
         {"binary garbage", [](const PromoServer& s) { return s.rawUrl("garbage"); }, "failed", 3, tight()},
         {"empty reply", [](const PromoServer& s) { return s.rawUrl("empty"); }, "failed", 3, tight()},
-        {"connection refused", [](const PromoServer&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/"; },
-         "failed", 1 + 1, tight()},
+        {"connection refused",
+         [](const PromoServer&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/"; }, "failed", 1 + 1,
+         tight()},
         {"closed mid-reply", [](const PromoServer& s) { return s.rawUrl("cut"); }, "failed", 3, tight()},
     };
     for (const BrokenReply& c : cases) {
@@ -105,8 +107,8 @@ TEST_F(HttpLoopback, EveryBrokenReplyEndsAsAFailureWithinItsBoundAndNeverHoldsAF
         EXPECT_EQ(log.count("HTTP GET"), 1);
         EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().back().text);
         EXPECT_EQ(Http::activeCount(), 0u);
-        RecordProperty(std::string(c.name) + " ms", std::to_string(run.seconds * 1000) + " longest frame ms " +
-                                                      std::to_string(run.longestFrameMs));
+        RecordProperty(std::string(c.name) + " ms",
+                       std::to_string(run.seconds * 1000) + " longest frame ms " + std::to_string(run.longestFrameMs));
     }
     // The loop was cut at the limit: the first request and three redirects.
     EXPECT_EQ(server.count("case/loop"), 4);

@@ -11,8 +11,8 @@
 namespace spin::testing {
 
 struct PumpResult {
-    bool done = false;       // the condition held before the deadline
-    double seconds = 0;      // wall time taken
+    bool done = false;  // the condition held before the deadline
+    double seconds = 0; // wall time taken
     double longestFrameMs = 0;
     int frames = 0;
 };
@@ -26,7 +26,8 @@ PumpResult pumpUntil(F done, double deadlineSeconds = 5.0) {
         if (std::chrono::duration<double>(Clock::now() - begin).count() > deadlineSeconds) break;
         const auto f0 = Clock::now();
         Engine::frame(1.0f / 60.0f);
-        r.longestFrameMs = std::max(r.longestFrameMs, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+        r.longestFrameMs =
+            std::max(r.longestFrameMs, std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
         ++r.frames;
         if (Http::activeCount() > 0) Http::waitForActivity(4);
     }

@@ -9,7 +9,9 @@
 namespace racetest {
 
 namespace {
-int shakesRunning() { return Tween::count(); }
+int shakesRunning() {
+    return Tween::count();
+}
 } // namespace
 
 TEST_F(RaceTest, ADashTakesThePositionCountsAndKnocksTheOpponentAwayFromThePlayersSide) {
@@ -119,7 +121,9 @@ protected:
         spawnPlayer(0, 0);
         steps(2);
     }
-    GameObject* badge() const { return o->transform().find("HitBadge") ? &o->transform().find("HitBadge")->gameObject() : nullptr; }
+    GameObject* badge() const {
+        return o->transform().find("HitBadge") ? &o->transform().find("HitBadge")->gameObject() : nullptr;
+    }
     // The opponent runs ahead from its start volume on: follow until the far volume fires.
     void reachFarVolume() {
         for (int i = 0; i < 500 && !slow->FarColliderFlag; ++i) glide(0, player->transform().position().z + 2);

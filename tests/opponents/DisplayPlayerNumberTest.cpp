@@ -26,7 +26,9 @@ protected:
         if (!button) return nullptr;
         return button->getComponentInChildren<DisplayPlayerNumber>(true);
     }
-    static GameObject& badgeOf(DisplayPlayerNumber& d) { return d.text_displayNewCharacter->transform().parent()->gameObject(); }
+    static GameObject& badgeOf(DisplayPlayerNumber& d) {
+        return d.text_displayNewCharacter->transform().parent()->gameObject();
+    }
 
     GameHarness game;
 };

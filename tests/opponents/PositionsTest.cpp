@@ -28,15 +28,20 @@ TEST(PositionPlate, OrdinalSuffixes) {
         int n;
         const char* plate;
     };
-    for (const Case& c : {Case{1, "1st. "}, Case{2, "2nd. "}, Case{3, "3rd. "}, Case{4, "4th. "}, Case{11, "11th. "},
-                          Case{12, "12th. "}, Case{13, "13th. "}, Case{21, "21st. "}, Case{22, "22nd. "}, Case{23, "23rd. "},
-                          Case{31, "31st. "}, Case{33, "33rd. "}, Case{34, "34th. "}, Case{41, "41th. "}})
+    for (const Case& c :
+         {Case{1, "1st. "}, Case{2, "2nd. "}, Case{3, "3rd. "}, Case{4, "4th. "}, Case{11, "11th. "},
+          Case{12, "12th. "}, Case{13, "13th. "}, Case{21, "21st. "}, Case{22, "22nd. "}, Case{23, "23rd. "},
+          Case{31, "31st. "}, Case{33, "33rd. "}, Case{34, "34th. "}, Case{41, "41th. "}})
         EXPECT_EQ(CheckPositionManager::positionPlate(c.n), c.plate) << c.n;
 }
 
 TEST(PositionPlate, NamesAreCutByCharactersNotBytes) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"Mia", "Mia"}, {"Alexandra", "Alexandr"}, {"Zoë", "Zoë"}, {"ÉloïseÅsa", "ÉloïseÅs"}, {"ĄĘĆŁŃÓŚŹŻ", "ĄĘĆŁŃÓŚŹ"}};
+    const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                         {"Mia", "Mia"},
+                                                         {"Alexandra", "Alexandr"},
+                                                         {"Zoë", "Zoë"},
+                                                         {"ÉloïseÅsa", "ÉloïseÅs"},
+                                                         {"ĄĘĆŁŃÓŚŹŻ", "ĄĘĆŁŃÓŚŹ"}};
     for (const auto& [name, shown] : cases) EXPECT_EQ(CheckPositionManager::firstChars(name, 8), shown) << name;
 }
 
@@ -103,8 +108,10 @@ TEST_F(RaceTest, TheSetUpNamesFacesAndNumbersTheOpponentsAndPutsThePlayerLast) {
     for (int k = 0; k < 4; ++k) {
         OpponentMovement* m = movementOf(tops[static_cast<std::size_t>(k)]);
         EXPECT_EQ(m->oppAssignedSno, 4 - k) << "the first element starts last";
-        EXPECT_EQ(plateOf(tops[static_cast<std::size_t>(k)], "OppPositionNo"), CheckPositionManager::positionPlate(4 - k));
-        const std::string name = OpponentsNameScript::opponentNames()[static_cast<std::size_t>(stored[static_cast<std::size_t>(k)])];
+        EXPECT_EQ(plateOf(tops[static_cast<std::size_t>(k)], "OppPositionNo"),
+                  CheckPositionManager::positionPlate(4 - k));
+        const std::string name =
+            OpponentsNameScript::opponentNames()[static_cast<std::size_t>(stored[static_cast<std::size_t>(k)])];
         EXPECT_EQ(m->oppAssignedName, name);
         EXPECT_EQ(plateOf(tops[static_cast<std::size_t>(k)], "OppName"), name);
         EXPECT_EQ(board->namesAsPerPositions[static_cast<std::size_t>(3 - k)], name);
@@ -124,7 +131,8 @@ TEST_F(RaceTest, DashingInOrderTakesEachPlaceAndOneOpponentMeansSecond) {
         SetUp();
         buildSpine();
         std::vector<GameObject*> tops;
-        for (int k = 0; k < c.opponents; ++k) tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
+        for (int k = 0; k < c.opponents; ++k)
+            tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
         GameObject* holder = GameObject::create("PlayerFaces");
         auto* faces = holder->addComponent<PlayerFacialExpressions>();
         faces->playerPosText = GameObject::create("PlayerPosition")->addComponent<TextMesh>();

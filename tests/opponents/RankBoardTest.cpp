@@ -15,7 +15,8 @@ protected:
         RaceTest::SetUp();
         buildSpine();
         Prefs::setString("PlayerName", "Me");
-        for (int k = 0; k < opponentCount; ++k) tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
+        for (int k = 0; k < opponentCount; ++k)
+            tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
         buildRace(tops);
         spawnPlayer(-1, 0);
         steps();
@@ -33,7 +34,8 @@ protected:
         return out;
     }
     bool crossed(int k) const {
-        Image* bar = board->nameLabels[static_cast<std::size_t>(k)]->transform().parent()->gameObject().getComponent<Image>();
+        Image* bar =
+            board->nameLabels[static_cast<std::size_t>(k)]->transform().parent()->gameObject().getComponent<Image>();
         return bar->sprite == board->nameBarDead;
     }
     int crossLines(int k) const {
@@ -43,7 +45,9 @@ protected:
             n += c->gameObject().name == "CrossLineImage" && c->gameObject().activeSelf() ? 1 : 0;
         return n;
     }
-    const std::string& nameAt(int position) const { return board->namesAsPerPositions[static_cast<std::size_t>(position - 1)]; }
+    const std::string& nameAt(int position) const {
+        return board->namesAsPerPositions[static_cast<std::size_t>(position - 1)];
+    }
     bool rowShown(int k) const {
         const auto i = static_cast<std::size_t>(k);
         return board->nameLabels[i]->transform().parent()->gameObject().activeInHierarchy() &&
@@ -71,7 +75,8 @@ TEST_F(RankBoardTest, DashesInOrderMoveThePlayerUpAndCrossTheBeatenRowBelowIt) {
         const int player = 4 - d; // the player's new position
         EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
         EXPECT_EQ(names()[static_cast<std::size_t>(player - 1)], "Me") << "dash " << d;
-        EXPECT_EQ(names()[static_cast<std::size_t>(player)], start[static_cast<std::size_t>(player - 1)]) << "dash " << d;
+        EXPECT_EQ(names()[static_cast<std::size_t>(player)], start[static_cast<std::size_t>(player - 1)])
+            << "dash " << d;
         EXPECT_TRUE(crossed(player)) << "the opponent just beaten, dash " << d;
         EXPECT_TRUE(crossed(4)) << "dash " << d;
         EXPECT_FALSE(crossed(player - 1)) << "the player's own row, dash " << d;
@@ -142,7 +147,8 @@ protected:
         for (int k = 0; k < 4; ++k) {
             EXPECT_TRUE(rowShown(k)) << k;
             EXPECT_EQ(shown[static_cast<std::size_t>(k)], nameAt(k + 1)) << k;
-            for (int j = 0; j < k; ++j) EXPECT_NE(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(k)]) << j << " " << k;
+            for (int j = 0; j < k; ++j)
+                EXPECT_NE(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(k)]) << j << " " << k;
         }
         EXPECT_FALSE(rowShown(4)) << "no fifth top";
     }

@@ -18,7 +18,9 @@
 namespace spin::test {
 
 // One frame of exactly one physics step (0.02 s).
-inline void steps(int n = 1) { Engine::runFrames(n, 0.02f); }
+inline void steps(int n = 1) {
+    Engine::runFrames(n, 0.02f);
+}
 
 // Records the callbacks it receives, with the frame they came in.
 class Recorder : public Component {
@@ -60,8 +62,12 @@ public:
 
 private:
     void add(const char* kind, const Collision& c) {
-        events.push_back({kind, Time::frameCount, c.collider, {c.contacts.begin(), c.contacts.end()},
-                          c.relativeVelocity, c.rigidbody});
+        events.push_back({kind,
+                          Time::frameCount,
+                          c.collider,
+                          {c.contacts.begin(), c.contacts.end()},
+                          c.relativeVelocity,
+                          c.rigidbody});
     }
 };
 

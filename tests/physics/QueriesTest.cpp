@@ -12,7 +12,9 @@ using namespace spin;
 using namespace spin::test;
 
 namespace {
-bool has(const std::vector<Collider*>& v, Collider* c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+bool has(const std::vector<Collider*>& v, Collider* c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
 } // namespace
 
 TEST(Queries, RaycastFindsTheNearestSurface) {

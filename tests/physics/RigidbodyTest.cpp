@@ -107,11 +107,26 @@ TEST(Rigidbody, NonFiniteInputsAreRefusedWithOneLineAndTheBodyMovesOn) {
         std::function<void(Rigidbody&)> apply;
     };
     const Case cases[] = {
-        {"velocity", [&](Rigidbody& rb) { rb.setVelocity({nan, 0, 0}); }},
-        {"angular velocity", [&](Rigidbody& rb) { rb.setAngularVelocity({0, inf, 0}); }},
-        {"force", [&](Rigidbody& rb) { rb.addForce({0, 0, -inf}); }},
-        {"impulse", [&](Rigidbody& rb) { rb.addForce({nan, nan, nan}, ForceMode::Impulse); }},
-        {"torque", [&](Rigidbody& rb) { rb.addTorque({0, nan, 0}, ForceMode::Acceleration); }},
+        {"velocity",
+         [&](Rigidbody& rb) {
+             rb.setVelocity({nan, 0, 0});
+         }},
+        {"angular velocity",
+         [&](Rigidbody& rb) {
+             rb.setAngularVelocity({0, inf, 0});
+         }},
+        {"force",
+         [&](Rigidbody& rb) {
+             rb.addForce({0, 0, -inf});
+         }},
+        {"impulse",
+         [&](Rigidbody& rb) {
+             rb.addForce({nan, nan, nan}, ForceMode::Impulse);
+         }},
+        {"torque",
+         [&](Rigidbody& rb) {
+             rb.addTorque({0, nan, 0}, ForceMode::Acceleration);
+         }},
         {"mass", [&](Rigidbody& rb) { rb.setMass(nan); }},
         {"drag", [&](Rigidbody& rb) { rb.setDrag(inf); }},
         {"angular drag", [&](Rigidbody& rb) { rb.setAngularDrag(nan); }},
@@ -254,7 +269,7 @@ TEST(Rigidbody, ChildTakesItsCollidersWhenItGetsItsOwnBody) {
     EXPECT_EQ(modelBox->attachedRigidbody(), modelBody);
     steps(30);
     EXPECT_NEAR(top->transform().position().y, 10, 1e-4f); // static now
-    EXPECT_LT(model->transform().position().y, 11.0f);       // fell from 12 on its own
+    EXPECT_LT(model->transform().position().y, 11.0f);     // fell from 12 on its own
 }
 
 // Colliders left by a removed body follow code moves like any static collider.

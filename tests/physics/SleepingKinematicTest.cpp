@@ -18,7 +18,8 @@ int refreshes(const Collider& a, const Collider& b) {
     for (int m = 0; m < d.getNumManifolds(); ++m) {
         const btPersistentManifold& man = *d.getManifoldByIndexInternal(m);
         const int s0 = man.getBody0()->getUserIndex(), s1 = man.getBody1()->getUserIndex();
-        const bool kinds = man.getBody0()->getUserIndex2() == ProxyCollider && man.getBody1()->getUserIndex2() == ProxyCollider;
+        const bool kinds =
+            man.getBody0()->getUserIndex2() == ProxyCollider && man.getBody1()->getUserIndex2() == ProxyCollider;
         if (!kinds || man.getNumContacts() == 0) continue;
         const Collider* c0 = PhysicsWorld::get().colliderSlot(s0).collider;
         const Collider* c1 = PhysicsWorld::get().colliderSlot(s1).collider;

@@ -41,12 +41,14 @@ TEST(Analytics, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     std::string path = testing::TempDir() + "analytics-utf8-" + std::to_string(getpid()) + ".jsonl";
     std::remove(path.c_str());
     Analytics::setFile(path);
-    Analytics::progression(ProgressionStatus::Complete, "Level\xff\xfe" "3");
+    Analytics::progression(ProgressionStatus::Complete, "Level\xff\xfe"
+                                                        "3");
     Analytics::setFile("");
     std::ifstream in(path);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(nlohmann::json::parse(line)["name"], "Level\xEF\xBF\xBD\xEF\xBF\xBD" "3");
+    EXPECT_EQ(nlohmann::json::parse(line)["name"], "Level\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                   "3");
     std::remove(path.c_str());
 }
 
@@ -70,7 +72,8 @@ TEST(Analytics, LostLinesAreReportedOnceAndEventsStayInMemory) {
 TEST(Analytics, OnlyTheLatestEventsStayInMemoryOverALongSession) {
     Analytics::clear();
     Analytics::setFile("");
-    for (int i = 0; i < 10000; ++i) Analytics::progression(ProgressionStatus::Start, "Start_Level_" + std::to_string(i));
+    for (int i = 0; i < 10000; ++i)
+        Analytics::progression(ProgressionStatus::Start, "Start_Level_" + std::to_string(i));
     const auto& sent = Analytics::sent();
     EXPECT_LE(sent.size(), 2 * Analytics::keptInMemory);
     ASSERT_GE(sent.size(), Analytics::keptInMemory);

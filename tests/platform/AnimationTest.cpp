@@ -30,7 +30,9 @@ ClipHandle hold(std::string name, float y, float length = 1) {
     return c;
 }
 
-void runSeconds(float s) { Engine::runGameSeconds(s, 1.0f / 60.0f); }
+void runSeconds(float s) {
+    Engine::runGameSeconds(s, 1.0f / 60.0f);
+}
 
 Animation* player(GameObject*& obj) {
     obj = GameObject::create("Hand");
@@ -60,7 +62,7 @@ TEST(ClipPlayer, PlaysANamedClipAtItsSpeedShowsTheEndAndStops) {
 TEST(ClipPlayer, WrapModesDecideWhatHappensPastTheEnd) {
     struct Case {
         WrapMode wrap;
-        float x;      // after 1.25 s of a 1 s clip to 10
+        float x; // after 1.25 s of a 1 s clip to 10
         bool playing;
     };
     for (Case c : {Case{WrapMode::Loop, 2.5f, true}, Case{WrapMode::PingPong, 7.5f, true},

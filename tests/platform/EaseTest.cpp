@@ -9,8 +9,12 @@
 using namespace spin;
 
 namespace {
-Ease easeAt(int i) { return static_cast<Ease>(i); }
-std::string label(Ease e) { return std::string(easeName(e)); }
+Ease easeAt(int i) {
+    return static_cast<Ease>(i);
+}
+std::string label(Ease e) {
+    return std::string(easeName(e));
+}
 
 struct Family {
     Ease in, out, inOut;
@@ -43,25 +47,25 @@ TEST(Ease, CurvesMatchValuesWorkedByHand) {
         float t, expected;
     } cases[] = {
         {Ease::Linear, 0.3f, 0.3f},
-        {Ease::InSine, 0.5f, 0.2928932f},    // 1 - cos(pi/4)
-        {Ease::OutSine, 0.5f, 0.7071068f},   // sin(pi/4)
+        {Ease::InSine, 0.5f, 0.2928932f},  // 1 - cos(pi/4)
+        {Ease::OutSine, 0.5f, 0.7071068f}, // sin(pi/4)
         {Ease::InQuad, 0.5f, 0.25f},
         {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},    // 2 t^2
+        {Ease::InOutQuad, 0.25f, 0.125f}, // 2 t^2
         {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},  // 4 t^3
+        {Ease::InOutCubic, 0.25f, 0.0625f}, // 4 t^3
         {Ease::InQuart, 0.5f, 0.0625f},
         {Ease::InQuint, 0.5f, 0.03125f},
         {Ease::InOutQuint, 0.75f, 0.984375f}, // 1 - (2 - 2t)^5 / 2
-        {Ease::InExpo, 0.5f, 0.03125f},      // 2^-5
-        {Ease::OutExpo, 0.5f, 0.96875f},     // 1 - 2^-5
-        {Ease::InOutExpo, 0.25f, 0.015625f}, // 2^-5 / 2
-        {Ease::InCirc, 0.5f, 0.1339746f},    // 1 - sqrt(0.75)
-        {Ease::OutBack, 0.5f, 1.0876975f},   // 1 + 2.70158 (-1/8) + 1.70158 / 4
+        {Ease::InExpo, 0.5f, 0.03125f},       // 2^-5
+        {Ease::OutExpo, 0.5f, 0.96875f},      // 1 - 2^-5
+        {Ease::InOutExpo, 0.25f, 0.015625f},  // 2^-5 / 2
+        {Ease::InCirc, 0.5f, 0.1339746f},     // 1 - sqrt(0.75)
+        {Ease::OutBack, 0.5f, 1.0876975f},    // 1 + 2.70158 (-1/8) + 1.70158 / 4
         {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBounce, 0.5f, 0.765625f},  // second arch: 7.5625 (0.5 - 1.5/2.75)^2 + 0.75
-        {Ease::OutBounce, 0.2f, 0.3025f},    // first arch: 7.5625 t^2
-        {Ease::OutElastic, 0.1f, 1.25f},     // 2^-1 sin(0.25 * 2pi/3) + 1
+        {Ease::OutBounce, 0.5f, 0.765625f}, // second arch: 7.5625 (0.5 - 1.5/2.75)^2 + 0.75
+        {Ease::OutBounce, 0.2f, 0.3025f},   // first arch: 7.5625 t^2
+        {Ease::OutElastic, 0.1f, 1.25f},    // 2^-1 sin(0.25 * 2pi/3) + 1
     };
     for (const Case& c : cases)
         EXPECT_NEAR(applyEase(c.ease, c.t), c.expected, 1e-5f) << label(c.ease) << " at " << c.t;
@@ -94,8 +98,10 @@ TEST(Ease, OnlyBackAndElasticCurvesLeaveZeroToOne) {
             hi = std::max(hi, v);
         }
         bool overshoots = label(e).find("Back") != std::string::npos || label(e).find("Elastic") != std::string::npos;
-        if (overshoots) EXPECT_TRUE(lo < -0.01f || hi > 1.01f) << label(e);
-        else EXPECT_TRUE(lo >= -1e-6f && hi <= 1.0f + 1e-6f) << label(e) << " " << lo << ".." << hi;
+        if (overshoots)
+            EXPECT_TRUE(lo < -0.01f || hi > 1.01f) << label(e);
+        else
+            EXPECT_TRUE(lo >= -1e-6f && hi <= 1.0f + 1e-6f) << label(e) << " " << lo << ".." << hi;
     }
 }
 
@@ -110,8 +116,12 @@ TEST(Ease, NamesRoundTripAndUnknownNamesAreRefused) {
         bool ok;
         Ease expected;
     } cases[] = {
-        {"easeOutQuad", true, Ease::OutQuad}, {"INOUTBOUNCE", true, Ease::InOutBounce}, {"linear", true, Ease::Linear},
-        {"outquadx", false, Ease::Linear},    {"", false, Ease::Linear},                {"ease", false, Ease::Linear},
+        {"easeOutQuad", true, Ease::OutQuad},
+        {"INOUTBOUNCE", true, Ease::InOutBounce},
+        {"linear", true, Ease::Linear},
+        {"outquadx", false, Ease::Linear},
+        {"", false, Ease::Linear},
+        {"ease", false, Ease::Linear},
     };
     for (const Case& c : cases) {
         Ease out = Ease::Linear;

@@ -60,12 +60,11 @@ TEST(FrameLoop, StagesRunInTheDocumentedOrder) {
     destroy(&c->gameObject());
     Engine::runFrames(1);
     Engine::removeSystem(&rec);
-    std::vector<std::string> frame1 = {"input",   "start",      "fixedUpdate", "physics",  "update",
-                                       "routine", "tweens",     "lateUpdate",  "render",   "endOfFrameRoutine",
-                                       "endFrame"};
-    std::vector<std::string> frame2 = {"input",  "fixedUpdate", "physics", "update",            "routine",
-                                       "tweens", "lateUpdate",  "render",  "endOfFrameRoutine", "endFrame",
-                                       "destroy"};
+    std::vector<std::string> frame1 = {"input",  "start",      "fixedUpdate", "physics",           "update",  "routine",
+                                       "tweens", "lateUpdate", "render",      "endOfFrameRoutine", "endFrame"};
+    std::vector<std::string> frame2 = {
+        "input",      "fixedUpdate", "physics",           "update",   "routine", "tweens",
+        "lateUpdate", "render",      "endOfFrameRoutine", "endFrame", "destroy"};
     std::vector<std::string> expected = frame1;
     expected.insert(expected.end(), frame2.begin(), frame2.end());
     EXPECT_EQ(order, expected);

@@ -11,8 +11,9 @@ using namespace spin;
 
 namespace {
 void expectSameRotation(Quat a, Quat b) {
-    EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5) << "a=(" << a.w << "," << a.x << "," << a.y << "," << a.z
-                                                       << ") b=(" << b.w << "," << b.x << "," << b.y << "," << b.z << ")";
+    EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5)
+        << "a=(" << a.w << "," << a.x << "," << a.y << "," << a.z << ") b=(" << b.w << "," << b.x << "," << b.y << ","
+        << b.z << ")";
 }
 } // namespace
 
@@ -103,7 +104,7 @@ TEST(Events, SubscribeAndUnsubscribeDuringARaise) {
     Event<int>::Id second = 0;
     Event<int>::Id first = e.subscribe([&](int v) {
         got.push_back("first " + std::to_string(v));
-        e.unsubscribe(second);                                       // removed mid-raise: skipped
+        e.unsubscribe(second);                                                   // removed mid-raise: skipped
         e.subscribe([&](int w) { got.push_back("late " + std::to_string(w)); }); // called from the next raise
     });
     second = e.subscribe([&](int v) { got.push_back("second " + std::to_string(v)); });

@@ -31,14 +31,25 @@ TEST(Meshes, ClosedShapesEncloseTheirVolumeWithOutwardWinding) {
         Vec3 size;
     };
     const Case cases[] = {
-        {"box", [] { return Meshes::box({2, 3, 4}); }, 24, 1e-4f, {2, 3, 4}},
+        {"box",
+         [] {
+             return Meshes::box({2, 3, 4});
+         },
+         24,
+         1e-4f,
+         {2, 3, 4}},
         {"sphere", [] { return Meshes::sphere(1, 48, 32); }, 4.0f / 3 * pi, 0.02f, {2, 2, 2}},
         {"cylinder", [] { return Meshes::cylinder(0.5f, 2, 64); }, pi * 0.25f * 2, 0.01f, {1, 2, 1}},
         {"cone", [] { return Meshes::cone(1, 3, 64); }, pi * 3 / 3, 0.01f, {2, 3, 2}},
         {"torus", [] { return Meshes::torus(1, 0.25f, 64, 32); }, 2 * pi * pi * 1 * 0.0625f, 0.02f, {2.5f, 0.5f, 2.5f}},
-        {"lathe (a spinning top)", [] { return Meshes::lathe({{0, 0}, {1, 1}, {1, 1.5f}, {0.2f, 1.5f}, {0.2f, 2}, {0, 2}}, 64); },
+        {"lathe (a spinning top)",
+         [] {
+             return Meshes::lathe({{0, 0}, {1, 1}, {1, 1.5f}, {0.2f, 1.5f}, {0.2f, 2}, {0, 2}}, 64);
+         },
          // cone of radius 1 height 1, cylinder 1 x 0.5, cylinder 0.2 x 0.5
-         pi / 3 + pi * 0.5f + pi * 0.04f * 0.5f, 0.01f, {2, 2, 2}},
+         pi / 3 + pi * 0.5f + pi * 0.04f * 0.5f,
+         0.01f,
+         {2, 2, 2}},
     };
     for (const Case& c : cases) {
         auto m = c.build();
@@ -58,12 +69,13 @@ TEST(Meshes, ClosedShapesEncloseTheirVolumeWithOutwardWinding) {
 
 TEST(Meshes, RoundShapesCarryACoarseCopyOnlyWhileUnchanged) {
     const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {{"sphere", Meshes::sphere(1)},
-                                                                     {"torus", Meshes::torus(1, 0.25f)}};
+                                                                    {"torus", Meshes::torus(1, 0.25f)}};
     for (const auto& [name, m] : shapes) {
         ASSERT_TRUE(m->coarse) << name;
         const Mesh& coarse = *m->coarse;
         EXPECT_LT(coarse.triangleCount() * 2, m->triangleCount()) << name;
-        EXPECT_NEAR(signedVolume(coarse), signedVolume(*m), signedVolume(*m) * 0.15f) << name << ": same shape, outward";
+        EXPECT_NEAR(signedVolume(coarse), signedVolume(*m), signedVolume(*m) * 0.15f)
+            << name << ": same shape, outward";
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(coarse.bounds().size()[k], m->bounds().size()[k], 0.05f) << name;
         EXPECT_EQ(&m->coarseOrSelf(), &coarse) << name;
 
@@ -85,9 +97,12 @@ TEST(Meshes, LatheKeepsCreasesAndSmoothsGentleBends) {
     for (std::size_t i = 0; i < m->positions.size(); ++i) {
         const Vec3 p = m->positions[i], n = m->normals[i];
         if (std::abs(glm::length(Vec2(p.x, p.z)) - 1) > 1e-4f || std::abs(p.y - 1) > 1e-4f) continue;
-        if (std::abs(n.y) < 1e-4f) sideNormal = true;
-        else if (std::abs(n.y - 1) < 1e-4f) capNormal = true;
-        else blended = true;
+        if (std::abs(n.y) < 1e-4f)
+            sideNormal = true;
+        else if (std::abs(n.y - 1) < 1e-4f)
+            capNormal = true;
+        else
+            blended = true;
     }
     EXPECT_TRUE(sideNormal);
     EXPECT_TRUE(capNormal);

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -21,10 +21,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PrefsFolder.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "tools/PrefsWriterSteps.h"
-#include "PrefsFolder.h"
 
 extern char** environ;
 
@@ -102,8 +102,7 @@ RunResult runWriter(const std::string& file, unsigned seed, bool unsafe, int kil
     auto killSoon = [&] {
         auto until = std::chrono::steady_clock::now() +
                      std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng));
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        while (std::chrono::steady_clock::now() < until) {}
         kill(pid, SIGKILL);
     };
     if (killAfter == 0) killSoon(); // somewhere in start-up: open, check, recovery
@@ -204,8 +203,8 @@ TEST_F(PrefsCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
                                       << " acknowledgements):" << join(problems);
     }
     EXPECT_GT(model.acks, runs * 10) << "the writer must have done real work before its kills";
-    std::cout << "kill test: " << runs << " kills, " << model.acks << " acknowledged steps, "
-              << model.acked.size() << " keys checked after every kill\n";
+    std::cout << "kill test: " << runs << " kills, " << model.acks << " acknowledged steps, " << model.acked.size()
+              << " keys checked after every kill\n";
 }
 
 // The control: the same writer without a journal and without syncing. A kill in
@@ -233,7 +232,8 @@ TEST_F(PrefsCrash, CheckCatchesALostOrChangedAcknowledgedWrite) {
         const char* sql;
     };
     const Case cases[] = {
-        {"deleted", "DELETE FROM prefs WHERE key = (SELECT key FROM prefs WHERE key LIKE 'r1\\_%' ESCAPE '\\' LIMIT 1)"},
+        {"deleted",
+         "DELETE FROM prefs WHERE key = (SELECT key FROM prefs WHERE key LIKE 'r1\\_%' ESCAPE '\\' LIMIT 1)"},
         {"changed", "UPDATE prefs SET value = 'x' WHERE key = 'counter'"},
     };
     for (const Case& c : cases) {

@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "PrefsFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
-#include "PrefsFolder.h"
 
 using namespace spin;
 namespace fs = std::filesystem;
@@ -184,7 +184,8 @@ TEST_F(PrefsFaults, DamageOnlyIntegrityCheckFindsIsMovedAside) {
              sql(db, "INSERT INTO prefs VALUES('money', 777)");
              sql(db, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + table +
                          "' WHERE name='prefs'; INSERT INTO sqlite_schema VALUES('index','sqlite_autoindex_prefs_1',"
-                         "'prefs'," + root + ",NULL);");
+                         "'prefs'," +
+                         root + ",NULL);");
              sqlite3_close(db);
          }},
         {"one byte short", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 1); }},
@@ -276,8 +277,10 @@ TEST_F(PrefsFaults, AHomeThatDoesNotExistIsNotCreated) {
     Log::setQuiet(true);
     const std::string chosen = DataFolder::open("");
     Log::setQuiet(false);
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     EXPECT_EQ(chosen, "");
     EXPECT_FALSE(fs::exists(missing));

@@ -16,11 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PrefsFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
-#include "PrefsFolder.h"
 
 using namespace spin;
 namespace fs = std::filesystem;

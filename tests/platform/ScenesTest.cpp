@@ -36,8 +36,9 @@ protected:
         SceneManager::setBuildList({{"First", sceneWithMarker("First")},
                                     {"Select", sceneWithMarker("Select")},
                                     {"Level1", sceneWithMarker("Level1")}});
-        SceneManager::sceneLoaded.subscribe(
-            [](const std::string& name, int index) { events.push_back("loaded " + name + " " + std::to_string(index)); });
+        SceneManager::sceneLoaded.subscribe([](const std::string& name, int index) {
+            events.push_back("loaded " + name + " " + std::to_string(index));
+        });
     }
 };
 } // namespace
@@ -49,8 +50,8 @@ TEST_F(ScenesTest, LoadHappensAtTheEndOfTheFrameInOrder) {
     EXPECT_TRUE(SceneManager::loadScene("Level1"));
     EXPECT_EQ(SceneManager::activeSceneName(), "First") << "nothing changes before the frame ends";
     Engine::runFrames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"First.onDisable", "First.onDestroy", "Level1.awake",
-                                                "loaded Level1 2"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"First.onDisable", "First.onDestroy", "Level1.awake", "loaded Level1 2"}));
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
     EXPECT_EQ(SceneManager::activeSceneIndex(), 2);
     Engine::runFrames(1);

@@ -18,7 +18,9 @@ using namespace spin;
 namespace {
 // 1/64 s is exact in binary, so 64 frames are exactly one second of tween time.
 constexpr float dt = 1.0f / 64.0f;
-void frames(int n) { Engine::runFrames(n, dt); }
+void frames(int n) {
+    Engine::runFrames(n, dt);
+}
 
 GameObject* make(const char* name, Vec3 position = Vec3(0), Transform* parent = nullptr) {
     GameObject* g = GameObject::create(name, parent);
@@ -26,7 +28,9 @@ GameObject* make(const char* name, Vec3 position = Vec3(0), Transform* parent = 
     return g;
 }
 
-float x(GameObject* g) { return g->transform().position().x; }
+float x(GameObject* g) {
+    return g->transform().position().x;
+}
 // Angle between two rotations, precise near zero (acos of a dot product is not).
 float degreesBetween(const Quat& a, const Quat& b) {
     Quat d = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
@@ -470,11 +474,16 @@ TEST(Tween, ValueTweensReachValuesThroughSettersAndGetters) {
     Color tint(0.2f, 0.4f, 0.6f, 1);
     Color glow(0.5f, 0.5f, 0.5f, 0.5f);
     Tween::value<float>(ui, 2.0f, 4.0f, 1.0f, [&](float v) { plain = v; }).ease(Ease::Linear);
-    Tween::to<Vec2>(ui, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2(200, 50), 1)
+    Tween::to<Vec2>(
+        ui, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2(200, 50), 1)
         .ease(Ease::Linear)
         .delay(0.5f);
-    Tween::alphaTo(ui, [&] { return tint; }, [&](Color c) { tint = c; }, 0, 1).ease(Ease::Linear);
-    Tween::to<Color>(ui, [&] { return glow; }, [&](Color c) { glow = c; }, Color::white(), 1).ease(Ease::OutBack);
+    Tween::alphaTo(
+        ui, [&] { return tint; }, [&](Color c) { tint = c; }, 0, 1)
+        .ease(Ease::Linear);
+    Tween::to<Color>(
+        ui, [&] { return glow; }, [&](Color c) { glow = c; }, Color::white(), 1)
+        .ease(Ease::OutBack);
     frames(16);
     anchored = {100, 50}; // a layout pass moves the element during the delay
     tint.r = 0.9f;        // another effect changes the tint's colour

@@ -67,8 +67,10 @@ TEST_F(ConfettiShowerTest, CardsRiseFromTheEffectTumbleAndFallBack) {
     int tumbling = 0;
     for (std::size_t i = 0; i < s.cards.size(); ++i) {
         const Quat now = s.cards[i]->rotation();
-        const float upTurn = glm::degrees(std::acos(glm::clamp(glm::dot(before[i] * Vec3(0, 1, 0), now * Vec3(0, 1, 0)), -1.0f, 1.0f)));
-        const float fwdTurn = glm::degrees(std::acos(glm::clamp(glm::dot(before[i] * Vec3(0, 0, 1), now * Vec3(0, 0, 1)), -1.0f, 1.0f)));
+        const float upTurn =
+            glm::degrees(std::acos(glm::clamp(glm::dot(before[i] * Vec3(0, 1, 0), now * Vec3(0, 1, 0)), -1.0f, 1.0f)));
+        const float fwdTurn =
+            glm::degrees(std::acos(glm::clamp(glm::dot(before[i] * Vec3(0, 0, 1), now * Vec3(0, 0, 1)), -1.0f, 1.0f)));
         tumbling += upTurn > 5 && fwdTurn > 5 ? 1 : 0;
     }
     EXPECT_GT(tumbling, 30);

@@ -97,7 +97,7 @@ TEST_F(PlayerTest, StartWobbleDiesAwayByADegreeACycle) {
         auto* wobble = spinner->addComponent<LattuFlickeringEffect>();
         wobble->isOpponent = c.opponent;
         wobble->isBoss = c.boss;
-        std::vector<float> peaks; // largest tilt of each cycle
+        std::vector<float> peaks;      // largest tilt of each cycle
         const int framesPerCycle = 24; // 0.4 s at 60 Hz
         for (int frame = 0; frame < framesPerCycle * (c.cycles + 2); ++frame) {
             Engine::runFrames(1);

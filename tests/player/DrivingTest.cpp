@@ -37,7 +37,7 @@ TEST_F(PlayerTest, OneDriveBurstAddsItsStepOfSpeed) {
         float vz;
         float acceleration;
     };
-    const Case cases[] = {{0, 200},  {49.9f, 200}, {50, 0},  {55, 150},   {66, 0}, {80, 100},
+    const Case cases[] = {{0, 200}, {49.9f, 200}, {50, 0},  {55, 150},    {66, 0},  {80, 100},
                           {100, 0}, {105, 0},     {111, 0}, {111.2f, 50}, {150, 50}};
     for (const Case& c : cases) {
         Engine::reset();

@@ -4,10 +4,10 @@
 
 #include "core/ScoreManager.h"
 #include "platform/render/Bloom.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/BloomLerp.h"
 #include "player/EnergyLevel.h"
 #include "player/GlowColorLerp.h"
-#include "platform/render/MeshRenderer.h"
 #include "player/LattuPlayerDeathEffect.h"
 #include "player/MatColorChangeScript.h"
 #include "player/MultiplierEffectsController.h"
@@ -108,7 +108,7 @@ TEST_F(RaceTest, ASecondJumpPadKeepsTheRoadYellowUntilItsOwnReset) {
     MatColorChangeScript::jumpFlag = true; // a second pad 1 s after the first
     seconds(1.0f);                         // past the first pad's reset (1.8 s)
     EXPECT_EQ(shown(), MatColorChangeScript::flashColor());
-    seconds(0.9f);                         // past the second pad's (2.8 s)
+    seconds(0.9f); // past the second pad's (2.8 s)
     EXPECT_EQ(shown(), MatColorChangeScript::restColor());
 }
 

@@ -12,8 +12,12 @@ namespace {
 std::vector<std::string> firstOf(const std::vector<std::string>& v, std::size_t n) {
     return {v.begin(), v.begin() + static_cast<long>(std::min(n, v.size()))};
 }
-GifPlayer* gifOf(RawImage* image) { return image->gameObject().getComponent<GifPlayer>(); }
-bool hasGif(RawImage* image) { return gifOf(image) && gifOf(image)->hasPicture(); }
+GifPlayer* gifOf(RawImage* image) {
+    return image->gameObject().getComponent<GifPlayer>();
+}
+bool hasGif(RawImage* image) {
+    return gifOf(image) && gifOf(image)->hasPicture();
+}
 } // namespace
 
 TEST_F(PromoFixture, FirstRunRegistersThenFetchesTheListThePictureAddressOrientationAndPicture) {
@@ -24,9 +28,9 @@ TEST_F(PromoFixture, FirstRunRegistersThenFetchesTheListThePictureAddressOrienta
     }));
     const std::vector<std::string> e = server.endpoints();
     ASSERT_GE(e.size(), 8u);
-    EXPECT_EQ(firstOf(e, 5), (std::vector<std::string>{"registernewappid", "registerappiddeviceid",
-                                                        "getisadenabledfromappid", "getcategoryidfromourappid",
-                                                        "getallappidsfromdeviceid"}));
+    EXPECT_EQ(firstOf(e, 5),
+              (std::vector<std::string>{"registernewappid", "registerappiddeviceid", "getisadenabledfromappid",
+                                        "getcategoryidfromourappid", "getallappidsfromdeviceid"}));
     // The address and the orientation are asked together, so either may reach
     // the server first; the picture comes only after its address.
     const auto at = [&](auto pred) { return std::find_if(e.begin(), e.end(), pred) - e.begin(); };
@@ -121,9 +125,11 @@ TEST_F(PromoFixture, IdsFromRepliesCannotRewriteLaterRequests) {
     AppPromoButton* b = frameWithButton();
     ASSERT_TRUE(until([&] { return server.count("getorientationfromappid") == 1; }));
     const std::vector<std::string> r = server.requests();
-    EXPECT_EQ(r[4], "getallappidsfromdeviceid?DeviceID=" + AppPromoButton::DeviceID() + "&CategoryID=7%26DeviceID%3Dsomeone%23");
+    EXPECT_EQ(r[4], "getallappidsfromdeviceid?DeviceID=" + AppPromoButton::DeviceID() +
+                        "&CategoryID=7%26DeviceID%3Dsomeone%23");
     EXPECT_EQ(b->ClickedAppID, "x&AppID=evil/../y");
-    EXPECT_NE(std::find(r.begin(), r.end(), "getorientationfromappid?PromoAppID=x%26AppID%3Devil%2F_DOT__DOT_%2Fy"), r.end());
+    EXPECT_NE(std::find(r.begin(), r.end(), "getorientationfromappid?PromoAppID=x%26AppID%3Devil%2F_DOT__DOT_%2Fy"),
+              r.end());
     EXPECT_EQ(b->resultString, Settings::current().promoStoreUrlAndroid + "x%26AppID%3Devil%2F..%2Fy");
 }
 

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         PromoFixture::SetUp();
         // One orientation for all: a late orientation reply cannot move a picture mid-fetch.
-        server.setApps({{"a_DOT_b", "promo0.gif", "Landscape"}, {"c_DOT_d", "promo1.gif", "Landscape"},
+        server.setApps({{"a_DOT_b", "promo0.gif", "Landscape"},
+                        {"c_DOT_d", "promo1.gif", "Landscape"},
                         {"e_DOT_f", "promo2.gif", "Landscape"}});
         // A device registered in an earlier run: every button goes straight to
         // the promotion question. (On a first run the three buttons race to
@@ -51,8 +52,11 @@ protected:
             AppPromoButton* b = AppPromoCanvas::buttonOf(k);
             if (!b) continue;
             GifPlayer* g = b->RimageLandScape->gameObject().getComponent<GifPlayer>();
-            out += "frame " + std::to_string(k) + " app=" + b->ClickedAppID + " url=" + b->imageURL +
-                   " gif=" + (g ? (g->hasPicture() ? "picture" : g->loading() ? "loading" : "idle") : "none") +
+            out += "frame " + std::to_string(k) + " app=" + b->ClickedAppID + " url=" + b->imageURL + " gif=" +
+                   (g ? (g->hasPicture() ? "picture"
+                         : g->loading()  ? "loading"
+                                         : "idle")
+                      : "none") +
                    " active=" + std::to_string(b->RimageLandScape->gameObject().activeInHierarchy()) + "\n";
         }
         return out;
@@ -67,8 +71,11 @@ protected:
 TEST_F(PromoPanel, TheHomeRectangleStaysEmptyUntilAGifIsDecoded) {
     Prefs::deleteAll(); // a first run
     for (const char* p : {"pictures/promo0.gif", "pictures/promo1.gif", "pictures/promo2.gif"}) server.hold(p);
-    ASSERT_TRUE(pumpUntil([&] { return server.count("pictures/promo0.gif") + server.count("pictures/promo1.gif") +
-                                           server.count("pictures/promo2.gif") >= 1; }).done);
+    ASSERT_TRUE(pumpUntil([&] {
+                    return server.count("pictures/promo0.gif") + server.count("pictures/promo1.gif") +
+                               server.count("pictures/promo2.gif") >=
+                           1;
+                }).done);
     pumpFrames(90);
     EXPECT_EQ(atHome(), -1);
     EXPECT_FALSE(AppPromoTransform::isAdReadyStatic);
@@ -86,7 +93,8 @@ TEST_F(PromoPanel, TheHomeRectangleStaysEmptyUntilAGifIsDecoded) {
 }
 
 TEST_F(PromoPanel, AStillPictureIsNeverShownAtHome) {
-    server.setApps({{"a_DOT_b", "still.png", "Landscape"}, {"c_DOT_d", "still.png", "Landscape"},
+    server.setApps({{"a_DOT_b", "still.png", "Landscape"},
+                    {"c_DOT_d", "still.png", "Landscape"},
                     {"e_DOT_f", "still.png", "Landscape"}});
     bool everShown = false;
     const auto decoded = [] {
@@ -176,7 +184,8 @@ TEST_F(PromoPanel, AfterPlayTheHomeRotationStopsAndOnlyTheCanvasShowsThePanel) {
 }
 
 TEST_F(PromoPanel, WithNoLoadedFrameTheCanvasKeepsAskingForPicturesEverySecond) {
-    server.setApps({{"a_DOT_b", "gone.gif", "Landscape"}, {"c_DOT_d", "gone.gif", "Landscape"},
+    server.setApps({{"a_DOT_b", "gone.gif", "Landscape"},
+                    {"c_DOT_d", "gone.gif", "Landscape"},
                     {"e_DOT_f", "gone.gif", "Landscape"}});
     ASSERT_TRUE(pumpUntil([&] { return server.count("pictures/gone.gif") >= 3; }).done);
     AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
@@ -184,7 +193,7 @@ TEST_F(PromoPanel, WithNoLoadedFrameTheCanvasKeepsAskingForPicturesEverySecond) 
     Time::timeScale = 0;
     canvas->ShowAd(canvas->gamePauseTransform);
     const int before = server.count("pictures/gone.gif");
-    pumpFrames(60 * 3 + 5); // three seconds of real time, none of game time
+    pumpFrames(60 * 3 + 5);                       // three seconds of real time, none of game time
     ASSERT_TRUE(spin::testing::drainTransfers()); // the last ask may still be on its way
     const int asked = server.count("pictures/gone.gif") - before;
     EXPECT_GE(asked, 3);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "RenderFixture.h"
 #include "boss/BossFight.h"
 #include "boss/MissedBossDashEffect.h"
 #include "content/scenes/GameScenes.h"
@@ -16,7 +17,6 @@
 #include "core/SceneViewManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
-#include "RenderFixture.h"
 #include "testing/Autopilot.h"
 
 using namespace spin;
@@ -24,9 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 // The damage bar's red fill.
-bool barRed(Color c) { return c.r > 0.85f && c.g < 0.4f && c.b < 0.4f; }
+bool barRed(Color c) {
+    return c.r > 0.85f && c.g < 0.4f && c.b < 0.4f;
+}
 // The boss's gold crown, lit or glowing.
-bool crownGold(Color c) { return c.r > 0.8f && c.g > 0.55f && c.b < 0.35f; }
+bool crownGold(Color c) {
+    return c.r > 0.8f && c.g > 0.55f && c.b < 0.35f;
+}
 
 // Pixels of a kind in the rows from y0 to y1 (fractions, from the top), across the whole width.
 int count(const Pixels& img, float y0, float y1, bool (*pred)(Color)) {
@@ -77,7 +81,8 @@ TEST_F(BossScreens, TheDamageBarShowsOnceTheIntroductionEnds) {
     const Pixels before = shot("screen-boss-start.png");
     EXPECT_EQ(count(before, 0.7f, 0.9f, barRed), 0) << "no bar before the introduction";
     Autopilot::install(AutopilotMode::Finish);
-    ASSERT_TRUE(runUndrawnUntil([] { return BossFight::instance && BossFight::instance->damageSlider->activeSelf(); }, 40));
+    ASSERT_TRUE(
+        runUndrawnUntil([] { return BossFight::instance && BossFight::instance->damageSlider->activeSelf(); }, 40));
     const Pixels img = shot("screen-boss-fight.png");
     EXPECT_GT(count(img, 0.7f, 0.9f, barRed), 1500) << "the full bar above the banner";
 }
@@ -85,11 +90,15 @@ TEST_F(BossScreens, TheDamageBarShowsOnceTheIntroductionEnds) {
 TEST_F(BossScreens, AfterAMissTheCameraLooksBackAtTheBoss) {
     const float swingEnds = 1.2f;
     float missedAt = -1;
-    ASSERT_TRUE(runUndrawnUntil([&] {
-        if (missedAt < 0 && MissedBossDashEffect::missGameOverFlag) missedAt = 0;
-        else if (missedAt >= 0) missedAt += 1.0f / 60.0f;
-        return missedAt >= swingEnds;
-    }, 60));
+    ASSERT_TRUE(runUndrawnUntil(
+        [&] {
+            if (missedAt < 0 && MissedBossDashEffect::missGameOverFlag)
+                missedAt = 0;
+            else if (missedAt >= 0)
+                missedAt += 1.0f / 60.0f;
+            return missedAt >= swingEnds;
+        },
+        60));
     ASSERT_NE(GameObject::find("CameraParent"), nullptr);
     EXPECT_LT(GameObject::findWithTag("MainCamera")->transform().forward().z, -0.5f) << "turned to look back";
     const Pixels img = shot("screen-boss-missed.png");

@@ -4,12 +4,12 @@
 // as PNGs into the build folder for a look.
 #include <gtest/gtest.h>
 
-#include "testing/Autopilot.h"
+#include "RenderFixture.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
-#include "RenderFixture.h"
+#include "testing/Autopilot.h"
 
 using namespace spin;
 
@@ -17,9 +17,13 @@ namespace {
 using test::countPixels;
 
 // The ocean blue of the pause button.
-bool ocean(Color c) { return c.b > 0.75f && c.r < 0.35f && c.g > 0.3f && c.g < 0.65f; }
+bool ocean(Color c) {
+    return c.b > 0.75f && c.r < 0.35f && c.g > 0.3f && c.g < 0.65f;
+}
 // The sky: light, bluish or pinkish, never dark.
-bool sky(Color c) { return c.r + c.g + c.b > 1.6f && c.b > 0.6f; }
+bool sky(Color c) {
+    return c.r + c.g + c.b > 1.6f && c.b > 0.6f;
+}
 
 class GameScreens : public test::ScreenTest {};
 } // namespace
@@ -50,7 +54,8 @@ TEST_F(GameScreens, RunShowsTheTopTheRoadAheadAndTheHud) {
     ASSERT_GT(MovementController::instance->transform().position().z, 100);
     const Pixels img = shot("screen-run.png");
     EXPECT_GT(countPixels(img, {0.3f, 0.5f, 0.7f, 0.75f}, test::isBlazePink), 300) << "the top";
-    EXPECT_GT(countPixels(img, {0.0f, 0.75f, 1.0f, 1.0f}, test::isRoadViolet), 4000) << "the road under and ahead of it";
+    EXPECT_GT(countPixels(img, {0.0f, 0.75f, 1.0f, 1.0f}, test::isRoadViolet), 4000)
+        << "the road under and ahead of it";
     EXPECT_GT(countPixels(img, {0.0f, 0.0f, 0.25f, 0.12f}, ocean), 300) << "the pause button";
 }
 
@@ -60,6 +65,7 @@ TEST_F(GameScreens, SettingsScreenOpensOverTheHomeViewFromItsGearButton) {
     ASSERT_TRUE(game_->click("SettingsButton"));
     game_->step(2);
     const Pixels img = shot("screen-settings.png");
-    EXPECT_GT(countPixels(img, {0.1f, 0.2f, 0.9f, 0.8f}, test::isCream), 20000) << "the settings panel covers the middle";
+    EXPECT_GT(countPixels(img, {0.1f, 0.2f, 0.9f, 0.8f}, test::isCream), 20000)
+        << "the settings panel covers the middle";
     EXPECT_GT(countPixels(img, {0.0f, 0.0f, 1.0f, 1.0f}, test::isMint), 0) << "its DONE button";
 }

@@ -48,7 +48,8 @@ TEST(GlesShaders, ABrokenProgramLogsOneLineNamingIt) {
     spin::LogCapture log;
     spin::Log::setQuiet(true);
     spin::Shader s;
-    EXPECT_FALSE(s.build("broken", "void main() { gl_Position = vec4(0.0); }", "out vec4 o; void main() { o = nope; }"));
+    EXPECT_FALSE(
+        s.build("broken", "void main() { gl_Position = vec4(0.0); }", "out vec4 o; void main() { o = nope; }"));
     EXPECT_FALSE(s.valid());
     spin::Log::setQuiet(false);
     EXPECT_EQ(log.errorCount(), 1);

@@ -3,17 +3,19 @@
 // bright when affordable and dimmed when not.
 #include <gtest/gtest.h>
 
+#include "RenderFixture.h"
 #include "content/interface/HomeView.h"
 #include "core/ScoreManager.h"
 #include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
-#include "RenderFixture.h"
 
 using namespace spin;
 
 namespace {
 // The top-speed card's tangerine, at full strength.
-bool brightTangerine(Color c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.7f && c.b < 0.25f; }
+bool brightTangerine(Color c) {
+    return c.r > 0.85f && c.g > 0.45f && c.g < 0.7f && c.b < 0.25f;
+}
 
 const test::Region panelMiddle{0.15f, 0.45f, 0.85f, 0.65f};
 const test::Region speedBuyButton{0.06f, 0.92f, 0.30f, 0.98f};

@@ -49,7 +49,9 @@ void RenderTest::SetUp() {
     ASSERT_TRUE(failure.empty()) << failure;
 }
 
-void RenderTest::TearDown() { closeOffscreen(window_, renderer_); }
+void RenderTest::TearDown() {
+    closeOffscreen(window_, renderer_);
+}
 
 Camera* RenderTest::addCamera(Vec3 position, Color background) {
     GameObject* g = GameObject::create("Camera");
@@ -88,10 +90,18 @@ float RenderTest::brightness(const Pixels& img, int x, int y, int radius) {
     return sum / static_cast<float>(n);
 }
 
-bool isMint(Color c) { return c.g > 0.6f && c.r < 0.45f && c.b < 0.65f && c.g > c.b + 0.15f; }
-bool isCream(Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f; }
-bool isRoadViolet(Color c) { return c.b > c.g + 0.05f && c.r < 0.45f && c.g < 0.35f && c.b < 0.6f; }
-bool isBlazePink(Color c) { return c.r > 0.75f && c.g < 0.5f && c.b > 0.25f && c.b < 0.75f; }
+bool isMint(Color c) {
+    return c.g > 0.6f && c.r < 0.45f && c.b < 0.65f && c.g > c.b + 0.15f;
+}
+bool isCream(Color c) {
+    return c.r > 0.9f && c.g > 0.9f && c.b > 0.85f;
+}
+bool isRoadViolet(Color c) {
+    return c.b > c.g + 0.05f && c.r < 0.45f && c.g < 0.35f && c.b < 0.6f;
+}
+bool isBlazePink(Color c) {
+    return c.r > 0.75f && c.g < 0.5f && c.b > 0.25f && c.b < 0.75f;
+}
 
 void ScreenTest::openScreen(HarnessOptions options) {
     Engine::reset();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "RenderFixture.h"
 #include "content/interface/LevelInterface.h"
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ScrollView.h"
 #include "roster/GameStatistics.h"
 #include "roster/LaunchNotification.h"
-#include "RenderFixture.h"
 
 using namespace spin;
 
@@ -24,9 +24,13 @@ using test::countPixels;
 using test::Region;
 
 // Comet, the second top: a strong blue body.
-bool cometBlue(Color c) { return c.b > 0.6f && c.r < 0.35f && c.g > 0.25f && c.g < 0.7f && c.b > c.g + 0.2f; }
+bool cometBlue(Color c) {
+    return c.b > 0.6f && c.r < 0.35f && c.g > 0.25f && c.g < 0.7f && c.b > c.g + 0.2f;
+}
 // Zenith, the last top: teal.
-bool zenithTeal(Color c) { return c.g > 0.45f && c.b > 0.4f && c.r < 0.25f && std::abs(c.g - c.b) < 0.2f; }
+bool zenithTeal(Color c) {
+    return c.g > 0.45f && c.b > 0.4f && c.r < 0.25f && std::abs(c.g - c.b) < 0.2f;
+}
 
 Region regionOf(const std::string& name, GameHarness& game) {
     GameObject* go = game.find(name);
@@ -67,10 +71,13 @@ TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(0.5f);
     GameStatistics::Five_Levels_Passed = 2; // the second top's target
-    ASSERT_TRUE(game_->runUntil([] {
-        LaunchNotification* n = LaunchNotification::instance.get();
-        return n && n->plr && n->notificationBanner && n->notificationBanner->transform().localPosition() == n->acutalPos;
-    }, 3));
+    ASSERT_TRUE(game_->runUntil(
+        [] {
+            LaunchNotification* n = LaunchNotification::instance.get();
+            return n && n->plr && n->notificationBanner &&
+                   n->notificationBanner->transform().localPosition() == n->acutalPos;
+        },
+        3));
     game_->step(2);
     const Pixels img = shot("screen-unlock-banner.png");
     EXPECT_GT(countPixels(img, regionOf("NotificationBanner", *game_), cometBlue), 60) << "the model on the banner";
@@ -85,7 +92,8 @@ TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
     ASSERT_GT(panel.x1, panel.x0);
     EXPECT_GT(countPixels(img, panel, cometBlue), 300) << "the new top stands on the alert's panel";
     EXPECT_EQ(countPixels(img, {0.3f, 0.8f, 0.7f, 0.86f}, test::isMint), 0) << "the Play button is dimmed behind it";
-    EXPECT_EQ(countPixels(img, {0.0f, 0.66f, 0.2f, 0.8f}, test::isBlazePink), 0) << "the home view's top waits behind it";
+    EXPECT_EQ(countPixels(img, {0.0f, 0.66f, 0.2f, 0.8f}, test::isBlazePink), 0)
+        << "the home view's top waits behind it";
 }
 
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {

@@ -215,7 +215,7 @@ TEST_F(UiRender, WorldSpaceCanvasesStandInTheSceneBehindNearerThings) {
     auto* plate = plateRt->gameObject().addComponent<Canvas>();
     plate->renderMode = RenderMode::WorldSpace;
     plateRt->setSizeDelta({100, 100});
-    plateRt->transform().setPosition(Vec3(0)); // placed on the screen while it was still a screen canvas
+    plateRt->transform().setPosition(Vec3(0));       // placed on the screen while it was still a screen canvas
     plateRt->transform().setLocalScale(Vec3(0.02f)); // two world units across
     panel("Face", {0, 0}, {1, 1}, Color::green(), &plateRt->transform());
     Pixels img = frame();

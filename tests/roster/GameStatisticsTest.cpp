@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GameStatistics* makeHolder() { return GameObject::create("GameStatistics")->addComponent<GameStatistics>(); }
+GameStatistics* makeHolder() {
+    return GameObject::create("GameStatistics")->addComponent<GameStatistics>();
+}
 
 class GameStatisticsTest : public testing::Test {
 protected:
@@ -27,8 +29,8 @@ protected:
     std::string file;
 
     void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("stats-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::path(testing::TempDir()) / ("stats-" + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "prefs.db").string();

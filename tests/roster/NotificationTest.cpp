@@ -6,8 +6,8 @@
 #include "daily/DailyRewardHandler.h"
 #include "daily/TimeManager.h"
 #include "platform/core/Scenes.h"
-#include "platform/core/WallClock.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "roster/LaunchNotification.h"
@@ -196,7 +196,7 @@ TEST_F(NotificationTest, AStreakDayHasItsBannerAndUnlocksDaysTops) {
     EXPECT_EQ(status(3), -9) << "five days are not yet played";
     EXPECT_EQ(notes().unlockPlayerIndex, std::vector<int>{1});
 
-    const std::pair<int, const char*> suffixes[] = {{0, ""}, {-2, ""}, {1, "st"}, {2, "nd"}, {3, "rd"},
+    const std::pair<int, const char*> suffixes[] = {{0, ""},   {-2, ""},   {1, "st"},  {2, "nd"}, {3, "rd"},
                                                     {4, "th"}, {11, "th"}, {21, "th"}, {22, "th"}};
     for (const auto& [day, suffix] : suffixes) EXPECT_STREQ(LaunchNotification::ordinalSuffix(day), suffix) << day;
 }
@@ -355,7 +355,7 @@ TEST_F(NotificationTest, TheRewardPanelOpensOnTheLoadsTheNotificationsAllow) {
     const DateTime today(2026, 3, 10, 18, 0, 0);
     WallClock::setFixed(today);
     Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, today.toText()); // day 1, not yet claimed
-    Prefs::setInt("PlayerStats_2", 1);                                      // its alert still to come
+    Prefs::setInt("PlayerStats_2", 1);                                     // its alert still to come
     withDayParts() = true;
     start({{}, {UT::Jump_X_times, 50}}, "FirstScene");
     load("Level1");

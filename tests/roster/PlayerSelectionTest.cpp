@@ -13,7 +13,8 @@ namespace {
 using BG = PlayerSelectionData::Background;
 
 TEST_F(RosterTest, FreshInstallShowsTheFirstTopSelectedAndTheOthersLocked) {
-    Selection s = makeSelection({{}, {UT::Jump_X_times, 5}, {UT::Die_X_Times, 3}, {UT::Unlock_with_X_consecutive_days, 4}});
+    Selection s =
+        makeSelection({{}, {UT::Jump_X_times, 5}, {UT::Die_X_Times, 3}, {UT::Unlock_with_X_consecutive_days, 4}});
     EXPECT_EQ(s.item(1)->shownBackground(), BG::bgSelected);
     EXPECT_TRUE(s.item(1)->selectButton->isOn());
     for (int n = 2; n <= 4; ++n) {

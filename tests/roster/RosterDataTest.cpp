@@ -57,10 +57,17 @@ TEST_F(RosterTest, UnlockRuleMeasuresEachTypeByItsCounterAndDaysByTheStoredStrea
 
 TEST_F(RosterTest, UnlockTextsNameTheFeatAndTheTarget) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Jump 10 times "},          {1, "Die 10 times "},           {2, "Pass 10 Levels "},
-        {3, "Hit 10 Obstacles "},       {4, "Hit 10 Opponents "},       {5, "Do 10 Perfect Runs "},
-        {6, "Reach X3 Speed 10 Times"}, {7, "Reach X5 Speed 10 Times"}, {8, "Reach X7 Speed 10 Times"},
-        {9, "Earn 10 Coins"},           {10, "Play 10 Consecutive days"},
+        {0, "Jump 10 times "},
+        {1, "Die 10 times "},
+        {2, "Pass 10 Levels "},
+        {3, "Hit 10 Obstacles "},
+        {4, "Hit 10 Opponents "},
+        {5, "Do 10 Perfect Runs "},
+        {6, "Reach X3 Speed 10 Times"},
+        {7, "Reach X5 Speed 10 Times"},
+        {8, "Reach X7 Speed 10 Times"},
+        {9, "Earn 10 Coins"},
+        {10, "Play 10 Consecutive days"},
     };
     for (const auto& [type, text] : cases) {
         EXPECT_EQ(UnlockDiscription::GetUnlockDis(true, type, 10), text);
@@ -96,7 +103,8 @@ TEST_F(RosterTest, TheFirstLiveListStaysTheInstanceAndTemplatesStayHidden) {
 TEST_F(RosterTest, ATemplateWithoutDataKeepsTheNumbersOfTheTopsAfterIt) {
     ConstructionScope building;
     auto* list = GameObject::create("Roster")->addComponent<PlayerList>();
-    list->templates = {topTemplate(1, {}), [] { return GameObject::create("Bare"); }, topTemplate(3, {UT::Die_X_Times, 7})};
+    list->templates = {topTemplate(1, {}), [] { return GameObject::create("Bare"); },
+                       topTemplate(3, {UT::Die_X_Times, 7})};
     Engine::endConstruction();
     Engine::beginConstruction();
     ASSERT_EQ(list->count(), 3);

@@ -56,7 +56,8 @@ inline Prefab topTemplate(int number, Top top) {
 inline PlayerList* makeRoster(const std::vector<Top>& tops, const std::string& name = "Roster") {
     ConstructionScope building;
     auto* list = GameObject::create(name)->addComponent<PlayerList>();
-    for (std::size_t i = 0; i < tops.size(); ++i) list->templates.push_back(topTemplate(static_cast<int>(i) + 1, tops[i]));
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        list->templates.push_back(topTemplate(static_cast<int>(i) + 1, tops[i]));
     return list;
 }
 

@@ -6,8 +6,8 @@
 #include "content/interface/HouseAdCards.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
-#include "core/ScoreManager.h"
 #include "core/SceneViewManager.h"
+#include "core/ScoreManager.h"
 #include "platform/prefs/Prefs.h"
 #include "services/JCBridge.h"
 #include "testing/Autopilot.h"
@@ -26,14 +26,16 @@ int finishFirstLevel(GameHarness& game) {
     if (!game.click(buttons::PLAY)) return -1;
     Autopilot::install(AutopilotMode::Finish);
     Autopilot::instance->enabledInHome = false;
-    if (!game.runUntil([] { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); },
-                       120))
+    if (!game.runUntil(
+            [] { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); }, 120))
         return -1;
     Autopilot::uninstall();
     return ScoreManager::instance->finalScore;
 }
 
-bool onResultScreen() { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); }
+bool onResultScreen() {
+    return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy();
+}
 
 TEST(AdsInTheGame, CollectingTheMoneyShowsAnInterstitialOverTheNextLevel) {
     GameHarness game;
@@ -72,7 +74,8 @@ TEST(AdsInTheGame, TheDoubleRewardIsPaidOnlyForAVideoWatchedToTheEnd) {
     game.runSeconds(5.5f);
     ASSERT_TRUE(game.click(HouseAdCards::CLOSE));
     EXPECT_EQ(Prefs::getInt("money", -1), 2 * earned);
-    EXPECT_TRUE(game.runUntil([&] { return game.sceneName() == "Level2"; }, 3)) << "the double leads on to the next level";
+    EXPECT_TRUE(game.runUntil([&] { return game.sceneName() == "Level2"; }, 3))
+        << "the double leads on to the next level";
 }
 
 } // namespace

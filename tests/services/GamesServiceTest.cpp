@@ -13,11 +13,11 @@
 #include "content/interface/LevelInterface.h"
 #include "core/ScoreManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/LocalGamesService.h"
+#include "platform/ui/Text.h"
 #include "services/Achievement.h"
 #include "services/LocalGCManager.h"
 #include "testing/GameHarness.h"
@@ -100,7 +100,6 @@ TEST(GamesService, WinningACrownReportsFullProgressOnceSignedIn) {
     EXPECT_EQ(stored[0].id, Settings::current().achievementPrefix + "1");
     EXPECT_DOUBLE_EQ(stored[0].percentCompleted, 100);
     EXPECT_TRUE(stored[0].completed);
-
 }
 
 TEST(GamesService, TheLeaderboardButtonLogsAndOpensTheBoardOnlyWhenSignedIn) {
@@ -151,7 +150,8 @@ TEST(GamesService, ScoresAndCrownsSurviveARestart) {
         EXPECT_EQ(exactLines(game.log(), "Received 1 scores"), 1);
         ASSERT_EQ(LocalGCManager::instance->m_Leaderboard.scores.size(), 1u);
         EXPECT_EQ(LocalGCManager::instance->m_Leaderboard.scores[0].value, 900);
-        EXPECT_EQ(exactLines(game.log(), "Got 1 achievement instances"), UIManager::CROWN_COUNT) << "one answer per crown";
+        EXPECT_EQ(exactLines(game.log(), "Got 1 achievement instances"), UIManager::CROWN_COUNT)
+            << "one answer per crown";
         EXPECT_TRUE(game.log().contains("\t" + Settings::current().achievementPrefix + "3 100 true "));
     }
     std::filesystem::remove_all(dir);

@@ -2,8 +2,6 @@
 // click, even when the new scene's objects are made where the old ones were.
 #include <gtest/gtest.h>
 
-#include "testing/Autopilot.h"
-#include "testing/GameHarness.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
@@ -11,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "testing/Autopilot.h"
+#include "testing/GameHarness.h"
 
 using namespace spin;
 

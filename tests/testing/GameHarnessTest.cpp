@@ -2,19 +2,21 @@
 // steering keys and Esc reach the run as a player's would.
 #include <gtest/gtest.h>
 
-#include "testing/GameHarness.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
+#include "testing/GameHarness.h"
 #include "ui/UIManager.h"
 
 using namespace spin;
 
 namespace {
-float topX() { return MovementController::instance->transform().position().x; }
+float topX() {
+    return MovementController::instance->transform().position().x;
+}
 
 void startRun(GameHarness& game) {
     Prefs::setInt(SceneViewManager::HOME_KEY, 0);

@@ -13,7 +13,9 @@ using namespace spin;
 using namespace spin::tracktest;
 
 namespace {
-void runTo(float start, float t) { Engine::runGameSeconds(start + t - Time::time, frame); }
+void runTo(float start, float t) {
+    Engine::runGameSeconds(start + t - Time::time, frame);
+}
 } // namespace
 
 TEST(RotatingCannons, CubeSpinsAt90AndHandleTurnsAt180DegreesASecond) {
@@ -106,9 +108,9 @@ TEST(AxisRotationScript, TurnsAboutTheOneFlaggedAxisInTheOneFlaggedSense) {
         Vec3 perSecond; // expected degrees per second about x, y, z
     };
     const Case cases[] = {
-        {true, false, false, true, false, {270, 0, 0}},  {false, true, false, false, true, {0, -270, 0}},
-        {false, false, true, true, false, {0, 0, 270}},  {true, true, false, true, false, {0, 0, 0}},
-        {false, true, false, true, true, {0, 0, 0}},     {false, false, false, true, false, {0, 0, 0}},
+        {true, false, false, true, false, {270, 0, 0}}, {false, true, false, false, true, {0, -270, 0}},
+        {false, false, true, true, false, {0, 0, 270}}, {true, true, false, true, false, {0, 0, 0}},
+        {false, true, false, true, true, {0, 0, 0}},    {false, false, false, true, false, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << c.y << c.z << " cw " << c.cw << " acw " << c.acw);

@@ -40,7 +40,9 @@ Hammer makeHammer(bool left, bool right, bool forward) {
 }
 
 // Runs until `t` seconds of game time after `start`.
-void runTo(float start, float t) { Engine::runGameSeconds(start + t - Time::time, frame); }
+void runTo(float start, float t) {
+    Engine::runGameSeconds(start + t - Time::time, frame);
+}
 } // namespace
 
 TEST(HammerEffect, WaitsDisabledAndSwingsLeftForEverWithAPeriodOf3Point2Seconds) {
@@ -112,17 +114,17 @@ TEST(HammerEffect, SpaceSwingsOnlyWhenTheDeveloperSettingIsOn) {
 TEST(NewHammerEffect, FlagsChooseTheStartAndTheCycle) {
     struct Case {
         bool left, right, ping;
-        Vec3 atStart;  // world rotation before any swing
-        Vec3 at0_55;   // after the first down swing (0.5 s, or 0.35 s for the right)
-        Vec3 at1_5;    // held (left, right) or swung on to -125 (ping-pong)
+        Vec3 atStart; // world rotation before any swing
+        Vec3 at0_55;  // after the first down swing (0.5 s, or 0.35 s for the right)
+        Vec3 at1_5;   // held (left, right) or swung on to -125 (ping-pong)
         int routines;
     };
     const Case cases[] = {
         {true, false, false, {0, 0, -40}, {0, 0, 40}, {0, 0, 40}, 1},
         {false, true, false, {0, 180, -40}, {0, 180, 40}, {0, 180, 40}, 1},
         {false, false, true, {0, 0, -40}, {0, 0, 40}, {0, 0, -125}, 1},
-        {true, false, true, {0, 0, -40}, {0, 0, 40}, {0, 0, 40}, 1}, // plain left, not ping-pong
-        {false, false, false, {0, 30, 0}, {0, 30, 0}, {0, 30, 0}, 0},  // stays at its scene rotation
+        {true, false, true, {0, 0, -40}, {0, 0, 40}, {0, 0, 40}, 1},  // plain left, not ping-pong
+        {false, false, false, {0, 30, 0}, {0, 30, 0}, {0, 30, 0}, 0}, // stays at its scene rotation
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right << " ping " << c.ping);

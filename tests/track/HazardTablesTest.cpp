@@ -58,7 +58,9 @@ MoveCubeTrigger* trigger(const char* tag, GameObject* driven) {
     return t;
 }
 
-float turned(const GameObject* g) { return math::angle(g->transform().rotation(), math::identity()); }
+float turned(const GameObject* g) {
+    return math::angle(g->transform().rotation(), math::identity());
+}
 
 struct TimedCase {
     const char* name;
@@ -70,13 +72,15 @@ struct TimedCase {
 
 std::vector<TimedCase> timedCases() {
     return {
-        {"Hurdles re-arm", 3.0f, [] {
+        {"Hurdles re-arm", 3.0f,
+         [] {
              auto* t = trigger("Hurdles", cube());
              Engine::runFrames(1, frame);
              t->onTriggerEnter(topCollider());
              return Done([t] { return !t->triggered; });
          }},
-        {"Hurdles drop", 1.0f, [] {
+        {"Hurdles drop", 1.0f,
+         [] {
              GameObject* c = cube();
              auto* t = trigger("Hurdles", c);
              t->yRange = 0;
@@ -84,7 +88,8 @@ std::vector<TimedCase> timedCases() {
              t->onTriggerEnter(topCollider());
              return Done([c] { return c->transform().position().y == 0; });
          }},
-        {"MovingCylinders slide", 0.5f, [] {
+        {"MovingCylinders slide", 0.5f,
+         [] {
              GameObject* c = cube();
              auto* t = trigger("MovingCylinders", c);
              t->xRange = 5;
@@ -92,7 +97,8 @@ std::vector<TimedCase> timedCases() {
              t->onTriggerEnter(topCollider());
              return Done([] { return RoutineScheduler::activeCount() == 0; });
          }},
-        {"MovingCylinders endless leg", 0.5f, [] {
+        {"MovingCylinders endless leg", 0.5f,
+         [] {
              GameObject* c = cube();
              auto* t = trigger("MovingCylinders", c);
              t->cylinderMotion = true;
@@ -101,17 +107,20 @@ std::vector<TimedCase> timedCases() {
              // The leg ends with a jump to its end, which no blend step makes.
              return Done([c] { return c->transform().position().x > 7.5f; });
          }},
-        {"SideRolling", 0.5f, [] {
+        {"SideRolling", 0.5f,
+         [] {
              GameObject* c = cube(Vec3(0));
              c->addComponent<SideRolling>();
              return Done([c] { return c->transform().position().x >= 4; });
          }},
-        {"RotatingRollingGuage", 0.5f, [] {
+        {"RotatingRollingGuage", 0.5f,
+         [] {
              GameObject* c = cube();
              c->addComponent<RotatingRollingGuage>()->rotateLeft = true;
              return Done([c] { return turned(c) >= 90; });
          }},
-        {"HammerEffect forward", 2.7f, [] {
+        {"HammerEffect forward", 2.7f,
+         [] {
              GameObject* pivot = cube();
              auto* h = GameObject::create("Hammer")->addComponent<HammerEffect>();
              h->handle = &pivot->transform();
@@ -122,7 +131,8 @@ std::vector<TimedCase> timedCases() {
                  return *down && turned(pivot) < 0.01f;
              });
          }},
-        {"NewHammerEffect down and held", 1.7f, [] {
+        {"NewHammerEffect down and held", 1.7f,
+         [] {
              GameObject* g = cube();
              g->addComponent<NewHammerEffect>()->rotateLeft = true;
              auto down = std::make_shared<bool>(false);
@@ -131,28 +141,32 @@ std::vector<TimedCase> timedCases() {
                  return *down && offBy(g->transform(), {0, 0, 40}) > 0.01f;
              });
          }},
-        {"RotatingHammer", 0.5f, [] {
+        {"RotatingHammer", 0.5f,
+         [] {
              GameObject* handle = cube();
              auto* h = GameObject::create("Hammer")->addComponent<RotatingHammer>();
              h->cannonHandle = &handle->transform();
              h->rotateLeft = true;
              return Done([handle] { return turned(handle) >= 90; });
          }},
-        {"HammerCannons", 0.5f, [] {
+        {"HammerCannons", 0.5f,
+         [] {
              GameObject* handle = cube();
              auto* h = GameObject::create("Cannon")->addComponent<HammerCannons>();
              h->cannonHandle = &handle->transform();
              h->rotateRight = true;
              return Done([handle] { return turned(handle) >= 90; });
          }},
-        {"RotatingCannons", 0.5f, [] {
+        {"RotatingCannons", 0.5f,
+         [] {
              GameObject* handle = cube();
              auto* c = GameObject::create("Cannon")->addComponent<RotatingCannons>();
              c->cannonHandle = &handle->transform();
              c->rotateLeft = true;
              return Done([handle] { return turned(handle) >= 90; });
          }},
-        {"RotatingCannonsRoutine cycle", 4.0f, [] {
+        {"RotatingCannonsRoutine cycle", 4.0f,
+         [] {
              GameObject* g = cube();
              g->addComponent<RotatingCannonsRoutine>()->LeftRotation = true;
              auto seen = std::make_shared<bool>(false);
@@ -161,19 +175,22 @@ std::vector<TimedCase> timedCases() {
                  return *seen && turned(g) < 0.01f;
              });
          }},
-        {"NewRotatingCannons", 1.1f, [] {
+        {"NewRotatingCannons", 1.1f,
+         [] {
              GameObject* g = cube();
              g->addComponent<NewRotatingCannons>()->clockWiseDirection = true;
              return Done([g] { return offBy(g->transform(), {0, 180, 0}) < 0.01f; });
          }},
-        {"AxisRotationScript", 1.0f / 3.0f, [] {
+        {"AxisRotationScript", 1.0f / 3.0f,
+         [] {
              GameObject* g = cube();
              auto* a = g->addComponent<AxisRotationScript>();
              a->rotateInZ = true;
              a->clockWiseDirection = true;
              return Done([g] { return turned(g) >= 90; });
          }},
-        {"TriggerEvent physics delay", 2.0f, [] {
+        {"TriggerEvent physics delay", 2.0f,
+         [] {
              GameObject* rock = cube();
              auto* e = volume("Untagged", {0, 0, 200})->addComponent<TriggerEvent>();
              e->selectFeature = SelectFeature::addPhysics;
@@ -183,7 +200,8 @@ std::vector<TimedCase> timedCases() {
              e->onTriggerEnter(topCollider());
              return Done([rock] { return rock->getComponent<Rigidbody>() != nullptr; });
          }},
-        {"TriggerEvent hide delay", 1.0f, [] {
+        {"TriggerEvent hide delay", 1.0f,
+         [] {
              GameObject* target = cube();
              auto* e = volume("Untagged", {0, 0, 200})->addComponent<TriggerEvent>();
              e->selectFeature = SelectFeature::HideTarget;
@@ -193,13 +211,15 @@ std::vector<TimedCase> timedCases() {
              e->onTriggerEnter(topCollider());
              return Done([target] { return !target->activeSelf(); });
          }},
-        {"HorrorTreeEffect", 1.0f - frame, [] {
+        {"HorrorTreeEffect", 1.0f - frame,
+         [] {
              GameObject* tree = cube();
              tree->addComponent<HorrorTreeEffect>()->yRange = 0;
              Engine::runFrames(1, frame);
              return Done([] { return RoutineScheduler::activeCount() == 0; });
          }},
-        {"SlidingDoorEffect", 1.0f, [] {
+        {"SlidingDoorEffect", 1.0f,
+         [] {
              GameObject* door = cube();
              door->addComponent<SlidingDoorEffect>()->scaleX = 4;
              // The moment it starts to narrow again.
@@ -210,7 +230,8 @@ std::vector<TimedCase> timedCases() {
                  return *wide && x < 3.99f;
              });
          }},
-        {"CamShakeEffect", 3.2f, [] {
+        {"CamShakeEffect", 3.2f,
+         [] {
              GameObject* cam = GameObject::create("Main Camera");
              cam->tag = "MainCamera";
              cam->addComponent<Camera>();
@@ -219,7 +240,8 @@ std::vector<TimedCase> timedCases() {
              s->onTriggerEnter(topCollider());
              return Done([s] { return s->shakeAnimAchieved; });
          }},
-        {"landTrigger re-arm", 1.0f, [] {
+        {"landTrigger re-arm", 1.0f,
+         [] {
              GameObject* land = cube();
              GameObject* v = volume("Untagged", {0, 0, 200});
              v->transform().setParent(&land->transform(), true);
@@ -228,12 +250,14 @@ std::vector<TimedCase> timedCases() {
              l->onTriggerEnter(topCollider());
              return Done([l] { return !l->moving; });
          }},
-        {"KillParticleEffect", 3.0f, [] {
+        {"KillParticleEffect", 3.0f,
+         [] {
              Ref<GameObject> fx = cube();
              fx->addComponent<KillParticleEffect>();
              return Done([fx] { return !fx; });
          }},
-        {"PeacockFeathersEffect", -1, [] {
+        {"PeacockFeathersEffect", -1,
+         [] {
              auto* fan = GameObject::create("Fan")->addComponent<PeacockFeathersEffect>();
              fan->leftToRight = true;
              GameObject* last = nullptr;
@@ -243,7 +267,8 @@ std::vector<TimedCase> timedCases() {
              }
              return Done([last] { return offBy(last->transform(), {0, 0, -90}) < 1; });
          }},
-        {"HideAndSeek", -1, [] {
+        {"HideAndSeek", -1,
+         [] {
              GameObject* panel = cube();
              auto* h = volume("HideAndSeek", {0, 0, 200})->addComponent<HideAndSeek>();
              h->object1 = &panel->transform();
@@ -301,38 +326,42 @@ TEST(HazardTriggers, OnlyThePlayersTopSetsAVolumeGoing) {
         {"MoveCubeTrigger Hurdles", "Hurdles",
          cubeTrigger("Hurdles", [](MoveCubeTrigger* t, GameObject*) { return Done([t] { return t->triggered; }); })},
         {"MoveCubeTrigger RotatingCannons", "RotatingCannons",
-         cubeTrigger("RotatingCannons", [](MoveCubeTrigger*, GameObject* c) {
-             auto* r = c->addComponent<RotatingCannons>();
-             r->setEnabled(false);
-             return Done([r] { return r->enabled(); });
-         })},
+         cubeTrigger("RotatingCannons",
+                     [](MoveCubeTrigger*, GameObject* c) {
+                         auto* r = c->addComponent<RotatingCannons>();
+                         r->setEnabled(false);
+                         return Done([r] { return r->enabled(); });
+                     })},
         {"MoveCubeTrigger CustomizedRotatingCannons", "CustomizedRotatingCannons",
-         cubeTrigger("CustomizedRotatingCannons", [](MoveCubeTrigger* t, GameObject* c) {
-             t->cannonMotion = true;
-             auto* r = c->addComponent<RotatingCannonsRoutine>();
-             r->setEnabled(false);
-             return Done([r] { return r->enabled(); });
-         })},
+         cubeTrigger("CustomizedRotatingCannons",
+                     [](MoveCubeTrigger* t, GameObject* c) {
+                         t->cannonMotion = true;
+                         auto* r = c->addComponent<RotatingCannonsRoutine>();
+                         r->setEnabled(false);
+                         return Done([r] { return r->enabled(); });
+                     })},
         {"MoveCubeTrigger MovingCylinders", "MovingCylinders",
-         cubeTrigger("MovingCylinders", [](MoveCubeTrigger*, GameObject* c) {
-             return Done([c] { return c->transform().position().x != 0; });
-         })},
+         cubeTrigger(
+             "MovingCylinders",
+             [](MoveCubeTrigger*, GameObject* c) { return Done([c] { return c->transform().position().x != 0; }); })},
         {"MoveCubeTrigger RollingGuage", "RollingGuage",
-         cubeTrigger("RollingGuage", [](MoveCubeTrigger*, GameObject* c) {
-             return Done([c] { return c->transform().position().x != 0; });
-         })},
+         cubeTrigger(
+             "RollingGuage",
+             [](MoveCubeTrigger*, GameObject* c) { return Done([c] { return c->transform().position().x != 0; }); })},
         {"MoveCubeTrigger 180RC", "180RC",
-         cubeTrigger("180RC", [](MoveCubeTrigger*, GameObject* c) {
-             auto* r = c->addComponent<HammerCannons>();
-             r->setEnabled(false);
-             return Done([r] { return r->enabled(); });
-         })},
+         cubeTrigger("180RC",
+                     [](MoveCubeTrigger*, GameObject* c) {
+                         auto* r = c->addComponent<HammerCannons>();
+                         r->setEnabled(false);
+                         return Done([r] { return r->enabled(); });
+                     })},
         {"MoveCubeTrigger HammerCannons", "HammerCannons",
-         cubeTrigger("HammerCannons", [](MoveCubeTrigger*, GameObject* c) {
-             auto* r = c->addComponent<HammerEffect>();
-             r->setEnabled(false);
-             return Done([r] { return r->enabled(); });
-         })},
+         cubeTrigger("HammerCannons",
+                     [](MoveCubeTrigger*, GameObject* c) {
+                         auto* r = c->addComponent<HammerEffect>();
+                         r->setEnabled(false);
+                         return Done([r] { return r->enabled(); });
+                     })},
         {"TriggerEvent", "Untagged",
          [](GameObject* v) {
              auto* e = v->addComponent<TriggerEvent>();

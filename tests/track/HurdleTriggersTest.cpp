@@ -123,8 +123,12 @@ TEST(MoveCubeTrigger, CannonAndHammerVolumesEnableOnlyTheComponentTheirTagAndFla
         int enabled; // 0 RotatingCannons, 1 RotatingCannonsRoutine, 2 HammerCannons, 3 HammerEffect, -1 none
     };
     const Case cases[] = {
-        {"RotatingCannons", false, 0},  {"RotatingCannons", true, -1}, {"CustomizedRotatingCannons", true, 1},
-        {"CustomizedRotatingCannons", false, -1}, {"180RC", false, 2}, {"HammerCannons", true, 3},
+        {"RotatingCannons", false, 0},
+        {"RotatingCannons", true, -1},
+        {"CustomizedRotatingCannons", true, 1},
+        {"CustomizedRotatingCannons", false, -1},
+        {"180RC", false, 2},
+        {"HammerCannons", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.cannonMotion ? " with cannonMotion" : ""));

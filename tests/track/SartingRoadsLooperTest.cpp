@@ -53,7 +53,9 @@ void addSpawnVolume(float z) {
     box->setSize({30, 10, 6});
 }
 
-float z(const GameObject* g) { return g->transform().position().z; }
+float z(const GameObject* g) {
+    return g->transform().position().z;
+}
 } // namespace
 
 TEST(SartingRoadsLooper, ThreeRoadsStartInARowFromStartPointOnZ) {
@@ -71,9 +73,9 @@ TEST(SartingRoadsLooper, ThreeRoadsStartInARowFromStartPointOnZ) {
 
 TEST(SartingRoadsLooper, RoadSpawnMovesThePieceBehindAheadOncePerTwoSeconds) {
     Chain c = makeChain(0);
-    addSpawnVolume(50);   // met after 0.25 s
-    addSpawnVolume(150);  // met 0.5 s later: still transpositioning
-    addSpawnVolume(700);  // met at 3.5 s: moves again
+    addSpawnVolume(50);  // met after 0.25 s
+    addSpawnVolume(150); // met 0.5 s later: still transpositioning
+    addSpawnVolume(700); // met at 3.5 s: moves again
     Engine::runFrames(1, frame);
 
     Engine::runGameSeconds(0.4f, frame);

@@ -7,8 +7,8 @@
 #include "platform/core/Random.h"
 #include "track/CoinPickup.h"
 #include "track/ColorRefGroundBricks.h"
-#include "track/TerrainObjectPool.h"
 #include "track/SetSpawner.h"
+#include "track/TerrainObjectPool.h"
 #include "track/collectableSpawner.h"
 
 using namespace spin;
@@ -45,7 +45,8 @@ TEST(SetSpawner, WithTwoTemplatesItAlwaysLaysTheFirst) {
         s->RoadParent = &parent->transform();
         Engine::runFrames(1, frame);
         ASSERT_EQ(parent->transform().childCount(), 2);
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(parent->transform().child(i)->gameObject().name, "RoadA") << "seed " << seed;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(parent->transform().child(i)->gameObject().name, "RoadA") << "seed " << seed;
         EXPECT_EQ(parent->transform().child(1)->position(), Vec3(0, 0, 487));
     }
 }

@@ -37,7 +37,9 @@ inline GameObject* visitor(const char* tag = "Player") {
 }
 
 // Runs frames until at least one physics step has seen the change.
-inline void settle() { Engine::runFrames(3, frame); }
+inline void settle() {
+    Engine::runFrames(3, frame);
+}
 
 // Moves the visitor into the volume (one entry) and lets physics see it.
 inline void enter(GameObject* who, const GameObject* where) {
@@ -50,13 +52,23 @@ inline void leave(GameObject* who) {
     settle();
 }
 
-inline void runSeconds(float s) { Engine::runGameSeconds(s, frame); }
+inline void runSeconds(float s) {
+    Engine::runGameSeconds(s, frame);
+}
 
 // World Euler angle about one axis, in -180..180.
-inline float angleZ(const Transform& t) { return math::wrap180(t.eulerAngles().z); }
-inline float angleX(const Transform& t) { return math::wrap180(t.eulerAngles().x); }
-inline float angleY(const Transform& t) { return math::wrap180(t.eulerAngles().y); }
+inline float angleZ(const Transform& t) {
+    return math::wrap180(t.eulerAngles().z);
+}
+inline float angleX(const Transform& t) {
+    return math::wrap180(t.eulerAngles().x);
+}
+inline float angleY(const Transform& t) {
+    return math::wrap180(t.eulerAngles().y);
+}
 // Angle in degrees between a transform's world rotation and Euler angles.
-inline float offBy(const Transform& t, Vec3 euler) { return math::angle(t.rotation(), math::euler(euler)); }
+inline float offBy(const Transform& t, Vec3 euler) {
+    return math::angle(t.rotation(), math::euler(euler));
+}
 
 } // namespace spin::tracktest

@@ -229,7 +229,9 @@ TEST_F(InterfaceEffects, LongTextMovesDownAndShrinksShortTextIsLeftAlone) {
     } cases[] = {
         {std::string(21, 'x'), true},
         {std::string(20, 'x'), false},
-        {"S\xC3\xA9" "bastien the Great!", false}, // 20 characters, 21 bytes
+        {"S\xC3\xA9"
+         "bastien the Great!",
+         false}, // 20 characters, 21 bytes
     };
     for (const Case& c : cases) {
         Text* t = label("name", c.text, {30, 80});
@@ -248,8 +250,8 @@ TEST(UpperCaseSentence, FirstLetterCapitalKeepsShortVowelWordsLow) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"of", "of"}, {"an", "an"}, {"go", "Go"}, {"top", "Top"},  {"a", "A"},
-        {"up", "up"}, {"Of", "Of"}, {"it's", "It's"}, {"", ""}, {"tOP", "TOP"},
+        {"of", "of"}, {"an", "an"}, {"go", "Go"},     {"top", "Top"}, {"a", "A"},
+        {"up", "up"}, {"Of", "Of"}, {"it's", "It's"}, {"", ""},       {"tOP", "TOP"},
     };
     for (const Case& c : cases) EXPECT_EQ(UpperCaseSentence::FirstLetterCapital(c.in), c.out) << c.in;
 }
@@ -279,8 +281,8 @@ TEST_F(InterfaceEffects, ScoreLabelsFollowTheMonitor) {
     struct Shown {
         int number;
         Text* text;
-    } shown[] = {{1, label("score", "")}, {2, label("best", "")}, {1000, label("caption", "")},
-                 {2000, label("bouncy", "")}};
+    } shown[] = {
+        {1, label("score", "")}, {2, label("best", "")}, {1000, label("caption", "")}, {2000, label("bouncy", "")}};
     for (auto& s : shown) s.text->gameObject().addComponent<VyTextUpdater>()->number = s.number;
     frame();
     EXPECT_EQ(shown[0].text->text, "0");

@@ -48,9 +48,9 @@ TEST(SettingsScreen, ChoicesTakeEffectAtOnceAndSurviveARestart) {
         ASSERT_TRUE(game.click(buttons::SETTINGS));
         game.step(2);
         ASSERT_TRUE(SettingsPanel::instance->isOpen());
-        for (const char* name : {"Settings.MusicDown", "Settings.MusicDown", "Settings.SoundDown", "Settings.Vsync",
-                                 "Settings.FrameCap", "Settings.FrameCap", "Settings.Shake", "Settings.FocusPause",
-                                 "Settings.Rumble", "Settings.SteeringUp"}) {
+        for (const char* name :
+             {"Settings.MusicDown", "Settings.MusicDown", "Settings.SoundDown", "Settings.Vsync", "Settings.FrameCap",
+              "Settings.FrameCap", "Settings.Shake", "Settings.FocusPause", "Settings.Rumble", "Settings.SteeringUp"}) {
             ASSERT_TRUE(game.click(name)) << name;
             game.step(1);
         }
@@ -106,7 +106,8 @@ TEST(SettingsScreen, PressingAKeyRebindsSteeringFromThePauseScreenAndConflictsSh
     game.pressKey("J");
     game.step(1);
     EXPECT_EQ(keysOf(Action::SteerLeft), std::vector<int>{SDL_SCANCODE_J});
-    EXPECT_EQ(SettingsPanel::instance->bindingTexts[0]->text.rfind("J", 0), 0u) << SettingsPanel::instance->bindingTexts[0]->text;
+    EXPECT_EQ(SettingsPanel::instance->bindingTexts[0]->text.rfind("J", 0), 0u)
+        << SettingsPanel::instance->bindingTexts[0]->text;
     std::vector<Binding> stored;
     ASSERT_TRUE(PlayerOptions::decodeBindings(Prefs::getString("keyBindings"), stored));
     EXPECT_EQ(stored, Input::map().bindings());
@@ -203,7 +204,8 @@ TEST(SettingsScreen, APadButtonBoundOnTheScreenSteersThroughTheVirtualController
     game.step(1);
     ASSERT_FALSE(SettingsPanel::instance->isBinding());
     const std::vector<Binding> left = Input::map().bindingsOf(Action::SteerLeft);
-    EXPECT_NE(std::find(left.begin(), left.end(), Binding{Action::SteerLeft, BindingKind::PadButton, SDL_CONTROLLER_BUTTON_X}),
+    EXPECT_NE(std::find(left.begin(), left.end(),
+                        Binding{Action::SteerLeft, BindingKind::PadButton, SDL_CONTROLLER_BUTTON_X}),
               left.end());
     EXPECT_EQ(std::find(left.begin(), left.end(),
                         Binding{Action::SteerLeft, BindingKind::PadButton, SDL_CONTROLLER_BUTTON_DPAD_LEFT}),

@@ -3,12 +3,12 @@
 // progress, pause and the buttons that leave the screen.
 #include "boss/BossFight.h"
 #include "core/SelectedPlayerInitializer.h"
-#include "player/MovementController.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
+#include "player/MovementController.h"
 #include "tests/ui/HudFixture.h"
 
 using namespace hudtest;
@@ -45,7 +45,8 @@ TEST_F(HudTest, CollectCreditsOnceEvenPressedTwiceOrRewardedAfter) {
     JCBridge::OnLaunchAdInterstitial.unsubscribe(listener);
     EXPECT_EQ(Prefs::getInt("money"), 150);
     EXPECT_EQ(interstitials, 1) << "one interstitial for the one collect";
-    EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none) << "the reward was taken, and dropped";
+    EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none)
+        << "the reward was taken, and dropped";
     EXPECT_EQ(Prefs::getInt("home", -1), 1);
 }
 

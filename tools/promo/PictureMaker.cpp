@@ -84,7 +84,9 @@ std::string PictureMaker::jpeg(int w, int h, Rgba colour, bool progressive) {
     return out;
 }
 
-Rgba PictureMaker::gifColour(int i) { return palette[i % 4]; }
+Rgba PictureMaker::gifColour(int i) {
+    return palette[i % 4];
+}
 
 std::string PictureMaker::gif(int w, int h, int frames, int delayCentis) {
     std::string out;
@@ -113,7 +115,8 @@ std::string PictureMaker::gif(int w, int h, int frames, int delayCentis) {
         EGifPutImageDesc(g, 0, 0, w, h, false, nullptr);
         // Diagonal bands that move one step a frame; pixel (0, 0) has frame f's colour.
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(((x + y) / 6 + f) % 4);
+            for (int x = 0; x < w; ++x)
+                line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(((x + y) / 6 + f) % 4);
             EGifPutLine(g, line.data(), w);
         }
     }

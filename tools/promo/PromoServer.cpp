@@ -20,9 +20,13 @@ PromoServer::PromoServer() : http_(std::make_unique<httplib::Server>()) {
              {"e_DOT_f", "promo2.gif", "Landscape"}};
 }
 
-PromoServer::~PromoServer() { stop(); }
+PromoServer::~PromoServer() {
+    stop();
+}
 
-std::string PromoServer::root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string PromoServer::root() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 std::string PromoServer::rawUrl(const std::string& kind) const {
     return "http://127.0.0.1:" + std::to_string(rawPort_) + "/" + kind;
@@ -132,7 +136,8 @@ std::string PromoServer::answer(const std::string& endpoint, const std::string& 
         const PromotedApp* a = appOf(param(query, "PromoAppID"));
         return "\"" + (a ? a->orientation : std::string("Landscape")) + "\"";
     }
-    if (endpoint == "appidimpressioncount" || endpoint == "appidclickcount" || endpoint == "appiddeviceidconversioncount")
+    if (endpoint == "appidimpressioncount" || endpoint == "appidclickcount" ||
+        endpoint == "appiddeviceidconversioncount")
         return "1";
     status = 404;
     return "unknown request";
@@ -207,9 +212,8 @@ void PromoServer::route() {
         }
         res.set_redirect("/case/loop");
     });
-    http_->Get("/case/tofile", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    http_->Get("/case/tofile",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     http_->Get("/case/status", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_content("1", "text/plain");
@@ -236,7 +240,8 @@ void PromoServer::serveRaw() {
         } else if (head.find("GET /garbage") == 0) {
             for (int i = 0; i < 4096; ++i) reply += static_cast<char>((i * 7919 + 13) & 0xff);
         } else if (head.find("GET /cut") == 0) {
-            reply = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nContent-Type: text/plain\r\n\r\n" + std::string(500, 'y');
+            reply =
+                "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nContent-Type: text/plain\r\n\r\n" + std::string(500, 'y');
         }
         // "empty" and anything else: close without a byte.
         if (!reply.empty()) send(c, reply.data(), reply.size(), MSG_NOSIGNAL);

@@ -46,13 +46,27 @@ TEST_F(UiLayoutCache, ChangesAboveReachEveryRectangleBelowAtOnce) {
         std::function<void()> apply;
         Vec2 leafSize;
     } changes[] = {
-        {"size", [&] { panel->setSizeDelta({600, 500}); }, {250, 200}},
-        {"anchors", [&] { inner->setAnchors({0, 0}, {0.5f, 1}); }, {100, 200}},
-        {"size through setSize", [&] { inner->setSize({300, 300}); }, {110, 110}},
-        {"screen", [&] {
+        {"size",
+         [&] {
+             panel->setSizeDelta({600, 500});
+         },
+         {250, 200}},
+        {"anchors",
+         [&] {
+             inner->setAnchors({0, 0}, {0.5f, 1});
+         },
+         {100, 200}},
+        {"size through setSize",
+         [&] {
+             inner->setSize({300, 300});
+         },
+         {110, 110}},
+        {"screen",
+         [&] {
              Screen::setSize(2160, 1920); // wider: the canvas grows, the panel keeps its size
              Canvas::updateLayouts();
-         }, {110, 110}},
+         },
+         {110, 110}},
     };
     for (const Change& c : changes) {
         c.apply();

@@ -10,6 +10,7 @@
 
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
@@ -92,7 +93,7 @@ double percentile(std::vector<double> values, int percent) {
 
 void startAutopilotRun(spin::GameHarness& game, int level) {
     spin::Audio::open(false); // as the game starts headless: silent output, opened before the first sound
-    spin::Prefs::setInt(spin::SceneViewManager::HOME_KEY, 0);
+    spin::keys::home.set(0);
     game.loadLevel(level);
     spin::Autopilot::install(spin::AutopilotMode::Finish);
     game.step(2);

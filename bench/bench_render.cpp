@@ -18,6 +18,7 @@
 #include "content/scenes/DemoScene.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -103,7 +104,7 @@ bool runOn() {
 
 // Level1 in gameplay with the autopilot driving, past the start's uploads.
 void startLevel1(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     game.loadLevel(1);
     Autopilot::install(AutopilotMode::Finish);
     for (int i = 0; i < 60; ++i) {

@@ -18,6 +18,7 @@
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     {
         GameHarness game;
         Engine::addSystem(renderer.get(), 1000);
-        Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+        keys::home.set(0);
         if (!game.loadLevel(level)) return 1;
         Autopilot::install(AutopilotMode::Finish);
         auto runOn = [] {

@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -77,7 +78,7 @@ void GameManager::GameOver() {
     SoundManager::StopMusic("BgMusic");
     if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
     if (UIManager::instance) UIManager::instance->UpdateScoreText();
-    Prefs::setInt("runningScore", 0);
+    keys::runningScore.set(0);
     GameStatistics::Die_X_Times += 1;
     playResultClip("GameOver", 3);
     startRoutine(DelayGameOver(EnergyLevel::energyTimeOut ? 4.0f : 2.0f));
@@ -93,7 +94,7 @@ void GameManager::LevelComplete() {
     levelCompleteFlag = true;
     stopFollowCamera();
     if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
-    Prefs::setInt("runningScore", ScoreManager::getScore());
+    keys::runningScore.set(ScoreManager::getScore());
     if (UIManager::instance) UIManager::instance->UpdateScoreText();
     startRoutine(DelayLevelComplete(1.0f));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
@@ -13,12 +14,12 @@ void LevelLoaderScript::awake() {
 }
 
 void LevelLoaderScript::start() {
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     SceneManager::loadScene("Level" + std::to_string(levelToLoad()));
 }
 
 int LevelLoaderScript::levelToLoad() const {
-    const int level = levelToPlay != 0 ? levelToPlay : Prefs::getInt("currentLevel", 1);
+    const int level = levelToPlay != 0 ? levelToPlay : keys::currentLevel.get();
     // An edited or damaged preferences file can name a level that is not in
     // this build; start over at the first level rather than stay in the loader.
     if (SceneManager::indexOf("Level" + std::to_string(level)) < 0) {

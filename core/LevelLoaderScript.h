@@ -8,13 +8,13 @@ namespace spin {
 class LevelLoaderScript : public Component {
 public:
     bool resetPlayerPrefs = false; // delete every stored preference when created
-    int levelToPlay = 0;           // 0: play the stored "currentLevel"
+    int levelToPlay = 0;           // 0: play the stored current level
 
     void awake() override;
     void start() override;
 
     // Level scene number that start() loads: levelToPlay, else the stored
-    // "currentLevel" (default 1); a number naming no scene falls back to 1.
+    // current level (keys::currentLevel); a number naming no scene falls back to 1.
     int levelToLoad() const;
 };
 

@@ -5,6 +5,7 @@
 #include "core/LevelBarScript.h"
 #include "core/Saturating.h"
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Transform.h"
@@ -20,7 +21,7 @@ void LevelManager::awake() {
     instance = this;
     isLevelComplete = false;
     noOfLevels = SceneManager::sceneCount() - scenesBeforeLevels;
-    loopCount = Prefs::getInt("loopCount", 0);
+    loopCount = keys::loopCount.get();
     const int level = Saturating::add(Saturating::mul(loopCount, noOfLevels), SceneManager::activeSceneIndex());
     playingLevelNum = level - 1;
     nextLevelNum = level;
@@ -45,13 +46,13 @@ void LevelManager::levelComplete() {
     levelCompleteFlag = true;
     CurrentLevel += 1;
     if (CurrentLevel <= noOfLevels) {
-        Prefs::setInt("currentLevel", CurrentLevel);
+        keys::currentLevel.set(CurrentLevel);
         return;
     }
     // The wrap to the next loop is stored here, with the level, in one
     // transaction: stored apart, a quit on the result screen lost a whole loop.
     Prefs::setInts(
-        {{"currentLevel", 1}, {"loopCount", Saturating::add(Prefs::getInt("loopCount", 0), 1)}, {"Newlevel", 1}});
+        {{keys::currentLevel, 1}, {keys::loopCount, Saturating::add(keys::loopCount.get(), 1)}, {keys::newLevel, 1}});
 }
 
 void LevelManager::advanceToNextLevel() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RawImage.h"
@@ -10,8 +11,6 @@
 namespace spin {
 
 namespace {
-
-constexpr const char* statusKey = "levelUnlockStatus";
 
 // A whole decimal number with optional surrounding spaces; anything else gives 0.
 int parseStatus(std::string_view piece) {
@@ -33,7 +32,7 @@ bool validIndex(int i) {
 void LevelStatusManager::fillLevelUnlockStatusArray() {
     auto& status = levelUnlockStatus.get();
     status.fill(0);
-    const std::string stored = Prefs::getString(statusKey, "");
+    const std::string stored = keys::levelUnlockStatus.get();
     if (stored.empty()) {
         status[0] = unlockedNew;
         return;
@@ -56,7 +55,7 @@ std::string LevelStatusManager::statusText() {
 }
 
 void LevelStatusManager::storeLevelUnlockStatus() {
-    Prefs::setString(statusKey, statusText());
+    keys::levelUnlockStatus.set(statusText());
 }
 
 void LevelStatusManager::start() {

@@ -1,6 +1,6 @@
 #pragma once
 // The level-selection grid of the mission scenes ("Drift_Mission_" + n) and
-// the statuses behind it, kept in the stored "levelUnlockStatus" as 30
+// the statuses behind it, kept in the stored keys::levelUnlockStatus as 30
 // numbers each followed by ':'. The race flow only fills the status array.
 #include <array>
 #include <string>
@@ -37,7 +37,7 @@ public:
 
     // Reads the stored statuses into levelUnlockStatus (nothing stored: 1, 0, 0, ...).
     static void fillLevelUnlockStatusArray();
-    // Writes levelUnlockStatus to the stored "levelUnlockStatus".
+    // Writes levelUnlockStatus to its stored key.
     static void storeLevelUnlockStatus();
     // The stored text for the current statuses: "1:0:0:...".
     static std::string statusText();

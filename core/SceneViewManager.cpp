@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
@@ -36,7 +37,7 @@ void resetScore() {
 void SceneViewManager::awake() {
     instance = this;
     if (auto* top = GameObject::findObjectOfType<LattuCollision>()) tempPlayer = &top->transform();
-    showMainScreen = Prefs::getInt(HOME_KEY, 1);
+    showMainScreen = keys::home.get();
 }
 
 void SceneViewManager::onDestroy() {
@@ -50,7 +51,7 @@ void SceneViewManager::start() {
     UIManager* ui = UIManager::instance.get();
 
     if (showMainScreen == 1) {
-        Prefs::setInt(HOME_KEY, 0);
+        keys::home.set(0);
         if (mc) mc->startPoint = dummyInitialPoint;
         if (ui) ui->mainScreenUI();
         enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), true);

@@ -1,6 +1,7 @@
 #pragma once
 // Chooses the view of a level scene when it opens (home or gameplay, from the
-// stored "home") and switches from home to gameplay when Play is pressed.
+// stored keys::home) and switches from home to gameplay when Play is pressed.
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -19,7 +20,7 @@ public:
     Ref<Transform> dummyInitialPoint; // the top's start point in the home view
     Ref<Transform> bikeStartPoint;    // the top's start point for gameplay
     Ref<GameObject> Manager;          // gameplay-only objects; inactive in the home view
-    int showMainScreen = 1;           // 1: this scene opens in the home view (from stored "home")
+    int showMainScreen = 1;           // 1: this scene opens in the home view (from keys::home)
     bool spinnerStartFlag = false;    // set when gameplay starts from the home view
     Ref<Transform> tempPlayer;        // the player's top (the object carrying LattuCollision)
     Vec3 tempPlayerPos{0};            // the top's last position in the home view
@@ -36,7 +37,6 @@ public:
     void switchToHome();
 
     // The stored preference deciding the view of the next level scene.
-    static constexpr const char* HOME_KEY = "home";
 
 private:
     Routine pauseHands(float seconds);

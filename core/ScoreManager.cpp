@@ -5,6 +5,7 @@
 
 #include "core/LevelManager.h"
 #include "core/Saturating.h"
+#include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "platform/prefs/Prefs.h"
 #include "services/LocalGCManager.h"
@@ -21,9 +22,9 @@ void ScoreManager::start() {
     totalBonus = 0;
     airTimeBonus = 0;
     totalScore = 0;
-    runningScore = Prefs::getInt("runningScore", 0);
-    bestScore = Prefs::getInt("bestScore", 0);
-    totalEarnings = Prefs::getInt("money", 0);
+    runningScore = keys::runningScore.get();
+    bestScore = keys::bestScore.get();
+    totalEarnings = keys::money.get();
 }
 
 int ScoreManager::getScore() {
@@ -68,14 +69,14 @@ void ScoreManager::checkIfBest() {
 }
 
 void ScoreManager::setBestScore(int score) {
-    Prefs::setInt("bestScore", score);
-    bestScore = Prefs::getInt("bestScore", 0);
+    keys::bestScore.set(score);
+    bestScore = keys::bestScore.get();
     if (LocalGCManager::instance) LocalGCManager::instance->ReportScore(bestScore, LocalGCManager::LEADERBOARD_ID);
 }
 
 void ScoreManager::creditEarnings(int creditAmount) {
     totalEarnings = Saturating::add(totalEarnings, creditAmount);
-    Prefs::setInt("money", totalEarnings);
+    keys::money.set(totalEarnings);
     if (FirstScreenManager::instance) FirstScreenManager::instance->UpdateTotalMoney();
 }
 

@@ -2,6 +2,7 @@
 // The score of the current run and its multiplier, the best score and the
 // player's money. Score, best score and money are whole "$" amounts; best
 // score and money are stored at once whenever they change.
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,9 +17,9 @@ public:
     int multiplier = 1;    // 1 to maxMultiplier
     int finalScore = 0;    // frozen at the end of a run; 0 once collected
     int doubleScore = 0;   // 2 x finalScore
-    int bestScore = 0;     // stored "bestScore"
-    int totalEarnings = 0; // the money; stored "money"
-    int runningScore = 0;  // stored "runningScore" read before the first frame
+    int bestScore = 0;     // stored keys::bestScore
+    int totalEarnings = 0; // the money; stored keys::money
+    int runningScore = 0;  // stored keys::runningScore read before the first frame
     float totalBonus = 0;  // sum of grantBonus(); not part of the score
     int airTimeBonus = 0;
     float distanceToComplete = 0;

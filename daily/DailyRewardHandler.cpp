@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "daily/DailyReward.h"
 #include "home/FirstScreenManager.h"
 #include "platform/core/GameObject.h"
@@ -33,7 +34,7 @@ void creditCoins(int coins) {
         score->creditEarnings(coins);
         return;
     }
-    Prefs::setInt("money", Prefs::getInt("money", 0) + coins);
+    keys::money.set(keys::money.get() + coins);
     if (FirstScreenManager* home = FirstScreenManager::instance.get()) home->UpdateTotalMoney();
 }
 

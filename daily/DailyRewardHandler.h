@@ -2,7 +2,7 @@
 // The daily reward panel: seven day tiles for the streak kept by
 // TimeManager, today's claimable once. It opens when the notification canvas
 // raises LaunchRewardAlert. A claim credits today's coins to the
-// money, remembers the day in "receivedRewardDayNum", flies a "+n" text to
+// money, remembers the day in keys::receivedRewardDayNum, flies a "+n" text to
 // the coin total and closes the panel.
 #include <array>
 #include <vector>

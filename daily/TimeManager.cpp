@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scenes.h"
@@ -43,7 +44,7 @@ Routine TimeManager::checkAfterLoad() {
 
 void TimeManager::startStreakToday() {
     str_Current_dateTime = currentDateTime.toText();
-    Prefs::setString(PREVIOUS_DATE_TIME_KEY, str_Current_dateTime);
+    keys::previousDateTime.set(str_Current_dateTime);
 }
 
 // Whole calendar days between the streak's start and today decide: the streak
@@ -54,7 +55,7 @@ void TimeManager::checkConsecutiveDay() {
 
     currentDateTime = WallClock::now();
     str_Current_dateTime = currentDateTime.toText();
-    strPrevDateTime = Prefs::getString(PREVIOUS_DATE_TIME_KEY);
+    strPrevDateTime = keys::previousDateTime.get();
     std::optional<DateTime> prev = DateTime::parse(strPrevDateTime);
     if (!strPrevDateTime.empty() && !prev) {
         Log::info("TimeManager: stored \"PreviousDateTime\" \"" + strPrevDateTime +

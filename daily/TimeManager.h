@@ -21,7 +21,6 @@ public:
     static inline Event<int> OnconsecutiveDay;
 
     // Stored start of the streak, in DateTime's text form.
-    static constexpr const char* PREVIOUS_DATE_TIME_KEY = "PreviousDateTime";
     // Seconds after a scene load before the streak is examined.
     static constexpr float checkDelay = 1;
 

@@ -9,6 +9,7 @@
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "home/OffTimeCalculator.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/PlayerFacialExpressions.h"
@@ -30,14 +31,13 @@ namespace spin {
 namespace {
 
 constexpr int playerSelectionSceneIndex = 1;
-constexpr const char* moneyKey = "money";
 const Color greyedOut{0.55f, 0.55f, 0.55f, 1};
 
 // The balance lives in the score keeper; without one (a bare home view) the
 // stored value is used directly, so that nothing is bought for free or lost.
 int balance() {
     if (ScoreManager* score = ScoreManager::instance.get()) return score->TotalEarnings();
-    return Prefs::getInt(moneyKey, 0);
+    return keys::money.get();
 }
 
 void changeBalance(int amount) {
@@ -48,7 +48,7 @@ void changeBalance(int amount) {
             score->debitEarnings(-amount);
         return;
     }
-    Prefs::setInt(moneyKey, Prefs::getInt(moneyKey, 0) + amount);
+    keys::money.set(keys::money.get() + amount);
     if (FirstScreenManager* home = FirstScreenManager::instance.get()) home->UpdateTotalMoney();
 }
 
@@ -98,7 +98,7 @@ void FirstScreenManager::start() {
     if (slider) slider->setActive(false);
     startRoutine(showHelpLater());
     loadUpgrades();
-    Prefs::setInt("runningScore", 0);
+    keys::runningScore.set(0);
     UpdateTotalMoney();
     UpdateTopSpeed();
     UpdateBoostPower();
@@ -157,25 +157,24 @@ void FirstScreenManager::refreshBuyButton(int panel, GameObject* button, int cos
 void FirstScreenManager::loadUpgrades() {
     // Values are stored as whole numbers; they are read back as such so that a
     // bought level keeps its value across starts.
-    auto value = [](const char* key, int fallback) { return static_cast<float>(Prefs::getInt(key, fallback)); };
-    topSpeed.level = Prefs::getInt("topSpeedLevel", 1);
-    topSpeed.currentValue = value("topSpeedCurrentValue", 120);
-    topSpeed.cost = Prefs::getInt("topSpeedCost", topSpeedCost);
-    topSpeed.incrementValue = Prefs::getInt("topSpeedIncrement", topSpeedIncrement);
+    topSpeed.level = keys::topSpeed.level.get();
+    topSpeed.currentValue = static_cast<float>(keys::topSpeed.currentValue.get());
+    topSpeed.cost = keys::topSpeed.cost.get(topSpeedCost);
+    topSpeed.incrementValue = keys::topSpeed.increment.get(topSpeedIncrement);
 
-    boostPower.level = Prefs::getInt("boostPowerLevel", 1);
-    boostPower.currentValue = value("boostPowerCurrentValue", 6);
-    boostPower.cost = Prefs::getInt("boostPowerCost", boostPowerCost);
+    boostPower.level = keys::boostPower.level.get();
+    boostPower.currentValue = static_cast<float>(keys::boostPower.currentValue.get());
+    boostPower.cost = keys::boostPower.cost.get(boostPowerCost);
     boostPower.incrementValue = boostPowerIncrement;
 
-    earningAmount.level = Prefs::getInt("earningAmountLevel", 1);
-    earningAmount.currentValue = value("earningAmountCurrentValue", 600);
-    earningAmount.cost = Prefs::getInt("earningAmountCost", earningIncrementCost);
-    earningAmount.incrementValue = Prefs::getInt("earningAmountIncrement", earningAmountIncrement);
+    earningAmount.level = keys::earningAmount.level.get();
+    earningAmount.currentValue = static_cast<float>(keys::earningAmount.currentValue.get());
+    earningAmount.cost = keys::earningAmount.cost.get(earningIncrementCost);
+    earningAmount.incrementValue = keys::earningAmount.increment.get(earningAmountIncrement);
 }
 
 void FirstScreenManager::UpdateTotalMoney() {
-    setText(totalEarnings, money(Prefs::getInt(moneyKey, 0)));
+    setText(totalEarnings, money(keys::money.get()));
 }
 
 void FirstScreenManager::UpdateTopSpeed() {
@@ -215,17 +214,16 @@ FirstScreenManager::UpgradeItem FirstScreenManager::BuyUpgrade(UpgradeItem produ
     return product;
 }
 
-void FirstScreenManager::storeUpgrade(const char* prefix, const UpgradeItem& item) {
-    const std::string p = prefix;
-    Prefs::setInt(p + "Level", item.level);
-    Prefs::setInt(p + "CurrentValue", static_cast<int>(item.currentValue));
-    Prefs::setInt(p + "Cost", item.cost);
-    Prefs::setInt(p + "Unlocked", item.unlockPercentage);
+void FirstScreenManager::storeUpgrade(const UpgradeKeys& stored, const UpgradeItem& item) {
+    stored.level.set(item.level);
+    stored.currentValue.set(static_cast<int>(item.currentValue));
+    stored.cost.set(item.cost);
+    stored.unlocked.set(item.unlockPercentage);
 }
 
 void FirstScreenManager::buySpeed() {
     topSpeed = BuyUpgrade(topSpeed);
-    storeUpgrade("topSpeed", topSpeed);
+    storeUpgrade(keys::topSpeed, topSpeed);
     UpdateTopSpeed();
     if (CamController* cam = CamController::instance.get()) cam->finishEffect();
     SoundManager::PlayEffect("OnCashCollect");
@@ -233,14 +231,14 @@ void FirstScreenManager::buySpeed() {
 
 void FirstScreenManager::buyBoost() {
     boostPower = BuyUpgrade(boostPower);
-    storeUpgrade("boostPower", boostPower);
+    storeUpgrade(keys::boostPower, boostPower);
     UpdateBoostPower();
     SoundManager::PlayEffect("OnCashCollect");
 }
 
 void FirstScreenManager::buyEarningIncrement() {
     earningAmount = BuyUpgrade(earningAmount);
-    storeUpgrade("earningAmount", earningAmount);
+    storeUpgrade(keys::earningAmount, earningAmount);
     UpdateEarnings();
     if (CamController* cam = CamController::instance.get()) cam->finishEffect();
     SoundManager::PlayEffect("OnCashCollect");
@@ -257,17 +255,17 @@ std::string nameInField() {
 } // namespace
 
 void FirstScreenManager::writePlayerName() {
-    Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
-    playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
+    keys::playerName.set(nameInField());
+    playerName = keys::playerName.get();
     if (playerNameText) playerNameText->text = playerName;
 }
 
 void FirstScreenManager::onPlayClicked() {
-    Prefs::setInt("help", 1);
+    keys::help.set(1);
     if (SceneViewManager* views = SceneViewManager::instance.get()) views->switchToGameplay();
-    Prefs::setString(UIManager::PLAYER_NAME_KEY, nameInField());
+    keys::playerName.set(nameInField());
     // The run about to start already carries the name just chosen.
-    playerName = Prefs::getString(UIManager::PLAYER_NAME_KEY);
+    playerName = keys::playerName.get();
     if (CheckPositionManager* race = CheckPositionManager::instance.get())
         race->renamePlayer(playerName);
     else if (playerNameText)

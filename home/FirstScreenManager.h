@@ -14,6 +14,7 @@
 namespace spin {
 
 class GameObject;
+struct UpgradeKeys;
 class Image;
 class Text;
 class TextMesh;
@@ -75,7 +76,7 @@ public:
     void lateUpdate() override;
     void onDestroy() override;
 
-    // Writes "$" followed by the stored "money" into the money label.
+    // Writes "$" followed by the stored keys::money into the money label.
     void UpdateTotalMoney();
     void UpdateTopSpeed();
     void UpdateBoostPower();
@@ -117,7 +118,7 @@ private:
     void writePlayerName();
     void closeOfflinePopUp();
     void refreshBuyButton(int panel, GameObject* button, int cost, int balance);
-    void storeUpgrade(const char* prefix, const UpgradeItem& item);
+    void storeUpgrade(const UpgradeKeys& stored, const UpgradeItem& item);
     Routine showHelpLater();
 
     bool awaitingVideo_ = false;    // the double was asked for and its outcome is not in yet

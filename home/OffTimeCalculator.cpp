@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/StoredKeys.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,7 +21,7 @@ void OffTimeCalculator::awake() {
     keepOnLoad(&gameObject());
 
     int v[6];
-    for (int i = 0; i < 6; ++i) v[i] = Prefs::getInt(keys[i], -1);
+    for (int i = 0; i < 6; ++i) v[i] = keys::offTime[i].get();
     isTimeCorrect = 0;
     offlineMinutes = 0;
     if (v[4] == -1) return; // never quit before
@@ -40,7 +41,7 @@ void OffTimeCalculator::onApplicationQuit() {
     if (instance.get() != this) return;
     const DateTime now = WallClock::now();
     const int v[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
-    for (int i = 0; i < 6; ++i) Prefs::setInt(keys[i], v[i]);
+    for (int i = 0; i < 6; ++i) keys::offTime[i].set(v[i]);
     Log::info("Off time : " + now.toText());
 }
 

@@ -18,8 +18,6 @@ public:
     // Whole minutes between the stored quit time and the start; cleared once paid.
     int offlineMinutes = 0;
 
-    // Keys of the stored quit time, from year to second.
-    static constexpr const char* keys[6] = {"offYear", "offMonth", "offDay", "offHour", "offMinute", "offSecond"};
     // The most minutes counted, so that twice the earnings still fit an int.
     static constexpr int maxOfflineMinutes = 2147483647 / 20;
 

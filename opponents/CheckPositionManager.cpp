@@ -1,5 +1,6 @@
 #include "opponents/CheckPositionManager.h"
 
+#include "core/StoredKeys.h"
 #include "opponents/MissedOppDashEffect.h"
 #include "opponents/OppFacialExprScript.h"
 #include "opponents/OpponentMovement.h"
@@ -97,7 +98,7 @@ void CheckPositionManager::setUpPlayer() {
     playerRank = L + 1;
     PlayerFacialExpressions* faces = PlayerFacialExpressions::instance.get();
     if (faces && faces->playerPosText) faces->playerPosText->text = positionPlate(playerPosNo);
-    playerName = Prefs::getString("PlayerName", "");
+    playerName = keys::playerName.get();
     // Before a name is chosen the plate and the board still say whose top it is.
     if (playerName.empty()) playerName = defaultPlayerName;
     if (const std::string cut = firstChars(playerName, maxNameLength); cut != playerName) {

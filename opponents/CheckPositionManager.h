@@ -33,7 +33,7 @@ public:
 
     // Longest name a plate shows.
     static constexpr std::size_t maxNameLength = 8;
-    // Shown while no "PlayerName" is stored.
+    // Shown while no player name is stored.
     static constexpr const char* defaultPlayerName = "You";
 
     // "st", "nd", "rd" or "th" for a position.

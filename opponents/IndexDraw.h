@@ -12,7 +12,7 @@ public:
     // Draws `count` picks from [0, poolSize). A pool smaller than `count`
     // cannot give distinct remainders: that logs one line naming `what` and
     // falls back to picks that repeat, so the draw always ends.
-    // The stored "SelectedFlag" is not read: nothing writes it, and values 2 to
+    // A stored flag choice is not read: nothing writes it, and values 2 to
     // count + 1 would leave too few remainders for the draw to end.
     static std::vector<int> draw(int count, int poolSize, const char* what);
     static std::string format(const std::vector<int>& picks);

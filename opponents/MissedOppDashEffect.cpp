@@ -1,5 +1,6 @@
 #include "opponents/MissedOppDashEffect.h"
 
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 
 namespace spin {
@@ -10,7 +11,7 @@ void MissedOppDashEffect::awake() {
 }
 
 void MissedOppDashEffect::start() {
-    firstOppMissFlag = Prefs::getInt("FirstOppMissed", 0);
+    firstOppMissFlag = keys::firstOppMissed.get();
     missedFlag = false;
 }
 

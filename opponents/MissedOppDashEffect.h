@@ -14,7 +14,7 @@ public:
     static inline Ref<MissedOppDashEffect> instance;
     // Cleared when created.
     static inline Static<bool> missGameOverFlag{false};
-    // Copy of the stored "FirstOppMissed", taken before the first frame.
+    // Copy of the stored keys::firstOppMissed, taken before the first frame.
     static inline Static<int> firstOppMissFlag{0};
 
     bool missedFlag = false;

@@ -16,7 +16,7 @@ void OppFacialExprScript::shuffleFacialIndexes() {
 }
 
 std::vector<int> OppFacialExprScript::getSelectedOpponentsFacialIndexes() const {
-    return IndexDraw::parse(Prefs::getString(key, ""), CheckPositionManager::oppLength,
+    return IndexDraw::parse(Prefs::getString(key), CheckPositionManager::oppLength,
                             static_cast<int>(oppFacialMats.size()));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
@@ -17,7 +18,7 @@ public:
     // Set when created.
     static inline Ref<OppFacialExprScript> instance;
     // Stored key of the drawn indexes.
-    static inline const std::string key = "SelectedOpponentFacialIndexes";
+    static inline const std::string key = keys::opponentFacialIndexes.name;
 
     std::vector<MaterialHandle> oppFacialMats; // faces for the plates over the tops
     std::vector<SpriteHandle> oppFacialUIs;    // the same faces, in the same order, for the board

@@ -35,7 +35,7 @@ void OpponentsNameScript::shuffleOpponentIndexes() {
 }
 
 std::vector<int> OpponentsNameScript::getSelectedOpponentsIndexes() {
-    return IndexDraw::parse(Prefs::getString(key, ""), CheckPositionManager::oppLength,
+    return IndexDraw::parse(Prefs::getString(key), CheckPositionManager::oppLength,
                             static_cast<int>(opponentNames().size()));
 }
 

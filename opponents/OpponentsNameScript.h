@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
+
 namespace spin {
 
 class OpponentsNameScript {
 public:
     // Stored key of the drawn indexes ("12;97;3;150;").
-    static inline const std::string key = "SelectedOpponentNameIndexes";
+    static inline const std::string key = keys::opponentNameIndexes.name;
 
     // The 164 names, in a fixed order.
     static const std::vector<std::string>& opponentNames();

@@ -4,6 +4,7 @@
 
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
+#include "core/StoredKeys.h"
 #include "opponents/MissedOppDashEffect.h"
 #include "opponents/OpponentMovement.h"
 #include "opponents/RollOn.h"
@@ -105,9 +106,9 @@ void TimeScaleTriggerScript::update() {
 
 void TimeScaleTriggerScript::endSlowMotionAtDash() {
     collideFlag = true;
-    if (Prefs::getInt("FirstOppMissed", 0) == 1) {
+    if (keys::firstOppMissed.get() == 1) {
         Time::timeScale = 1;
-        Prefs::setInt("FirstOppMissed", 0);
+        keys::firstOppMissed.set(0);
     }
     hideBadge();
     startRoutine(clearCollideFlag());

@@ -3,7 +3,7 @@
 // first grounded frame after the player's top enters it drops the time
 // scale to 0.45 until the dash; on levels 1 and 2 it also shows the hit
 // badge, which goes away at the dash. It requests the swerve like a far
-// volume does. A stored "FirstOppMissed" of 1 arms the same slow motion and
+// volume does. A stored keys::firstOppMissed of 1 arms the same slow motion and
 // badge on the later levels, at every far volume until its dash; nothing in
 // the game stores 1 there, so only an older save can arm it.
 #include "platform/core/Component.h"

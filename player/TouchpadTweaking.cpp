@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
@@ -28,23 +29,23 @@ void TouchpadTweaking::start() {
 void TouchpadTweaking::IncreaseTouchpadValue() {
     if (!touchpad) return;
     touchpad->speed += touchpadAddendValue;
-    Prefs::setFloat(TOUCHPAD_KEY, touchpad->speed);
+    keys::touchpadValue.set(touchpad->speed);
     DisplayTouchpadValue();
 }
 
 void TouchpadTweaking::DecreaseTouchpadValue() {
     if (!touchpad) return;
     touchpad->speed -= touchpadAddendValue;
-    Prefs::setFloat(TOUCHPAD_KEY, touchpad->speed);
+    keys::touchpadValue.set(touchpad->speed);
     DisplayTouchpadValue();
 }
 
 float TouchpadTweaking::GetTouchpadValue() const {
-    return Prefs::getFloat(TOUCHPAD_KEY, defaultValue);
+    return keys::touchpadValue.get();
 }
 
 void TouchpadTweaking::SetTouchpadValue(float value) {
-    Prefs::setFloat(TOUCHPAD_KEY, value);
+    keys::touchpadValue.set(value);
     if (touchpad) touchpad->speed = value;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sensitivity panel of the steering pad: two buttons change the pad's
-// speed by a step and the choice is stored in "TouchpadValue". No bounds: a
+// speed by a step and the choice is stored in keys::touchpadValue. No bounds: a
 // negative sensitivity inverts the steering.
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -12,8 +13,7 @@ class Touchpad;
 
 class TouchpadTweaking : public Component {
 public:
-    static constexpr const char* TOUCHPAD_KEY = "TouchpadValue";
-    static constexpr float defaultValue = 3;
+    static constexpr float defaultValue = keys::touchpadValue.fallback;
 
     Ref<Touchpad> touchpad;           // the pad it tunes
     float touchpadAddendValue = 0.5f; // the step of one press
@@ -24,7 +24,7 @@ public:
 
     void IncreaseTouchpadValue();
     void DecreaseTouchpadValue();
-    // The stored "TouchpadValue" (default 3).
+    // The stored keys::touchpadValue (default 3).
     float GetTouchpadValue() const;
     // Stores the value and applies it to the pad.
     void SetTouchpadValue(float value);

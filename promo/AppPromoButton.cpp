@@ -1,5 +1,6 @@
 #include "promo/AppPromoButton.h"
 
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -95,7 +96,7 @@ std::vector<std::string> AppPromoButton::parseAppList(std::string_view reply) {
 
 std::string AppPromoButton::DeviceID() {
     std::string id;
-    for (char c : DeviceId::get())
+    for (char c : DeviceId::get(keys::deviceId))
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) id += c;
     return id;
 }
@@ -144,9 +145,9 @@ void AppPromoButton::start() {
         saidNoServer = true;
         return;
     }
-    if (Prefs::getInt(IsNewAppIDRegistered, 0) == 0)
+    if (keys::isNewAppIdRegistered.get() == 0)
         startRoutine(registerGame());
-    else if (Prefs::getInt(IsDeviceRegistered, 0) == 1)
+    else if (keys::isDeviceRegistered.get() == 1)
         startRoutine(promotionEnabled());
     else
         startRoutine(registerDevice());
@@ -181,9 +182,9 @@ Routine AppPromoButton::registerGame() {
         Log::info("Promotion server did not register the game; no promotion in this scene");
         co_return;
     }
-    Prefs::setInt(IsNewAppIDRegistered, 1);
-    if (Prefs::getInt(IsDeviceRegistered, 0) != 0) co_return;
-    Prefs::setString(AppIDPlayerPrefs, AppID);
+    keys::isNewAppIdRegistered.set(1);
+    if (keys::isDeviceRegistered.get() != 0) co_return;
+    keys::appIdPlayerPrefs.set(AppID);
     co_await registerDevice();
 }
 
@@ -192,7 +193,7 @@ Routine AppPromoButton::registerDevice() {
         Http::get(BaseUrl + "registerappiddeviceid?AppID=" + AppID + "&DeviceID=" + DeviceID(), textReplyLimits());
     co_await finished(t);
     if (!t->succeeded()) co_return;
-    Prefs::setInt(IsDeviceRegistered, 1);
+    keys::isDeviceRegistered.set(1);
     co_await promotionEnabled();
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -43,7 +44,7 @@ public:
     Ref<RawImage> RimagePortraitBackground;
     Ref<GameObject> portraitButton;
     Ref<GameObject> LandScapeButton;
-    std::string savedURLPlayerPref = "PromoSavedStoreURL";
+    std::string savedURLPlayerPref = keys::promoSavedStoreUrl.name;
     std::string AppID;
     std::string BaseUrl;
     std::string BaseUrlForApp;
@@ -56,9 +57,9 @@ public:
     bool didOpenURL = false;
 
     // Stored-preferences keys.
-    static inline const std::string IsDeviceRegistered = "IsDeviceRegistered";
-    static inline const std::string IsNewAppIDRegistered = "IsNewAppIDRegistered";
-    static inline const std::string AppIDPlayerPrefs = "AppIDPlayerPrefs";
+    static inline const std::string IsDeviceRegistered = keys::isDeviceRegistered.name;
+    static inline const std::string IsNewAppIDRegistered = keys::isNewAppIdRegistered.name;
+    static inline const std::string AppIDPlayerPrefs = keys::appIdPlayerPrefs.name;
     // Raised with adNumber when a button's picture is in place.
     static inline Static<Event<int>> adReadyEvent{};
     // The apps still to promote in this process; empty optional until the list was fetched.

@@ -11,6 +11,7 @@
 // go below 0.
 #include <array>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -51,16 +52,16 @@ public:
 
     static inline Ref<GameStatistics> instance;
 
-    static inline Counter Jump_X_times{"Jump_X_times"};
-    static inline Counter Die_X_Times{"Die_X_Times"};
-    static inline Counter Five_Levels_Passed{"Five_Levels_Passed"};
-    static inline Counter Hit_Obstacles_X_Times{"Hit_Obstacles_X_Times"};
-    static inline Counter Hit_Opponents_X_Times{"Hit_Opponents_X_Times"};
-    static inline Counter Perfect_Levels_X_Times{"Perfect_Levels_X_Times"};
-    static inline Counter Reach_X3_Speed_X_Times{"Reach_X3_Speed_X_Times"};
-    static inline Counter Reach_X5_Speed_X_Times{"Reach_X5_Speed_X_Times"};
-    static inline Counter Reach_X7_Speed_X_Times{"Reach_X7_Speed_X_Times"};
-    static inline Counter Earn_Money_X_Times{"Earn_Money_X_Times"};
+    static inline Counter Jump_X_times{keys::jumpXTimes};
+    static inline Counter Die_X_Times{keys::dieXTimes};
+    static inline Counter Five_Levels_Passed{keys::fiveLevelsPassed};
+    static inline Counter Hit_Obstacles_X_Times{keys::hitObstaclesXTimes};
+    static inline Counter Hit_Opponents_X_Times{keys::hitOpponentsXTimes};
+    static inline Counter Perfect_Levels_X_Times{keys::perfectLevelsXTimes};
+    static inline Counter Reach_X3_Speed_X_Times{keys::reachX3SpeedXTimes};
+    static inline Counter Reach_X5_Speed_X_Times{keys::reachX5SpeedXTimes};
+    static inline Counter Reach_X7_Speed_X_Times{keys::reachX7SpeedXTimes};
+    static inline Counter Earn_Money_X_Times{keys::earnMoneyXTimes};
 
     // The ten counters, in the order above.
     static std::array<Counter*, 10> counters();

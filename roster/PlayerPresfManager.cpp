@@ -1,47 +1,39 @@
 #include "roster/PlayerPresfManager.h"
 
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 
 namespace spin {
 
-namespace {
-constexpr const char* consecutiveDayKey = "consecutiveDay";
-constexpr const char* receivedRewardDayNumKey = "receivedRewardDayNum";
-
-std::string statsKey(int i) {
-    return PlayerPresfManager::key_PlayerStats + std::to_string(i);
-}
-} // namespace
-
 void PlayerPresfManager::Init(int numberOfPlayers) {
-    selectedPlayerNum = Prefs::getInt(selectedPlayer, 1);
-    consecutiveDay = Prefs::getInt(consecutiveDayKey, 1);
+    selectedPlayerNum = keys::selectedPlayer.get();
+    consecutiveDay = keys::consecutiveDay.get();
     playersStatsValue = std::vector<int>(static_cast<size_t>(numberOfPlayers < 0 ? 0 : numberOfPlayers) + 1, 0);
     // The first top is free: it starts unlocked with its alert already seen.
-    if (numberOfPlayers >= 1) keep(1, Prefs::getInt(statsKey(1), 2));
-    receivedRewardDayNum = Prefs::getInt(receivedRewardDayNumKey, 0);
-    for (int n = 2; n <= numberOfPlayers; ++n) keep(n, Prefs::getInt(statsKey(n), -1));
+    if (numberOfPlayers >= 1) keep(1, Prefs::getInt(keys::playerStats(1), 2));
+    receivedRewardDayNum = keys::receivedRewardDayNum.get();
+    for (int n = 2; n <= numberOfPlayers; ++n) keep(n, Prefs::getInt(keys::playerStats(n), -1));
 }
 
 int PlayerPresfManager::Prefs_Selected_Player_Num() {
-    return Prefs::getInt(selectedPlayer, 1);
+    return keys::selectedPlayer.get();
 }
 void PlayerPresfManager::Prefs_Selected_Player_Num(int value) {
-    Prefs::setInt(selectedPlayer, value);
+    keys::selectedPlayer.set(value);
 }
 
 int PlayerPresfManager::Prefs_ConsecutiveDay() {
-    return Prefs::getInt(consecutiveDayKey, 1);
+    return keys::consecutiveDay.get();
 }
 void PlayerPresfManager::Prefs_ConsecutiveDay(int value) {
-    Prefs::setInt(consecutiveDayKey, value);
+    keys::consecutiveDay.set(value);
 }
 
 int PlayerPresfManager::Prefs_ReceivedRewardDayNum() {
-    return Prefs::getInt(receivedRewardDayNumKey, 0);
+    return keys::receivedRewardDayNum.get();
 }
 void PlayerPresfManager::Prefs_ReceivedRewardDayNum(int value) {
-    Prefs::setInt(receivedRewardDayNumKey, value);
+    keys::receivedRewardDayNum.set(value);
 }
 
 int PlayerPresfManager::SelectedPlayerIndex(int numberOfPlayers) {
@@ -50,12 +42,12 @@ int PlayerPresfManager::SelectedPlayerIndex(int numberOfPlayers) {
 }
 
 void PlayerPresfManager::Prefs_SetPlayerStats(int i, int stats) {
-    Prefs::setInt(statsKey(i), stats);
-    keep(i, Prefs::getInt(statsKey(i), 0));
+    Prefs::setInt(keys::playerStats(i), stats);
+    keep(i, Prefs::getInt(keys::playerStats(i), 0));
 }
 
 int PlayerPresfManager::Prefs_GetPlayerStats(int i) {
-    const int value = Prefs::getInt(statsKey(i), 0);
+    const int value = Prefs::getInt(keys::playerStats(i), 0);
     keep(i, value);
     return value;
 }

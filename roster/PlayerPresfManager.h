@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Statics.h"
 
 namespace spin {
 
-// The unlock status of a top, as stored under "PlayerStats_" + n.
+// The unlock status of a top, as stored under keys::playerStats(n).
 struct PlayerStatsEnum {
     enum PlayerStats : int {
         locked = -1,                     // target still ahead
@@ -23,8 +24,8 @@ struct PlayerStatsEnum {
 
 class PlayerPresfManager {
 public:
-    static inline const std::string selectedPlayer = "selectedPlayer";
-    static inline const std::string key_PlayerStats = "PlayerStats_";
+    static inline const std::string selectedPlayer = keys::selectedPlayer.name;
+    static inline const std::string key_PlayerStats = keys::playerStatsPrefix;
 
     static inline Static<int> selectedPlayerNum{1};
     static inline Static<int> consecutiveDay{1};
@@ -49,7 +50,7 @@ public:
     // The roster index (0 for the first top) of the stored selection in a
     // roster of `numberOfPlayers`. Stored numbers count from 1; 0, a missing
     // key or a number past the roster all mean the first top, so every reader
-    // of "selectedPlayer" lands on the same top.
+    // of keys::selectedPlayer lands on the same top.
     static int SelectedPlayerIndex(int numberOfPlayers);
 
     // Stores the status of top i and reads it back into playersStatsValue.

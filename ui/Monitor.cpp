@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
@@ -13,7 +14,7 @@ namespace spin {
 
 void Monitor::awake() {
     agent = this;
-    bestScore = Prefs::getInt(BEST_SCORE_KEY, 0);
+    bestScore = keys::monitorBestScore.get();
 }
 
 void Monitor::onDestroy() {

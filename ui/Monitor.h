@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
@@ -18,10 +19,8 @@ public:
     Ref<Text> rewardLabel;
 
     static inline Static<std::int32_t> score{0};
-    static inline Static<std::int32_t> bestScore{0}; // read from "BestScore", never stored
+    static inline Static<std::int32_t> bestScore{0}; // read from keys::monitorBestScore, never stored
     static inline Ref<Monitor> agent;                // the last Monitor created
-
-    static constexpr const char* BEST_SCORE_KEY = "BestScore";
 
     void awake() override;
     void onDestroy() override;

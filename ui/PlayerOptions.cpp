@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/StoredKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -13,15 +14,9 @@
 namespace spin {
 
 namespace {
-constexpr const char* bindingsKey = "keyBindings";
-
 bool readInt(std::string_view text, int& v) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool boolKey(const char* key, bool fallback) {
-    return Prefs::getInt(key, fallback ? 1 : 0) != 0;
 }
 } // namespace
 
@@ -36,18 +31,18 @@ const std::vector<float>& PlayerOptions::renderScales() {
 }
 
 void PlayerOptions::load() {
-    musicVolume = math::clamp01(Prefs::getFloat("musicVolume", 1));
-    soundVolume = math::clamp01(Prefs::getFloat("soundVolume", 1));
-    mute = boolKey("mute", false);
-    fullscreen = boolKey("fullscreen", false);
-    vsync = boolKey("vsync", true);
-    frameRateCap = std::max(0, Prefs::getInt("frameRateCap", 0));
-    renderScale = math::clamp01(Prefs::getFloat("renderScale", 0));
-    reducedShake = boolKey("reducedShake", false);
-    pauseOnFocusLoss = boolKey("pauseOnFocusLoss", Settings::current().pauseOnFocusLoss);
-    rumble = boolKey("rumble", true);
-    adsOff = boolKey("adsOff", false);
-    const std::string stored = Prefs::getString(bindingsKey);
+    musicVolume = math::clamp01(keys::musicVolume.get());
+    soundVolume = math::clamp01(keys::soundVolume.get());
+    mute = keys::mute.get() != 0;
+    fullscreen = keys::fullscreen.get() != 0;
+    vsync = keys::vsync.get() != 0;
+    frameRateCap = std::max(0, keys::frameRateCap.get());
+    renderScale = math::clamp01(keys::renderScale.get());
+    reducedShake = keys::reducedShake.get() != 0;
+    pauseOnFocusLoss = keys::pauseOnFocusLoss.get(Settings::current().pauseOnFocusLoss ? 1 : 0) != 0;
+    rumble = keys::rumble.get() != 0;
+    adsOff = keys::adsOff.get() != 0;
+    const std::string stored = keys::keyBindings.get();
     std::vector<Binding> bindings;
     if (!stored.empty()) {
         if (decodeBindings(stored, bindings))
@@ -72,17 +67,17 @@ void PlayerOptions::apply() {
 }
 
 void PlayerOptions::save() {
-    Prefs::setFloat("musicVolume", musicVolume);
-    Prefs::setFloat("soundVolume", soundVolume);
-    Prefs::setInt("mute", mute ? 1 : 0);
-    Prefs::setInt("fullscreen", fullscreen ? 1 : 0);
-    Prefs::setInt("vsync", vsync ? 1 : 0);
-    Prefs::setInt("frameRateCap", frameRateCap);
-    Prefs::setFloat("renderScale", renderScale);
-    Prefs::setInt("reducedShake", reducedShake ? 1 : 0);
-    Prefs::setInt("pauseOnFocusLoss", pauseOnFocusLoss ? 1 : 0);
-    Prefs::setInt("rumble", rumble ? 1 : 0);
-    Prefs::setInt("adsOff", adsOff ? 1 : 0);
+    keys::musicVolume.set(musicVolume);
+    keys::soundVolume.set(soundVolume);
+    keys::mute.set(mute ? 1 : 0);
+    keys::fullscreen.set(fullscreen ? 1 : 0);
+    keys::vsync.set(vsync ? 1 : 0);
+    keys::frameRateCap.set(frameRateCap);
+    keys::renderScale.set(renderScale);
+    keys::reducedShake.set(reducedShake ? 1 : 0);
+    keys::pauseOnFocusLoss.set(pauseOnFocusLoss ? 1 : 0);
+    keys::rumble.set(rumble ? 1 : 0);
+    keys::adsOff.set(adsOff ? 1 : 0);
     apply();
 }
 
@@ -125,7 +120,7 @@ bool PlayerOptions::decodeBindings(const std::string& text, std::vector<Binding>
 }
 
 void PlayerOptions::saveBindings() {
-    Prefs::setString(bindingsKey, encodeBindings(Input::map().bindings()));
+    keys::keyBindings.set(encodeBindings(Input::map().bindings()));
 }
 
 } // namespace spin

@@ -3,7 +3,7 @@
 // preferences so they survive a restart, and applied to the engine the
 // moment they change: sound volumes, key and gamepad bindings, rumble,
 // window mode and pacing, render scale, camera shake and focus pausing.
-// The steering sensitivity is the pad's own stored value ("TouchpadValue").
+// The steering sensitivity is the pad's own stored value (keys::touchpadValue).
 #include <string>
 #include <vector>
 

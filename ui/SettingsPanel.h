@@ -5,6 +5,7 @@
 // its action (Esc cancels); a key that drives two actions is shown as such.
 #include <array>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/input/InputMap.h"
@@ -23,7 +24,7 @@ public:
     Ref<Text> musicText, soundText, muteText, fullscreenText, vsyncText, capText, scaleText, shakeText, focusText,
         rumbleText, adsText, conflictText;
     std::array<Ref<Text>, static_cast<int>(Action::Count)> bindingTexts;
-    Ref<TouchpadTweaking> sensitivity; // the steering row (stores "TouchpadValue")
+    Ref<TouchpadTweaking> sensitivity; // the steering row (stores keys::touchpadValue)
     float volumeStep = 0.1f;
 
     void awake() override;

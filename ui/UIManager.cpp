@@ -11,6 +11,7 @@
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -125,7 +126,7 @@ std::string UIManager::FirstLetterUpperCase(const std::string& name) {
 
 void UIManager::awake() {
     instance = this;
-    const std::string name = Prefs::getString(PLAYER_NAME_KEY);
+    const std::string name = keys::playerName.get();
     if (!name.empty() && name != "You" && playerNameField) playerNameField->setText(name);
 }
 
@@ -152,8 +153,8 @@ void UIManager::start() {
     if (multiplierFillBar) multiplierFillBar->setFillAmount(0.1f);
     x3Flag = x5Flag = x7Flag = collecting = false;
 
-    milesCount = Prefs::getInt(MILES_COUNT_KEY, 100);
-    achievementCount = Prefs::getInt(ACHIEVEMENT_COUNT_KEY, 0);
+    milesCount = keys::milesCount.get();
+    achievementCount = keys::achievementCount.get();
 
     setActive(BossDamageBarObj, false);
     if (!isBossLevel()) {
@@ -262,7 +263,7 @@ void UIManager::pollRewardedDouble() {
         score->creditEarnings(Saturating::mul(2, score->finalScore));
         score->finalScore = 0;
     }
-    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+    keys::home.set(1);
     if (isContinue)
         nextLevelButtonClicked();
     else
@@ -408,7 +409,7 @@ void UIManager::setVideoButtons(bool on) {
 void UIManager::CheckCrownStats() {
     const int index = crownIndex(achievementCount);
     milesCount -= 20;
-    Prefs::setInt(MILES_COUNT_KEY, milesCount);
+    keys::milesCount.set(milesCount);
     setActive(DragonImgObj, true);
     for (auto& t : DragonInstructionText)
         if (t) t->gameObject().setActive(false);
@@ -425,11 +426,11 @@ void UIManager::CheckCrownStats() {
         const auto lines = awardLines(index);
         if (milesText) milesText->text = lines[0];
         if (achievementText) achievementText->text = lines[1];
-        Prefs::setInt(ACHIEVEMENT_COUNT_KEY, (index + 1) % CROWN_COUNT);
+        keys::achievementCount.set((index + 1) % CROWN_COUNT);
         if (Achievement* ach = Achievement::instance.get())
             if (index < static_cast<int>(ach->acheivementsID.size()))
                 ach->ReportProgress(ach->acheivementsID[static_cast<std::size_t>(index)], 100);
-        Prefs::setInt(MILES_COUNT_KEY, 100);
+        keys::milesCount.set(100);
     }
     if (DragonImgObj)
         if (Image* portrait = DragonImgObj->getComponent<Image>())
@@ -464,7 +465,7 @@ void UIManager::homeButtonPressed() {
     GlobalValues::isPaused = false;
     Time::timeScale = 1;
     hidePromotion();
-    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+    keys::home.set(1);
     clickSound();
     loadCurrentLevel();
     if (AppPromoCanvas::instance) showPromotion(PromoSpot::MainScreen);
@@ -473,7 +474,7 @@ void UIManager::homeButtonPressed() {
 void UIManager::restartButtonClicked() {
     hidePromotion();
     GlobalValues::isPaused = false;
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     SelectedPlayerInitializer::restartFlag = true;
     clickSound();
     loadCurrentLevel();
@@ -482,7 +483,7 @@ void UIManager::restartButtonClicked() {
 // The next level opens in the home view, whichever button led here.
 void UIManager::nextLevelButtonClicked() {
     hidePromotion();
-    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+    keys::home.set(1);
     clickSound();
     if (LevelManager* level = LevelManager::instance.get()) level->advanceToNextLevel();
 }
@@ -513,7 +514,7 @@ void UIManager::collectMoneyAndContinue() {
     }
     JCBridge::LaunchAdInterstitial();
     if (score) score->finalScore = 0;
-    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+    keys::home.set(1);
     nextLevelButtonClicked();
     GameStatistics::Perfect_Levels_X_Times += 1;
 }
@@ -561,7 +562,7 @@ void UIManager::hidePromotion() {
 
 // The stored level scene, or this scene's own number when none is stored.
 void UIManager::loadCurrentLevel() {
-    const int level = Prefs::getInt("currentLevel", SceneManager::activeSceneIndex() - 1);
+    const int level = keys::currentLevel.get(SceneManager::activeSceneIndex() - 1);
     SceneManager::loadScene("Level" + std::to_string(level));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Prefab.h"
@@ -75,12 +76,9 @@ public:
     bool x3Flag = false;        // multiplier statistics counted in this streak
     bool x5Flag = false;
     bool x7Flag = false;
-    int milesCount = 100;     // crown progress, stored "MilesCount"
-    int achievementCount = 0; // crown index 0..5, stored "AchievementCount"
+    int milesCount = 100;     // crown progress, stored keys::milesCount
+    int achievementCount = 0; // crown index 0..5, stored keys::achievementCount
 
-    static constexpr const char* MILES_COUNT_KEY = "MilesCount";
-    static constexpr const char* ACHIEVEMENT_COUNT_KEY = "AchievementCount";
-    static constexpr const char* PLAYER_NAME_KEY = "PlayerName";
     static constexpr int CROWN_COUNT = 6;
 
     void awake() override;

@@ -39,6 +39,7 @@
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -410,8 +411,8 @@ void buildBrokenLevelScene(const std::string& message) {
     kit::ButtonLook look;
     look.caption = "LEVEL 1";
     kit::button("Level1Button", root, {0.5f, 0.5f}, {0, -300}, {620, 190}, look, [] {
-        Prefs::setInt("currentLevel", 1);
-        Prefs::setInt("home", 1);
+        keys::currentLevel.set(1);
+        keys::home.set(1);
         SceneManager::loadScene("Level1");
     });
 }

@@ -5,6 +5,7 @@
 
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/NotificationCanvas.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -186,7 +187,7 @@ void buildPlayerSelection() {
     back.caption = "BACK";
     Ref<PlayerSelectionManager> managerRef = manager;
     kit::button(selectionButtons::BACK, root, {0.5f, 0}, {0, 40}, {460, 160}, back, [managerRef] {
-        Prefs::setInt("home", 1);
+        keys::home.set(1);
         if (managerRef) managerRef->MainMenu();
     });
 }

@@ -15,7 +15,7 @@ bool wellFormed(const std::string& id) {
 }
 } // namespace
 
-std::string DeviceId::get() {
+std::string DeviceId::get(std::string_view key) {
     std::string id = Prefs::getString(key);
     if (wellFormed(id)) return id;
     std::random_device entropy;

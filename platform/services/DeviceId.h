@@ -3,15 +3,14 @@
 // the first time it is asked for and kept in the stored preferences, so it
 // stays the same across runs and says nothing about the machine it runs on.
 #include <string>
+#include <string_view>
 
 namespace spin {
 
 class DeviceId {
 public:
-    // The stored identifier, made and stored on first use.
-    static std::string get();
-    // The preferences key that holds it.
-    static constexpr const char* key = "DeviceUniqueIdentifier";
+    // The identifier stored under `key`, made and stored on first use.
+    static std::string get(std::string_view key);
 };
 
 } // namespace spin

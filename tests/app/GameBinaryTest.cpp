@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/Prefs.h"
 
@@ -75,7 +76,7 @@ TEST_F(GameBinary, HeadlessStartKeepsSavedDataAndAnalyticsInTheDataFolder) {
     EXPECT_NE(analytics().find("Start_Level_1"), std::string::npos) << analytics();
     // The first scene stored the home view for the level it opened, which then opened it.
     ASSERT_TRUE(spin::Prefs::open((fs::path(data()) / spin::Prefs::fileName).string()));
-    EXPECT_EQ(spin::Prefs::getInt("home", -1), 0);
+    EXPECT_EQ(spin::keys::home.get(-1), 0);
     spin::Prefs::close();
 }
 
@@ -115,8 +116,8 @@ TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(analytics().find("completed_Level_1"), std::string::npos) << analytics();
     ASSERT_TRUE(spin::Prefs::open((fs::path(data()) / spin::Prefs::fileName).string()));
-    EXPECT_EQ(spin::Prefs::getInt("currentLevel", 0), 2);
-    EXPECT_EQ(spin::Prefs::getInt("Five_Levels_Passed", 0), 1);
+    EXPECT_EQ(spin::keys::currentLevel.get(0), 2);
+    EXPECT_EQ(spin::Prefs::getInt(spin::keys::fiveLevelsPassed, 0), 1);
     spin::Prefs::close();
 }
 
@@ -172,7 +173,7 @@ TEST_F(GameBinary, AReadOnlyDataFolderIsReportedOnceAndItsFileKept) {
     const fs::path folder = data();
     fs::create_directories(folder);
     ASSERT_TRUE(spin::Prefs::open((folder / spin::Prefs::fileName).string()));
-    spin::Prefs::setInt("money", 321);
+    spin::keys::money.set(321);
     spin::Prefs::close();
     std::ifstream before(folder / spin::Prefs::fileName, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/StoredKeys.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -52,9 +54,9 @@ Stored readStored(const fs::path& file, int levelCount) {
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW) s.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
-    const long long level = intOf(db, "currentLevel");
-    s.progress = intOf(db, "loopCount") * levelCount + (level == 0 ? 1 : level);
-    s.money = intOf(db, "money");
+    const long long level = intOf(db, spin::keys::currentLevel.name);
+    s.progress = intOf(db, spin::keys::loopCount.name) * levelCount + (level == 0 ? 1 : level);
+    s.money = intOf(db, spin::keys::money.name);
     sqlite3_close(db);
     return s;
 }

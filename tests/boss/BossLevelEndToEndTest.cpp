@@ -15,6 +15,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
 #include "roster/GameStatistics.h"
@@ -57,7 +58,7 @@ HarnessOptions inFolder(const BossLevelFolder& folder) {
 }
 
 void startBossRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(6));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);

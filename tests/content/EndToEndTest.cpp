@@ -13,6 +13,7 @@
 #include "core/LevelManager.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
@@ -36,7 +37,7 @@ bool sent(ProgressionStatus status, const std::string& name) {
 
 // Opens Level1 straight into gameplay, as a restart would.
 void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);
@@ -53,9 +54,9 @@ TEST(EndToEnd, LevelSteeredByScriptReachesLevelComplete) {
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     game.runSeconds(1.5f);
     EXPECT_TRUE(UIManager::instance->levelCompleteScreen->activeInHierarchy());
-    EXPECT_EQ(Prefs::getInt("currentLevel", 0), 2);
+    EXPECT_EQ(keys::currentLevel.get(0), 2);
     EXPECT_EQ(GameStatistics::Five_Levels_Passed.value(), 1);
-    EXPECT_EQ(Prefs::getInt("Five_Levels_Passed", 0), 1);
+    EXPECT_EQ(Prefs::getInt(keys::fiveLevelsPassed, 0), 1);
     EXPECT_TRUE(sent(ProgressionStatus::Complete, "completed_Level_1"));
     EXPECT_FALSE(sent(ProgressionStatus::Fail, "Failed_Level1"));
     EXPECT_EQ(GameStatistics::Die_X_Times.value(), 0);
@@ -74,7 +75,7 @@ TEST(EndToEnd, NothingEndsACompletedRunAsLostWhileTheResultScreenWaits) {
     EXPECT_FALSE(GameManager::instance->gameOverFlag);
     EXPECT_FALSE(sent(ProgressionStatus::Fail, "Failed_Level1"));
     EXPECT_EQ(GameStatistics::Die_X_Times.value(), 0);
-    EXPECT_EQ(Prefs::getInt("Die_X_Times", 0), 0);
+    EXPECT_EQ(Prefs::getInt(keys::dieXTimes, 0), 0);
 }
 
 TEST(EndToEnd, LosingTheWindowsFocusMidRunPausesItUnlessTheSettingIsOff) {
@@ -111,13 +112,13 @@ TEST(EndToEnd, LevelSteeredIntoADeadlyBlockEndsInGameOver) {
     EXPECT_TRUE(UIManager::instance->gameOverScreen->activeInHierarchy());
     EXPECT_EQ(GameStatistics::Die_X_Times.value(), 1);
     EXPECT_EQ(GameStatistics::Hit_Obstacles_X_Times.value(), 1);
-    EXPECT_EQ(Prefs::getInt("currentLevel", 1), 1);
-    EXPECT_EQ(Prefs::getInt("runningScore", -1), 0);
+    EXPECT_EQ(keys::currentLevel.get(), 1);
+    EXPECT_EQ(keys::runningScore.get(-1), 0);
 }
 
 TEST(EndToEnd, FromTheFirstSceneToTheNextLevelsHomeViewWithTheMoneyCredited) {
     GameHarness game;
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     EXPECT_EQ(game.sceneName(), "Level1");
     game.runSeconds(1);
@@ -131,13 +132,13 @@ TEST(EndToEnd, FromTheFirstSceneToTheNextLevelsHomeViewWithTheMoneyCredited) {
         [] { return UIManager::instance && UIManager::instance->levelCompleteScreen->activeInHierarchy(); }, 120));
     const int earned = ScoreManager::instance->finalScore;
     EXPECT_GT(earned, 0) << "no ring was collected on the way";
-    EXPECT_EQ(Prefs::getInt("money", 0), 0);
+    EXPECT_EQ(keys::money.get(), 0);
 
     ASSERT_TRUE(game.click(buttons::LC_COLLECT));
-    EXPECT_EQ(Prefs::getInt("money", -1), earned);
+    EXPECT_EQ(keys::money.get(-1), earned);
     ASSERT_TRUE(game.runUntil([&] { return game.sceneName() == "Level2" && SceneViewManager::instance; }, 2));
     game.step(3);
-    EXPECT_EQ(Prefs::getInt("currentLevel", 0), 2);
+    EXPECT_EQ(keys::currentLevel.get(0), 2);
     EXPECT_EQ(LevelManager::instance->playingLevelNum, 2);
     EXPECT_EQ(SceneViewManager::instance->showMainScreen, 1);
     EXPECT_FALSE(GlobalValues::gameStarted);

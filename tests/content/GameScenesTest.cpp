@@ -8,6 +8,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -58,8 +59,8 @@ TEST(GameScenes, SelectionBackButtonGoesToTheStoredLevelInItsHomeView) {
         HarnessOptions options;
         options.levelsDir = makeLevels("spinrush-levels-two", 2);
         GameHarness game(options);
-        Prefs::setInt("currentLevel", c.stored);
-        Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+        keys::currentLevel.set(c.stored);
+        keys::home.set(0);
         ASSERT_TRUE(game.loadScene(PLAYER_SELECTION_SCENE));
         game.step(1);
         ASSERT_TRUE(game.click(selectionButtons::BACK));

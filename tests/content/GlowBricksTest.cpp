@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
@@ -15,7 +16,7 @@ using namespace spin;
 
 TEST(GlowBricks, ABrickTheTopRunsOverFlashesAndResets) {
     GameHarness game;
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ColorRefGroundBricks* colours = ColorRefGroundBricks::instance.get();

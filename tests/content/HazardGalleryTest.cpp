@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -36,7 +37,7 @@ nlohmann::json gallery() {
 
 // Opens Level1 of `dir` straight into gameplay with the autopilot driving.
 void startRun(GameHarness& game, AutopilotMode mode) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);

@@ -18,6 +18,7 @@
 #include "content/scenes/LevelScene.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
@@ -121,8 +122,8 @@ class HomeLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::current().adsOff = false;
-        Prefs::setInt("receivedRewardDayNum", 1); // no daily reward panel over the home view
-        Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+        keys::receivedRewardDayNum.set(1); // no daily reward panel over the home view
+        keys::home.set(1);
     }
     void TearDown() override { Settings::current().adsOff = false; }
 
@@ -151,7 +152,7 @@ TEST_F(HomeLayout, CardsAndPlayStandOnTheBannerAndGoBackDownWhenAdsAreOff) {
     checkHomeLayout(game_, bar.max().y, "level 1 under the banner");
 
     // The banner outlives the scene load: the next home view opens above it.
-    Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+    keys::home.set(1);
     ASSERT_TRUE(game_.loadLevel(2));
     game_.step(1);
     ASSERT_NE(banner(game_), nullptr);

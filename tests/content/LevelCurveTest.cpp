@@ -20,6 +20,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
@@ -49,7 +50,7 @@ bool runOver() {
 
 // Opens the level straight into gameplay, as a restart does.
 void startRun(GameHarness& game, int level) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(level));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);
@@ -130,7 +131,7 @@ TEST(LevelCurve, AfterTheLastLevelTheGameOpensLevel1ShowingThirteen) {
     ASSERT_TRUE(game.runUntil([&] { return game.sceneName() == "Level1" && LevelManager::instance; }, 30))
         << "still in " << game.sceneName();
     game.step(2);
-    EXPECT_EQ(Prefs::getInt("loopCount", 0), 1);
+    EXPECT_EQ(keys::loopCount.get(), 1);
     EXPECT_EQ(LevelManager::instance->playingLevelNum, 13);
     EXPECT_EQ(LevelManager::instance->nextLevelNum, 14);
     Autopilot::uninstall();
@@ -144,7 +145,7 @@ TEST(LevelCurve, DisplayedMultiplesOfSixFallOnLevel6AndLevel12) {
     for (const Case c :
          {Case{0, 6, 6}, Case{0, 12, 12}, Case{1, 6, 18}, Case{1, 12, 24}, Case{1, 5, 17}, Case{2, 1, 25}}) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", loop " + std::to_string(c.loop));
-        Prefs::setInt("loopCount", c.loop);
+        keys::loopCount.set(c.loop);
         ASSERT_TRUE(game.loadLevel(c.scene));
         game.step(1);
         EXPECT_EQ(LevelManager::instance->playingLevelNum, c.shown);

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SceneViewManager.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/SteeringTarget.h"
 #include "platform/prefs/Prefs.h"
@@ -17,7 +18,7 @@ using namespace spin;
 
 TEST(LevelScene, RigTopAndPadAreWiredTogether) {
     GameHarness game;
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0); // straight into gameplay, where the pad is shown
+    keys::home.set(0); // straight into gameplay, where the pad is shown
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     const LevelSceneParts& parts = lastLevelScene();

@@ -16,6 +16,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
@@ -44,7 +45,7 @@ float laneAt(const std::vector<Waypoint>& plan, float z) {
 // Plays the level straight into gameplay, steering with the finger toward the
 // plan's lane every frame. Returns the top's z where the run ended.
 float playLevel(GameHarness& game, int level, const std::vector<Waypoint>& plan) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     if (!game.loadLevel(level)) return -1e9f;
     game.step(2);
     float fingerOffset = 0;

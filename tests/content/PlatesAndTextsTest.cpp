@@ -12,6 +12,7 @@
 #include "core/GlobalValues.h"
 #include "core/LevelBarScript.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -27,7 +28,7 @@ using namespace spin;
 namespace {
 
 void startRun(GameHarness& game, AutopilotMode mode) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);

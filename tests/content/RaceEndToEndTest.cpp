@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/OpponentMovement.h"
 #include "opponents/PlayerFacialExpressions.h"
@@ -28,7 +29,7 @@ using namespace spin;
 
 namespace {
 void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);
@@ -37,7 +38,7 @@ void startRun(GameHarness& game) {
 
 TEST(RaceEndToEnd, TheAutopilotDashesEveryOpponentOfLevelOneAndEndsFirst) {
     GameHarness game;
-    Prefs::setString("PlayerName", "Tester");
+    keys::playerName.set("Tester");
     startRun(game);
     std::vector<OpponentMovement*> opponents = GameObject::findObjectsOfType<OpponentMovement>();
     ASSERT_EQ(opponents.size(), 4u);
@@ -52,7 +53,7 @@ TEST(RaceEndToEnd, TheAutopilotDashesEveryOpponentOfLevelOneAndEndsFirst) {
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
 
     EXPECT_EQ(GameStatistics::Hit_Opponents_X_Times.value(), 4);
-    EXPECT_EQ(Prefs::getInt("Hit_Opponents_X_Times", 0), 4);
+    EXPECT_EQ(Prefs::getInt(keys::hitOpponentsXTimes, 0), 4);
     EXPECT_EQ(CheckPositionManager::playerRank, 1);
     EXPECT_EQ(PlayerFacialExpressions::instance->playerPosText->text, "1st. ");
     // Each opponent dropped the one place the player took from it.

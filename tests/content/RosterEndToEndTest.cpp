@@ -10,6 +10,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/SelectedPlayerInitializer.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
@@ -42,14 +43,14 @@ TEST(RosterEndToEnd, AFreshPlayerWinsASecondTopAndRacesWithIt) {
     GameHarness game;
     Settings::current().adsOff = true; // no interstitial over the alert after Collect
     ASSERT_TRUE(game.startGame());
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2", -9), -9);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2), -9), -9);
     Autopilot::install(AutopilotMode::FinishCollect);
 
     // The second top comes with the second level passed.
-    ASSERT_TRUE(game.runUntil(bannerUp, 400)) << "levels passed: " << Prefs::getInt("Five_Levels_Passed");
+    ASSERT_TRUE(game.runUntil(bannerUp, 400)) << "levels passed: " << Prefs::getInt(keys::fiveLevelsPassed);
     Autopilot::uninstall();
-    EXPECT_EQ(Prefs::getInt("Five_Levels_Passed"), 2);
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2"), 1);
+    EXPECT_EQ(Prefs::getInt(keys::fiveLevelsPassed), 2);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 1);
     EXPECT_EQ(LaunchNotification::instance->notificationDisText->text, "Pass 2 Levels ");
     const std::string runScene = game.sceneName();
 
@@ -58,7 +59,7 @@ TEST(RosterEndToEnd, AFreshPlayerWinsASecondTopAndRacesWithIt) {
     ASSERT_TRUE(game.runUntil(alertUp, 5));
     EXPECT_NE(game.sceneName(), runScene);
     EXPECT_EQ(LaunchNotification::instance->name_unlockAler_Text->text, "Comet");
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2"), 2);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 2);
 
     game.runSeconds(0.3f); // the panel slides in
     Ref<GameObject> homeModel = game.find(rosterButtons::ROSTER)->getComponent<DisplaySelectedPlayer>()->model;
@@ -75,7 +76,7 @@ TEST(RosterEndToEnd, AFreshPlayerWinsASecondTopAndRacesWithIt) {
     EXPECT_EQ(comet->shownBackground(), PlayerSelectionData::bgNew);
     ASSERT_TRUE(game.click("Player_2"));
     EXPECT_EQ(comet->shownBackground(), PlayerSelectionData::bgSelected);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 2);
+    EXPECT_EQ(keys::selectedPlayer.get(0), 2);
 
     ASSERT_TRUE(game.click(selectionButtons::BACK));
     ASSERT_TRUE(game.runUntil([] { return MovementController::instance != nullptr; }, 2));

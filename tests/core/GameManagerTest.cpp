@@ -1,6 +1,7 @@
 // The end of a run (game over, level complete) and the collect streak.
 #include <cmath>
 
+#include "core/StoredKeys.h"
 #include "player/EnergyLevel.h"
 #include "tests/core/CoreFixture.h"
 
@@ -46,8 +47,8 @@ TEST_F(CoreTest, GameOverShowsItsScreenAfterTwoSecondsOrFourAfterAnEnergyTimeOut
 }
 
 TEST_F(CoreTest, GameOverStopsTheMusicCountsOneDeathAndPlaysAGameOverClip) {
-    Prefs::setInt("Die_X_Times", 4);
-    Prefs::setInt("runningScore", 77);
+    Prefs::setInt(keys::dieXTimes, 4);
+    keys::runningScore.set(77);
     openLevel(1);
     SoundManager::PlayMusic("BgMusic");
     ASSERT_TRUE(SoundManager::instance->musicAudio->isPlaying());
@@ -56,8 +57,8 @@ TEST_F(CoreTest, GameOverStopsTheMusicCountsOneDeathAndPlaysAGameOverClip) {
     GameManager::instance->GameOver();
     EXPECT_FALSE(SoundManager::instance->musicAudio->isPlaying());
     EXPECT_EQ(GameStatistics::Die_X_Times, 5);
-    EXPECT_EQ(Prefs::getInt("Die_X_Times"), 5);
-    EXPECT_EQ(Prefs::getInt("runningScore", -1), 0);
+    EXPECT_EQ(Prefs::getInt(keys::dieXTimes), 5);
+    EXPECT_EQ(keys::runningScore.get(-1), 0);
     EXPECT_EQ(ScoreManager::instance->finalScore, 30);
     // The effects source was idle, so the clip goes there; the stopped music
     // fades out within its first few milliseconds.
@@ -93,16 +94,16 @@ TEST_F(CoreTest, GameOverDrawsEachOfTheThreeClips) {
 }
 
 TEST_F(CoreTest, LevelCompleteStopsTheCameraAtOnceAndRecordsTheLevelASecondLater) {
-    Prefs::setInt("Five_Levels_Passed", 2);
+    Prefs::setInt(keys::fiveLevelsPassed, 2);
     openLevel(3);
     SoundManager::PlayMusic("BgMusic");
     ScoreManager::instance->totalScore = 120;
 
     GameManager::instance->LevelComplete();
     EXPECT_FALSE(followCameraOn());
-    EXPECT_EQ(Prefs::getInt("runningScore", -1), 120);
+    EXPECT_EQ(keys::runningScore.get(-1), 120);
     EXPECT_EQ(ScoreManager::instance->finalScore, 120);
-    EXPECT_EQ(Prefs::getInt("bestScore", -1), 120);
+    EXPECT_EQ(keys::bestScore.get(-1), 120);
     EXPECT_FALSE(SoundManager::instance->musicAudio->isPlaying());
 
     Engine::runGameSeconds(0.9f);
@@ -112,10 +113,10 @@ TEST_F(CoreTest, LevelCompleteStopsTheCameraAtOnceAndRecordsTheLevelASecondLater
 
     Engine::runGameSeconds(0.2f);
     EXPECT_TRUE(LevelManager::instance->levelCompleteFlag);
-    EXPECT_EQ(Prefs::getInt("currentLevel", -1), 4);
+    EXPECT_EQ(keys::currentLevel.get(-1), 4);
     EXPECT_TRUE(UIManager::instance->levelCompleteScreen->activeSelf());
     EXPECT_EQ(GameStatistics::Five_Levels_Passed, 3);
-    EXPECT_EQ(Prefs::getInt("Five_Levels_Passed"), 3);
+    EXPECT_EQ(Prefs::getInt(keys::fiveLevelsPassed), 3);
     EXPECT_EQ(clipPlaying(setup().sounds, mixedLevel(2048)) / 3, 1) << "a LevelComplete clip";
 }
 

@@ -2,6 +2,7 @@
 // progression events and the first scene's loader.
 #include <climits>
 
+#include "core/StoredKeys.h"
 #include "player/MovementController.h"
 #include "tests/core/CoreFixture.h"
 
@@ -30,7 +31,7 @@ TEST_F(CoreTest, LevelNumbersAndLabelsFollowSceneAndLoop) {
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", loop " + std::to_string(c.loopCount));
         Engine::reset();
-        Prefs::setInt("loopCount", c.loopCount);
+        keys::loopCount.set(c.loopCount);
         openLevel(c.scene);
         LevelManager* level = LevelManager::instance;
         ASSERT_TRUE(level);
@@ -52,12 +53,12 @@ TEST_F(CoreTest, CompletingTheLastSceneWrapsToLevel1InTheNextLoop) {
     LevelManager::instance->levelComplete();
     // Level and loop are stored together on completion, so a quit on the result
     // screen cannot send the player back a whole loop.
-    EXPECT_EQ(Prefs::getInt("currentLevel", -1), 1);
-    EXPECT_EQ(Prefs::getInt("loopCount", -1), 1);
-    EXPECT_EQ(Prefs::getInt("Newlevel", -1), 1);
+    EXPECT_EQ(keys::currentLevel.get(-1), 1);
+    EXPECT_EQ(keys::loopCount.get(-1), 1);
+    EXPECT_EQ(keys::newLevel.get(-1), 1);
 
     LevelManager::instance->advanceToNextLevel();
-    EXPECT_EQ(Prefs::getInt("loopCount", -1), 1) << "not raised twice";
+    EXPECT_EQ(keys::loopCount.get(-1), 1) << "not raised twice";
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
     ASSERT_TRUE(LevelManager::instance);
@@ -67,15 +68,15 @@ TEST_F(CoreTest, CompletingTheLastSceneWrapsToLevel1InTheNextLoop) {
 }
 
 TEST_F(CoreTest, CompletingAMiddleSceneGoesOnInTheSameLoop) {
-    Prefs::setInt("loopCount", 1);
+    keys::loopCount.set(1);
     openLevel(4);
     LevelManager::instance->levelComplete();
-    EXPECT_EQ(Prefs::getInt("currentLevel", -1), 5);
+    EXPECT_EQ(keys::currentLevel.get(-1), 5);
     LevelManager::instance->advanceToNextLevel();
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level5");
-    EXPECT_EQ(Prefs::getInt("loopCount", -1), 1);
-    EXPECT_FALSE(Prefs::hasKey("Newlevel"));
+    EXPECT_EQ(keys::loopCount.get(-1), 1);
+    EXPECT_FALSE(Prefs::hasKey(keys::newLevel));
     EXPECT_EQ(LevelManager::instance->playingLevelNum, 15);
 }
 
@@ -124,28 +125,28 @@ TEST_F(CoreTest, FirstSceneOpensTheStoredLevelInTheHomeView) {
         Engine::reset();
         Prefs::deleteAll();
         log.clear();
-        if (c.stored != 0) Prefs::setInt("currentLevel", c.stored);
-        Prefs::setInt("home", 0);
+        if (c.stored != 0) keys::currentLevel.set(c.stored);
+        keys::home.set(0);
         setup().levelToPlay = c.levelToPlay;
         useBuildList();
         ASSERT_TRUE(SceneManager::loadSceneNow("FirstScene"));
         Engine::runFrames(2);
         EXPECT_EQ(SceneManager::activeSceneName(), c.opens);
-        EXPECT_EQ(Prefs::getInt("home", -1), 1);
+        EXPECT_EQ(keys::home.get(-1), 1);
         EXPECT_EQ(log.count("is not in the build; loading Level1"), c.fallbackLine ? 1 : 0);
         EXPECT_EQ(log.errorCount(), 0);
     }
 }
 
 TEST_F(CoreTest, FirstSceneLoaderCanStartFromEmptyPreferences) {
-    Prefs::setInt("currentLevel", 5);
-    Prefs::setInt("bestScore", 900);
+    keys::currentLevel.set(5);
+    keys::bestScore.set(900);
     setup().resetPlayerPrefs = true;
     useBuildList();
     ASSERT_TRUE(SceneManager::loadSceneNow("FirstScene"));
     Engine::runFrames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Level1");
-    EXPECT_FALSE(Prefs::hasKey("bestScore"));
+    EXPECT_FALSE(Prefs::hasKey(keys::bestScore));
 }
 
 TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
@@ -158,17 +159,17 @@ TEST_F(CoreTest, QuittingAfterACompletedRunFinalizesTheScoreOnceMore) {
     top->isLevelComplete = true;
     Engine::quit();
     EXPECT_EQ(score->finalScore, 40);
-    EXPECT_EQ(Prefs::getInt("bestScore"), 40);
+    EXPECT_EQ(keys::bestScore.get(), 40);
 }
 
 TEST_F(CoreTest, LevelNumberStopsAtTheLimitAfterVeryManyLoops) {
-    Prefs::setInt("loopCount", INT_MAX / 3);
+    keys::loopCount.set(INT_MAX / 3);
     openLevel(4);
     EXPECT_EQ(LevelManager::instance->nextLevelNum, INT_MAX);
     EXPECT_EQ(LevelManager::instance->playingLevelNum, INT_MAX - 1);
     Engine::reset();
-    Prefs::setInt("loopCount", INT_MAX);
+    keys::loopCount.set(INT_MAX);
     openLevel(10);
     LevelManager::instance->levelComplete();
-    EXPECT_EQ(Prefs::getInt("loopCount"), INT_MAX) << "the loop count stays at its limit";
+    EXPECT_EQ(keys::loopCount.get(), INT_MAX) << "the loop count stays at its limit";
 }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/LevelStatusManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/core/CoreFixture.h"
@@ -40,10 +41,10 @@ TEST_F(CoreTest, StatusTextFillsTheArray) {
         SCOPED_TRACE(c.stored);
         Prefs::deleteAll();
         LevelStatusManager::levelUnlockStatus[5] = 7; // left over from before
-        if (*c.stored) Prefs::setString("levelUnlockStatus", c.stored);
+        if (*c.stored) keys::levelUnlockStatus.set(c.stored);
         LevelStatusManager::fillLevelUnlockStatusArray();
         EXPECT_EQ(LevelStatusManager::levelUnlockStatus.get(), c.expected);
-        EXPECT_EQ(Prefs::hasKey("levelUnlockStatus"), *c.stored != 0) << "filling stores nothing";
+        EXPECT_EQ(Prefs::hasKey(keys::levelUnlockStatus), *c.stored != 0) << "filling stores nothing";
     }
 }
 
@@ -52,7 +53,7 @@ TEST_F(CoreTest, MissionCompleteOpensTheNextAndTheNextGroup) {
     LevelStatusManager::selectedLevelIndex = 0;
     LevelStatusManager::missionComplete();
     EXPECT_EQ(LevelStatusManager::levelUnlockStatus.get(), statuses({2, 1, 0, 1}));
-    EXPECT_EQ(Prefs::getString("levelUnlockStatus").substr(0, 10), "2:1:0:1:0:");
+    EXPECT_EQ(keys::levelUnlockStatus.get().substr(0, 10), "2:1:0:1:0:");
     EXPECT_EQ(LevelStatusManager::statusText().size(), 60u);
 
     // Completing again changes nothing; a failed new entry becomes attempted.

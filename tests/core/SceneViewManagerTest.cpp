@@ -11,6 +11,7 @@
 #include "core/SceneViewManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -56,7 +57,7 @@ TEST(SceneViewManager, FreshInstallOpensTheFirstLevelInTheHomeView) {
     EXPECT_FALSE(UIManager::instance->gamePlayCanvas->activeInHierarchy());
     EXPECT_TRUE(game.hasButton(buttons::PLAY));
     // The home view stores 0, so that a reload from here opens straight into gameplay.
-    EXPECT_EQ(Prefs::getInt(SceneViewManager::HOME_KEY, -1), 0);
+    EXPECT_EQ(keys::home.get(-1), 0);
     // The top runs on the starting roads, far from the race.
     EXPECT_GT(top().position().z, 3000);
     EXPECT_EQ(MovementController::instance->startPoint.get(), views->dummyInitialPoint.get());
@@ -64,7 +65,7 @@ TEST(SceneViewManager, FreshInstallOpensTheFirstLevelInTheHomeView) {
 
 TEST(SceneViewManager, PlayWithTheTopAtSevenStartsTheRunAtSeven) {
     GameHarness game;
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     game.runSeconds(1);
     const Vec3 p = top().position();
@@ -93,7 +94,7 @@ TEST(SceneViewManager, PlayWithTheTopAtSevenStartsTheRunAtSeven) {
 
 TEST(SceneViewManager, HandsFreezeOneSecondAfterTheHomeViewAndGoTwoSecondsAfterPlay) {
     GameHarness game;
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     MovementController* mc = MovementController::instance.get();
     game.runSeconds(0.9f);
@@ -116,7 +117,7 @@ TEST(SceneViewManager, HandsFreezeOneSecondAfterTheHomeViewAndGoTwoSecondsAfterP
 
 TEST(SceneViewManager, RestartReopensStraightIntoGameplayWithTheMusic) {
     GameHarness game;
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game.startGame());
     game.runSeconds(0.5f);
     ASSERT_TRUE(game.click(buttons::PLAY));
@@ -125,7 +126,7 @@ TEST(SceneViewManager, RestartReopensStraightIntoGameplayWithTheMusic) {
     game.runSeconds(2.2f);
     ASSERT_TRUE(UIManager::instance->gameOverScreen->activeInHierarchy());
     ASSERT_TRUE(game.click(buttons::RESTART));
-    EXPECT_EQ(Prefs::getInt(SceneViewManager::HOME_KEY, -1), 0);
+    EXPECT_EQ(keys::home.get(-1), 0);
     game.step(3);
     EXPECT_EQ(game.sceneName(), "Level1");
     SceneViewManager* views = SceneViewManager::instance.get();
@@ -157,7 +158,7 @@ TEST(SceneViewManager, ResultAndPauseButtonsReopenTheNextSceneInTheHomeView) {
         SCOPED_TRACE(c.name);
         Engine::reset();
         GameHarness game;
-        Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+        keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
         ASSERT_TRUE(game.startGame());
         game.runSeconds(0.5f);
         ASSERT_TRUE(game.click(buttons::PLAY));
@@ -173,7 +174,7 @@ TEST(SceneViewManager, ResultAndPauseButtonsReopenTheNextSceneInTheHomeView) {
             game.runSeconds(2.2f);
         }
         ASSERT_TRUE(game.click(c.button));
-        EXPECT_EQ(Prefs::getInt(SceneViewManager::HOME_KEY, -1), 1);
+        EXPECT_EQ(keys::home.get(-1), 1);
         ASSERT_TRUE(game.runUntil([&] { return game.sceneName() == c.scene && SceneViewManager::instance; }, 2));
         game.step(2);
         EXPECT_EQ(SceneViewManager::instance->showMainScreen, 1);

@@ -1,6 +1,7 @@
 // Ring and boss points, the multiplier, the best score and the money.
 #include <climits>
 
+#include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "services/LocalGCManager.h"
 #include "tests/core/CoreFixture.h"
@@ -19,7 +20,7 @@ TEST_F(CoreTest, RingPointsAreLevelTimesWholePointsTimesMultiplier) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.loopCount * 10 + c.scene) + " x" + std::to_string(c.multiplier));
         Engine::reset();
-        Prefs::setInt("loopCount", c.loopCount);
+        keys::loopCount.set(c.loopCount);
         openLevel(c.scene);
         ScoreManager* score = ScoreManager::instance;
         score->totalScore = 10;
@@ -50,7 +51,7 @@ TEST_F(CoreTest, MultiplierStopsAtSeven) {
 }
 
 TEST_F(CoreTest, OnlyAScoreAboveTheBestIsANewBest) {
-    Prefs::setInt("bestScore", 50);
+    keys::bestScore.set(50);
     openLevel(1);
     GameObject::create("Leaderboard")->addComponent<LocalGCManager>();
     ScoreManager* score = ScoreManager::instance;
@@ -64,7 +65,7 @@ TEST_F(CoreTest, OnlyAScoreAboveTheBestIsANewBest) {
 
     score->totalScore = 51;
     score->finalizeScore();
-    EXPECT_EQ(Prefs::getInt("bestScore"), 51);
+    EXPECT_EQ(keys::bestScore.get(), 51);
     EXPECT_EQ(score->bestScore, 51);
     EXPECT_FLOAT_EQ(ScoreManager::getBestScore(), 51.0f);
     // The report reaches the leaderboard manager, which is not signed in here.
@@ -72,7 +73,7 @@ TEST_F(CoreTest, OnlyAScoreAboveTheBestIsANewBest) {
 }
 
 TEST_F(CoreTest, MoneyIsStoredAtOnceAndTheHomeLabelFollows) {
-    Prefs::setInt("money", 10);
+    keys::money.set(10);
     openLevel(1);
     auto* home = GameObject::create("Home")->addComponent<FirstScreenManager>();
     home->totalEarnings = label("Money", nullptr);
@@ -80,18 +81,18 @@ TEST_F(CoreTest, MoneyIsStoredAtOnceAndTheHomeLabelFollows) {
     EXPECT_EQ(score->TotalEarnings(), 10);
 
     score->creditEarnings(100);
-    EXPECT_EQ(Prefs::getInt("money"), 110);
+    EXPECT_EQ(keys::money.get(), 110);
     EXPECT_EQ(home->totalEarnings->text, "$110");
     score->debitEarnings(30);
-    EXPECT_EQ(Prefs::getInt("money"), 80);
+    EXPECT_EQ(keys::money.get(), 80);
     EXPECT_EQ(score->TotalEarnings(), 80);
     EXPECT_EQ(home->totalEarnings->text, "$80");
 }
 
 TEST_F(CoreTest, ScoreStartsFromTheStoredValuesBeforeTheFirstFrame) {
-    Prefs::setInt("runningScore", 300);
-    Prefs::setInt("bestScore", 900);
-    Prefs::setInt("money", 45);
+    keys::runningScore.set(300);
+    keys::bestScore.set(900);
+    keys::money.set(45);
     openLevel(2);
     ScoreManager* score = ScoreManager::instance;
     EXPECT_EQ(score->runningScore, 300);
@@ -102,16 +103,16 @@ TEST_F(CoreTest, ScoreStartsFromTheStoredValuesBeforeTheFirstFrame) {
 }
 
 TEST_F(CoreTest, MoneyAndScoreStopAtTheLimitInsteadOfWrapping) {
-    Prefs::setInt("money", INT_MAX - 50);
+    keys::money.set(INT_MAX - 50);
     openLevel(1);
     ScoreManager* score = ScoreManager::instance;
     score->creditEarnings(100);
-    EXPECT_EQ(Prefs::getInt("money"), INT_MAX);
+    EXPECT_EQ(keys::money.get(), INT_MAX);
     EXPECT_EQ(score->TotalEarnings(), INT_MAX);
     score->debitEarnings(INT_MAX);
-    EXPECT_EQ(Prefs::getInt("money"), 0);
+    EXPECT_EQ(keys::money.get(), 0);
     score->debitEarnings(INT_MIN); // a debit of the most negative amount is a credit
-    EXPECT_EQ(Prefs::getInt("money"), INT_MAX);
+    EXPECT_EQ(keys::money.get(), INT_MAX);
 
     score->totalScore = INT_MAX - 1;
     score->multiplier = 7;

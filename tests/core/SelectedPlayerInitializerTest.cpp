@@ -5,6 +5,7 @@
 
 #include "core/GlobalValues.h"
 #include "core/SelectedPlayerInitializer.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -36,7 +37,7 @@ TEST(SelectedPlayerInitializer, StoredSelectionPicksTheTemplate) {
     for (const Case& c : cases) {
         Engine::reset();
         Prefs::deleteAll();
-        if (c.stored >= 0) Prefs::setInt("selectedPlayer", c.stored);
+        if (c.stored >= 0) keys::selectedPlayer.set(c.stored);
         SelectedPlayerInitializer* spi = makeInitializer();
         ASSERT_TRUE(spi->player) << "stored " << c.stored;
         EXPECT_EQ(spi->player->name, c.created) << "stored " << c.stored;
@@ -59,7 +60,7 @@ TEST(SelectedPlayerInitializer, RemovesItselfTwoSecondsAfterItsFirstFrame) {
 
 TEST(SelectedPlayerInitializer, ChangePlayerLookRereadsTheSelection) {
     SelectedPlayerInitializer* spi = makeInitializer();
-    Prefs::setInt("selectedPlayer", 3);
+    keys::selectedPlayer.set(3);
     LogCapture log;
     spi->ChangePlayerLook();
     EXPECT_EQ(spi->selectedPlayer, 2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/interface/HomeView.h"
+#include "core/StoredKeys.h"
 #include "daily/DailyReward.h"
 #include "daily/DailyRewardHandler.h"
 #include "home/FirstScreenManager.h"
@@ -32,9 +33,9 @@ protected:
 
     // A streak of `streak` days that began `daysAgo` days before today.
     void streakOf(int streak, int daysAgo, int received) {
-        Prefs::setString("PreviousDateTime", today.addDays(-daysAgo).toText());
-        Prefs::setInt("consecutiveDay", streak);
-        Prefs::setInt("receivedRewardDayNum", received);
+        keys::previousDateTime.set(today.addDays(-daysAgo).toText());
+        keys::consecutiveDay.set(streak);
+        keys::receivedRewardDayNum.set(received);
     }
     void openHome(float seconds = 1.6f) {
         ASSERT_TRUE(game.startGame());
@@ -88,30 +89,30 @@ TEST_F(DailyPanel, FirstDayOffersTenAndTwoTapsPayOnce) {
 
     game.runSeconds(0.5f); // the panel has scaled in
     ASSERT_TRUE(game.click(homeButtons::DAILY_CLAIM));
-    EXPECT_EQ(Prefs::getInt("money", 0), 10);
-    EXPECT_EQ(Prefs::getInt("receivedRewardDayNum", 0), 1);
+    EXPECT_EQ(keys::money.get(), 10);
+    EXPECT_EQ(keys::receivedRewardDayNum.get(), 1);
     EXPECT_TRUE(doneShown(t[0]));
     EXPECT_FALSE(claimShown(t[0]));
     EXPECT_TRUE(doneShown(t[1]));
     handler->ClaimReward();
-    EXPECT_EQ(Prefs::getInt("money", 0), 10) << "the second tap is ignored";
+    EXPECT_EQ(keys::money.get(), 10) << "the second tap is ignored";
 
     game.runSeconds(2.2f);
     EXPECT_EQ(received, 1);
     EXPECT_EQ(coins, 10);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(handler->rawImage->enabled());
-    EXPECT_EQ(Prefs::getInt("money", 0), 10);
+    EXPECT_EQ(keys::money.get(), 10);
     EXPECT_EQ(FirstScreenManager::instance->totalEarnings->text, "$10");
 
     // The same day again: the reward is taken. The first load after the
     // close does not ask; the next one asks and only logs.
     game.log().clear();
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     ASSERT_TRUE(game.loadLevel(1));
     game.runSeconds(1.6f);
     EXPECT_FALSE(game.log().contains("alereadyRewarded"));
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     ASSERT_TRUE(game.loadLevel(1));
     handler = FirstScreenManager::instance->gameObject().getComponentInChildren<DailyRewardHandler>(true);
     game.runSeconds(1.6f);
@@ -140,8 +141,8 @@ TEST_F(DailyPanel, ANewStreakDayShowsThePastDaysTickedAndPaysThatDay) {
     EXPECT_EQ(handler->rewardCoins, 50);
     game.runSeconds(0.5f);
     ASSERT_TRUE(game.click(homeButtons::DAILY_CLAIM));
-    EXPECT_EQ(Prefs::getInt("money", 0), 50);
-    EXPECT_EQ(Prefs::getInt("receivedRewardDayNum", 0), 3);
+    EXPECT_EQ(keys::money.get(), 50);
+    EXPECT_EQ(keys::receivedRewardDayNum.get(), 3);
 }
 
 TEST_F(DailyPanel, AStreakAboveSevenBuildsNothingAndStaysHidden) {
@@ -152,7 +153,7 @@ TEST_F(DailyPanel, AStreakAboveSevenBuildsNothingAndStaysHidden) {
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(game.log().contains("alereadyRewarded 7d 8"));
     handler->ClaimReward();
-    EXPECT_EQ(Prefs::getInt("money", 0), 0);
+    EXPECT_EQ(keys::money.get(), 0);
 }
 
 TEST_F(DailyPanel, TheDayAlreadyClaimedOnlyLogs) {

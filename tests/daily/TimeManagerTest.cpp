@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "daily/TimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,8 +44,8 @@ protected:
         ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
         Engine::runGameSeconds(1.1f);
     }
-    static int stored() { return Prefs::getInt("consecutiveDay", 1); }
-    static std::string start() { return Prefs::getString(TimeManager::PREVIOUS_DATE_TIME_KEY); }
+    static int stored() { return keys::consecutiveDay.get(); }
+    static std::string start() { return keys::previousDateTime.get(); }
 
     std::vector<int> raised;
     Event<int>::Id id = 0;
@@ -91,8 +92,8 @@ TEST_F(Streak, CalendarDatesDecideAcrossMonthsAndYears) {
     };
     for (const Case& c : cases) {
         Prefs::deleteAll();
-        Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, c.started);
-        Prefs::setInt("consecutiveDay", c.streak);
+        keys::previousDateTime.set(c.started);
+        keys::consecutiveDay.set(c.streak);
         raised.clear();
         openOn(c.now);
         const std::string what = std::string(c.started) + " x" + std::to_string(c.streak) + " -> " + c.now.toText();
@@ -129,8 +130,8 @@ TEST_F(Streak, TheCheckWaitsASecondAndRunsOnlyInItsOwnScene) {
 }
 
 TEST_F(Streak, AnUnreadableStartRestartsTheStreakWithOneLogLine) {
-    Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, "last tuesday");
-    Prefs::setInt("consecutiveDay", 4);
+    keys::previousDateTime.set("last tuesday");
+    keys::consecutiveDay.set(4);
     LogCapture log;
     openOn({2026, 3, 10, 9, 0, 0});
     EXPECT_EQ(log.count("is not a date"), 1);

@@ -14,6 +14,7 @@
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
+#include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
 #include "opponents/CheckPositionManager.h"
@@ -43,7 +44,7 @@ const DateTime today(2026, 3, 10, 10, 0, 0);
 
 void storeQuitTime(const DateTime& t) {
     const int v[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
-    for (int i = 0; i < 6; ++i) Prefs::setInt(OffTimeCalculator::keys[i], v[i]);
+    for (int i = 0; i < 6; ++i) keys::offTime[i].set(v[i]);
 }
 
 class HomeScreen : public testing::Test {
@@ -56,7 +57,7 @@ protected:
         game_.reset();
         game_ = std::make_unique<GameHarness>();
         WallClock::setFixed(today);
-        Prefs::setInt("receivedRewardDayNum", 1);
+        keys::receivedRewardDayNum.set(1);
     }
     GameHarness& game() { return *game_; }
 
@@ -73,7 +74,7 @@ protected:
         score->creditEarnings(amount - score->TotalEarnings());
         game().step(); // the buy buttons follow the balance after the frame's updates
     }
-    int money() { return Prefs::getInt("money", 0); }
+    int money() { return keys::money.get(); }
     bool popUpShown() { return home()->offlinePopUp && home()->offlinePopUp->activeInHierarchy(); }
 
     std::unique_ptr<GameHarness> game_;
@@ -91,7 +92,7 @@ TEST_F(HomeScreen, FirstStartShowsEveryUpgradeAtLevelOneForTenAndNoPopUp) {
     for (const Ref<Text>* cost : {&h->SpeedCost, &h->boostCost, &h->incrementCost}) EXPECT_EQ(text(*cost), "$10");
     EXPECT_EQ(text(h->totalEarnings), "$0");
     EXPECT_FALSE(popUpShown());
-    EXPECT_EQ(Prefs::getInt("runningScore", -1), 0);
+    EXPECT_EQ(keys::runningScore.get(-1), 0);
     // The help hint waits three seconds.
     EXPECT_FALSE(h->slider->activeSelf());
     game().runSeconds(3.1f);
@@ -109,17 +110,17 @@ TEST_F(HomeScreen, BuyingTopSpeedWithExactlyItsPriceLeavesNothingAndShowsLevelTw
     EXPECT_EQ(text(h->topSpeedLevel), "2");
     EXPECT_EQ(text(h->topSpeedValue), "140 mph");
     EXPECT_EQ(text(h->SpeedCost), "$210");
-    EXPECT_EQ(Prefs::getInt("topSpeedLevel", 0), 2);
-    EXPECT_EQ(Prefs::getInt("topSpeedCurrentValue", 0), 140);
-    EXPECT_EQ(Prefs::getInt("topSpeedCost", 0), 210);
-    EXPECT_TRUE(Prefs::hasKey("topSpeedUnlocked"));
+    EXPECT_EQ(keys::topSpeed.level.get(0), 2);
+    EXPECT_EQ(keys::topSpeed.currentValue.get(0), 140);
+    EXPECT_EQ(keys::topSpeed.cost.get(), 210);
+    EXPECT_TRUE(Prefs::hasKey(keys::topSpeed.unlocked));
     EXPECT_FALSE(game().hasButton(homeButtons::BUY_SPEED)) << "$0 does not buy the next level";
     // The others are untouched.
     EXPECT_EQ(text(h->boostPowerLevel), "1");
     EXPECT_EQ(text(h->earningIncrementValue), "$600/hr");
 
     // The bought level and its value come back with the next home view.
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     ASSERT_TRUE(game().loadLevel(1));
     game().step(2);
     EXPECT_EQ(text(home()->topSpeedLevel), "2");
@@ -215,7 +216,7 @@ TEST_F(HomeScreen, CollectPaysOnceAndThePopUpDoesNotReturnInTheSameProcess) {
     EXPECT_FALSE(game().click(homeButtons::OFFLINE_COLLECT));
     EXPECT_EQ(money(), 50);
 
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     ASSERT_TRUE(game().loadLevel(1));
     game().step(2);
     EXPECT_FALSE(popUpShown());
@@ -270,7 +271,7 @@ TEST_F(HomeScreen, NoStoredQuitTimeOrAnUnreadableOneShowsNoPopUp) {
 TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
     ASSERT_TRUE(game().startGame());
     game().step(2);
-    EXPECT_EQ(Prefs::getString("PlayerName"), "You");
+    EXPECT_EQ(keys::playerName.get(), "You");
     EXPECT_EQ(home()->playerName, "You");
     // The plate over the player's own top, in the home view.
     ASSERT_NE(PlayerFacialExpressions::instance.get(), nullptr);
@@ -282,7 +283,7 @@ TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
     UIManager::instance->playerNameField->setText("Mia");
     ASSERT_TRUE(game().click(buttons::PLAY));
     EXPECT_TRUE(GlobalValues::gameStarted);
-    EXPECT_EQ(Prefs::getString("PlayerName"), "Mia");
+    EXPECT_EQ(keys::playerName.get(), "Mia");
     // The run just started carries the new name on the plate and the board.
     EXPECT_EQ(plate->text, "Mia");
     ASSERT_NE(RankPalletsManager::instance.get(), nullptr);
@@ -291,7 +292,7 @@ TEST_F(HomeScreen, AnEmptyNameFieldStoresAndShowsYou) {
               "Mia");
     game().runSeconds(0.5f);
     EXPECT_EQ(RankPalletsManager::instance->nameLabels[4]->text, "Mia");
-    EXPECT_EQ(Prefs::getInt("help", 0), 1);
+    EXPECT_EQ(keys::help.get(), 1);
     EXPECT_TRUE(AppPromoCanvas::MenuButtonsClicked.get());
 }
 
@@ -308,8 +309,8 @@ TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
                 break;
             }
     ASSERT_GT(scene, 0);
-    Prefs::setInt("loopCount", loop);
-    Prefs::setInt("home", 1);
+    keys::loopCount.set(loop);
+    keys::home.set(1);
     // The plate over the player's own top, which the race set-up numbers too.
     const auto plate = [] { return PlayerFacialExpressions::instance->playerPosText->text; };
     ASSERT_TRUE(game().loadLevel(scene));
@@ -319,8 +320,8 @@ TEST_F(HomeScreen, ABossLevelWritesSecondOnThePositionPlate) {
     EXPECT_EQ(home()->playerPosText.get(), PlayerFacialExpressions::instance->playerPosText.get());
     EXPECT_EQ(plate(), "2nd");
 
-    Prefs::setInt("loopCount", 0);
-    Prefs::setInt("home", 1);
+    keys::loopCount.set(0);
+    keys::home.set(1);
     ASSERT_TRUE(game().loadLevel(1));
     game().step(30);
     ASSERT_EQ(CheckPositionManager::oppLength, 4);

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
 #include "platform/core/Engine.h"
@@ -40,7 +41,7 @@ protected:
         o.dataDir = dir.string();
         game = std::make_unique<GameHarness>(o);
         WallClock::setFixed(at);
-        Prefs::setInt("receivedRewardDayNum", 1); // keeps the daily panel away
+        keys::receivedRewardDayNum.set(1); // keeps the daily panel away
         ASSERT_TRUE(game->startGame());
         game->step(2);
     }
@@ -55,12 +56,12 @@ TEST_F(QuitAndReturn, TheQuitStepStoresTheTimeAndTheNextStartPaysTheMinutesAway)
     game->log().clear();
     Engine::quit();
     EXPECT_TRUE(game->log().contains("Off time : 2026-12-31 23:58:30"));
-    EXPECT_EQ(Prefs::getInt("offYear", -1), 2026);
-    EXPECT_EQ(Prefs::getInt("offMonth", -1), 12);
-    EXPECT_EQ(Prefs::getInt("offDay", -1), 31);
-    EXPECT_EQ(Prefs::getInt("offHour", -1), 23);
-    EXPECT_EQ(Prefs::getInt("offMinute", -1), 58);
-    EXPECT_EQ(Prefs::getInt("offSecond", -1), 30);
+    EXPECT_EQ(keys::offTime[0].get(), 2026);
+    EXPECT_EQ(keys::offTime[1].get(), 12);
+    EXPECT_EQ(keys::offTime[2].get(), 31);
+    EXPECT_EQ(keys::offTime[3].get(), 23);
+    EXPECT_EQ(keys::offTime[4].get(), 58);
+    EXPECT_EQ(keys::offTime[5].get(), 30);
 
     startAt({2027, 1, 1, 0, 7, 29}); // 8 min 59 s later, in a new year
     OffTimeCalculator* off = OffTimeCalculator::instance.get();
@@ -79,7 +80,7 @@ TEST_F(QuitAndReturn, OneCalculatorLivesThroughSceneLoadsAndCountsOnce) {
     EXPECT_EQ(first->offlineMinutes, 30);
     first->offlineMinutes = 0; // paid out
     WallClock::setFixed({2026, 3, 10, 12, 0, 0});
-    Prefs::setInt("home", 1);
+    keys::home.set(1);
     ASSERT_TRUE(game->loadLevel(1));
     game->step(2);
     EXPECT_EQ(OffTimeCalculator::instance.get(), first.get());

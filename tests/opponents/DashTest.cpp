@@ -2,6 +2,7 @@
 #include "tests/opponents/RaceFixture.h"
 
 #include "camera/CamController.h"
+#include "core/StoredKeys.h"
 #include "opponents/TimeScaleTriggerScript.h"
 #include "opponents/TriggerScript.h"
 #include "platform/tween/Tween.h"
@@ -184,7 +185,7 @@ TEST_F(SlowMotionTest, AMissingBadgeLogsItsErrorAndTheStepGoesOn) {
 // A stored miss arms the slow motion past level 1: it lasts until the dash,
 // which stores 0 and brings time back to normal for good.
 TEST_F(SlowMotionTest, AStoredMissSlowsLevelTwoUntilTheDash) {
-    Prefs::setInt("FirstOppMissed", 1);
+    keys::firstOppMissed.set(1);
     build(2);
     reachFarVolume();
     EXPECT_FLOAT_EQ(Time::timeScale, TimeScaleTriggerScript::slowScale);
@@ -193,7 +194,7 @@ TEST_F(SlowMotionTest, AStoredMissSlowsLevelTwoUntilTheDash) {
     ASSERT_TRUE(RollOn::oppRollOnFlag);
     steps();
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
-    EXPECT_EQ(Prefs::getInt("FirstOppMissed", 0), 0);
+    EXPECT_EQ(keys::firstOppMissed.get(), 0);
     EXPECT_FALSE(badge()->activeSelf());
     seconds(2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1) << "spent at the dash";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/interface/RosterButton.h"
+#include "core/StoredKeys.h"
 #include "opponents/DisplayPlayerNumber.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
@@ -17,7 +18,7 @@ namespace {
 
 class NewTopsBadge : public testing::Test {
 protected:
-    void SetUp() override { Prefs::setInt("receivedRewardDayNum", 1); } // no reward panel over the view
+    void SetUp() override { keys::receivedRewardDayNum.set(1); } // no reward panel over the view
 
     DisplayPlayerNumber* open() {
         EXPECT_TRUE(game.startGame());
@@ -37,7 +38,7 @@ TEST_F(NewTopsBadge, CountsTopsNotYetChosenAndRocksBothWays) {
     // Statuses of tops 2 to 6: found on the selection screen, unlocked in
     // play, alert shown, chosen, locked.
     const int statuses[] = {0, 1, 2, 3, -1};
-    for (int n = 2; n <= 6; ++n) Prefs::setInt("PlayerStats_" + std::to_string(n), statuses[n - 2]);
+    for (int n = 2; n <= 6; ++n) Prefs::setInt(keys::playerStats(n), statuses[n - 2]);
     DisplayPlayerNumber* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(DisplayPlayerNumber::newTopsCount(), 3);
@@ -62,7 +63,7 @@ TEST_F(NewTopsBadge, CountsTopsNotYetChosenAndRocksBothWays) {
 }
 
 TEST_F(NewTopsBadge, WithNothingNewTheBadgeIsHidden) {
-    Prefs::setInt("PlayerStats_2", 3);
+    Prefs::setInt(keys::playerStats(2), 3);
     DisplayPlayerNumber* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(DisplayPlayerNumber::newTopsCount(), 0);

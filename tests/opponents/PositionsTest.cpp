@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "core/StoredKeys.h"
 #include "opponents/IndexDraw.h"
 #include "opponents/OpponentsNameScript.h"
 #include "opponents/PlayerFacialExpressions.h"
@@ -84,7 +85,7 @@ TEST(OpponentNames, TheListHoldsItsNamesWithThreeRepeats) {
 
 TEST_F(RaceTest, TheSetUpNamesFacesAndNumbersTheOpponentsAndPutsThePlayerLast) {
     buildSpine();
-    Prefs::setString("PlayerName", "Alexandra1");
+    keys::playerName.set("Alexandra1");
     std::vector<GameObject*> tops;
     for (int k = 0; k < 4; ++k) tops.push_back(opponent(Vec3(0, 0, 100.0f + 50.0f * static_cast<float>(k))));
     GameObject* holder = GameObject::create("PlayerFaces");
@@ -103,7 +104,7 @@ TEST_F(RaceTest, TheSetUpNamesFacesAndNumbersTheOpponentsAndPutsThePlayerLast) {
     EXPECT_EQ(faces->playerNameText->text, "Alexandr");
     ASSERT_EQ(board->namesAsPerPositions.size(), 5u);
     EXPECT_EQ(board->namesAsPerPositions[4], "Alexandr");
-    const std::vector<int> stored = IndexDraw::parse(Prefs::getString(OpponentsNameScript::key), 4, 164);
+    const std::vector<int> stored = IndexDraw::parse(keys::opponentNameIndexes.get(), 4, 164);
     EXPECT_EQ(stored, positions->opponentNameIndexes);
     for (int k = 0; k < 4; ++k) {
         OpponentMovement* m = movementOf(tops[static_cast<std::size_t>(k)]);

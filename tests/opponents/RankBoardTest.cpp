@@ -1,6 +1,7 @@
 // The rank board: what its five rows show through a race of four opponents.
 #include "tests/opponents/RaceFixture.h"
 
+#include "core/StoredKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         RaceTest::SetUp();
         buildSpine();
-        Prefs::setString("PlayerName", "Me");
+        keys::playerName.set("Me");
         for (int k = 0; k < opponentCount; ++k)
             tops.push_back(opponent(Vec3(0, 0, 200.0f + 300.0f * static_cast<float>(k))));
         buildRace(tops);

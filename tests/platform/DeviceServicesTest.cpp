@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceId.h"
@@ -9,17 +10,17 @@ using namespace spin;
 TEST(DeviceIdentifier, IsMadeOnceAndKeptInThePreferences) {
     Engine::reset();
     Prefs::close();
-    const std::string id = DeviceId::get();
+    const std::string id = DeviceId::get(keys::deviceId);
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(DeviceId::get(), id);
-    EXPECT_EQ(Prefs::getString(DeviceId::key), id);
+    EXPECT_EQ(DeviceId::get(keys::deviceId), id);
+    EXPECT_EQ(keys::deviceId.get(), id);
 
     // A damaged stored value is replaced, not sent.
-    Prefs::setString(DeviceId::key, "../x y");
-    const std::string fresh = DeviceId::get();
+    keys::deviceId.set("../x y");
+    const std::string fresh = DeviceId::get(keys::deviceId);
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_NE(fresh, id);
-    EXPECT_EQ(Prefs::getString(DeviceId::key), fresh);
+    EXPECT_EQ(keys::deviceId.get(), fresh);
     Prefs::close();
 }

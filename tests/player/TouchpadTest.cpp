@@ -2,6 +2,7 @@
 // the sensitivity panel with its stored value.
 #include <gtest/gtest.h>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -99,13 +100,13 @@ TEST_F(TouchpadTest, ThePanelStepsTheSensitivityByHalvesAndStoresIt) {
     panel->touchpadText = RectTransform::create("Value", &canvas->transform())->gameObject().addComponent<Text>();
     frame();
     EXPECT_EQ(pad->speed, 3) << "a fresh install uses 3";
-    EXPECT_EQ(Prefs::getFloat(TouchpadTweaking::TOUCHPAD_KEY, -1), 3) << "and stores it";
+    EXPECT_EQ(keys::touchpadValue.get(-1), 3) << "and stores it";
     EXPECT_TRUE(log.contains("Touchpad Final : 3"));
     panel->IncreaseTouchpadValue();
     EXPECT_EQ(panel->touchpadText->text, "3.5");
     panel->IncreaseTouchpadValue();
     EXPECT_EQ(panel->touchpadText->text, "4");
-    EXPECT_EQ(Prefs::getFloat(TouchpadTweaking::TOUCHPAD_KEY), 4);
+    EXPECT_EQ(keys::touchpadValue.get(0), 4);
     EXPECT_EQ(pad->speed, 4);
     for (int i = 0; i < 10; ++i) panel->DecreaseTouchpadValue();
     EXPECT_EQ(pad->speed, -1) << "no lower bound: the steering inverts";

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/StoredKeys.h"
 #include "platform/image/GifPlayer.h"
 #include "platform/ui/RawImage.h"
 #include "tests/promo/PromoFixture.h"
@@ -48,9 +49,9 @@ TEST_F(PromoFixture, FirstRunRegistersThenFetchesTheListThePictureAddressOrienta
     EXPECT_EQ(r[0], "registernewappid?AppID=com_DOT_spin_DOT_test");
     EXPECT_EQ(r[1], "registerappiddeviceid?AppID=com_DOT_spin_DOT_test&DeviceID=" + device);
     EXPECT_EQ(r[4], "getallappidsfromdeviceid?DeviceID=" + device + "&CategoryID=7");
-    EXPECT_EQ(Prefs::getInt("IsNewAppIDRegistered"), 1);
-    EXPECT_EQ(Prefs::getInt("IsDeviceRegistered"), 1);
-    EXPECT_EQ(Prefs::getString("AppIDPlayerPrefs"), "com_DOT_spin_DOT_test");
+    EXPECT_EQ(keys::isNewAppIdRegistered.get(), 1);
+    EXPECT_EQ(keys::isDeviceRegistered.get(), 1);
+    EXPECT_EQ(keys::appIdPlayerPrefs.get(), "com_DOT_spin_DOT_test");
     EXPECT_EQ(Prefs::getString(b->savedURLPlayerPref), b->resultString);
 
     // A later button on the same device goes straight to the promotion question.
@@ -74,9 +75,9 @@ TEST_F(PromoFixture, ARegisterReplyOtherThanExactlyOneStopsTheChainAndStoresNoth
         ASSERT_TRUE(until([&] { return server.requests().size() > before; }));
         spin::testing::pumpFrames(30);
         EXPECT_EQ(server.requests().size(), before + 1);
-        EXPECT_FALSE(Prefs::hasKey("IsNewAppIDRegistered"));
-        EXPECT_FALSE(Prefs::hasKey("AppIDPlayerPrefs"));
-        EXPECT_FALSE(Prefs::hasKey("IsDeviceRegistered"));
+        EXPECT_FALSE(Prefs::hasKey(keys::isNewAppIdRegistered));
+        EXPECT_FALSE(Prefs::hasKey(keys::appIdPlayerPrefs));
+        EXPECT_FALSE(Prefs::hasKey(keys::isDeviceRegistered));
     }
 }
 

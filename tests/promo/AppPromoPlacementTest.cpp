@@ -1,5 +1,6 @@
 #include <glm/geometric.hpp>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -26,8 +27,8 @@ protected:
         // A device registered in an earlier run: every button goes straight to
         // the promotion question. (On a first run the three buttons race to
         // register and only the first chains on; that run is covered below.)
-        Prefs::setInt(AppPromoButton::IsNewAppIDRegistered, 1);
-        Prefs::setInt(AppPromoButton::IsDeviceRegistered, 1);
+        keys::isNewAppIdRegistered.set(1);
+        keys::isDeviceRegistered.set(1);
         SceneManager::setBuildList({{"HomeA", [] { placeHome(); }}, {"HomeB", [] { placeHome(); }}});
         ASSERT_TRUE(SceneManager::loadSceneNow("HomeA"));
     }

@@ -15,6 +15,7 @@
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "testing/Autopilot.h"
@@ -53,7 +54,7 @@ protected:
         options.levelsDir = dir_.string();
         openScreen(options);
         if (HasFatalFailure()) return;
-        Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+        keys::home.set(0);
         ASSERT_TRUE(game_->loadLevel(6));
         game_->step(2);
         ASSERT_TRUE(GlobalValues::gameStarted);

@@ -16,6 +16,7 @@
 #include "content/interface/LevelInterface.h"
 #include "content/scenes/LevelScene.h"
 #include "core/GlobalValues.h"
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -105,8 +106,8 @@ struct Framed {
 class CameraFraming : public test::ScreenTest, public ::testing::WithParamInterface<Stretch> {
 protected:
     void open(const Stretch& s) {
-        Prefs::setInt("receivedRewardDayNum", 1); // no daily reward panel over the home view
-        Prefs::setInt("home", s.run ? 0 : 1);
+        keys::receivedRewardDayNum.set(1); // no daily reward panel over the home view
+        keys::home.set(s.run ? 0 : 1);
         ASSERT_TRUE(game_->loadLevel(s.level));
         if (s.run) Autopilot::install(AutopilotMode::Finish);
         Engine::removeSystem(renderer_.get());

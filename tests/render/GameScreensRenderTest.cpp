@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
 #include "testing/Autopilot.h"
@@ -29,7 +30,7 @@ class GameScreens : public test::ScreenTest {};
 } // namespace
 
 TEST_F(GameScreens, HomeViewShowsTheTopOnTheRoadUnderThePlayButton) {
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward taken: no panel over the view
+    keys::receivedRewardDayNum.set(1); // today's reward taken: no panel over the view
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(1.5f);
     ASSERT_FALSE(GlobalValues::gameStarted);
@@ -44,7 +45,7 @@ TEST_F(GameScreens, HomeViewShowsTheTopOnTheRoadUnderThePlayButton) {
 }
 
 TEST_F(GameScreens, RunShowsTheTopTheRoadAheadAndTheHud) {
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(1);
     ASSERT_TRUE(game_->click(buttons::PLAY));

@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "content/interface/HomeView.h"
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
 
@@ -39,11 +40,11 @@ TEST_F(HomeViewRender, TheDailyPanelCoversTheViewUntilTodaysRewardIsClaimed) {
     game_->runSeconds(2.5f);
     const int closed = test::countPixels(shot("home-after-claim.png"), panelMiddle, test::isCream);
     EXPECT_GT(open, closed + 3000) << "the panel's card fills the middle of the screen until it is claimed";
-    EXPECT_EQ(Prefs::getInt("money", 0), 10);
+    EXPECT_EQ(keys::money.get(), 10);
 }
 
 TEST_F(HomeViewRender, AnAffordableUpgradeShowsItsColourAndAnUnaffordableOneIsDimmed) {
-    Prefs::setInt("receivedRewardDayNum", 1);
+    keys::receivedRewardDayNum.set(1);
     ASSERT_TRUE(game_->startGame());
     game_->step(3);
     const int poor = test::countPixels(shot("home-upgrades-poor.png"), speedBuyButton, brightTangerine);

@@ -10,6 +10,7 @@
 #include "content/interface/LevelInterface.h"
 #include "content/scenes/GameScenes.h"
 #include "core/GlobalValues.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -84,7 +85,7 @@ TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {
 }
 
 TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
-    Prefs::setInt("PlayerStats_2", 1); // unlocked in the last run, not shown yet
+    Prefs::setInt(keys::playerStats(2), 1); // unlocked in the last run, not shown yet
     ASSERT_TRUE(game_->startGame());
     game_->runSeconds(1);
     const Pixels img = shot("screen-unlock-alert.png");
@@ -97,9 +98,9 @@ TEST_F(RosterScreens, UnlockAlertShowsTheNewTopOverTheHomeView) {
 }
 
 TEST_F(RosterScreens, TheChosenTopIsTheOneOnTheRoad) {
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     ASSERT_TRUE(game_->startGame());
-    Prefs::setInt("PlayerStats_2", 0);
+    Prefs::setInt(keys::playerStats(2), 0);
     ASSERT_TRUE(game_->loadScene(PLAYER_SELECTION_SCENE));
     game_->step(2);
     ASSERT_TRUE(game_->click("Player_2"));

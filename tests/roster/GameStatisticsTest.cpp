@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelStatusManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(GameStatisticsTest, CountsSurviveAProcessThatIsKilledBeforeItsHolderGoes) {
     ASSERT_TRUE(Prefs::open(file));
-    Prefs::setInt("Jump_X_times", 3);
+    Prefs::setInt(keys::jumpXTimes, 3);
     makeHolder();
     EXPECT_EQ(GameStatistics::Jump_X_times, 3);
     EXPECT_EQ(GameStatistics::Die_X_Times, 0);
@@ -82,7 +83,7 @@ TEST_F(GameStatisticsTest, TheHolderStoresEveryCounterWhenItGoes) {
 
     ASSERT_TRUE(Prefs::open(file));
     for (GameStatistics::Counter* c : GameStatistics::counters()) EXPECT_TRUE(Prefs::hasKey(c->key())) << c->key();
-    EXPECT_EQ(Prefs::getInt("Perfect_Levels_X_Times"), 2);
+    EXPECT_EQ(Prefs::getInt(keys::perfectLevelsXTimes), 2);
 }
 
 TEST_F(GameStatisticsTest, ADuplicateRemovesItselfAndStoresWithoutResetting) {
@@ -95,8 +96,8 @@ TEST_F(GameStatisticsTest, ADuplicateRemovesItselfAndStoresWithoutResetting) {
     EXPECT_EQ(GameStatistics::instance.get(), first);
     EXPECT_EQ(GameObject::findObjectsOfType<GameStatistics>().size(), 1u);
     EXPECT_EQ(GameStatistics::Hit_Opponents_X_Times, 5);
-    EXPECT_EQ(Prefs::getInt("Hit_Opponents_X_Times", -1), 5);
-    EXPECT_EQ(Prefs::getInt("Jump_X_times", -1), 0);
+    EXPECT_EQ(Prefs::getInt(keys::hitOpponentsXTimes, -1), 5);
+    EXPECT_EQ(Prefs::getInt(keys::jumpXTimes, -1), 0);
 }
 
 TEST_F(GameStatisticsTest, TheHolderSurvivesSceneLoads) {
@@ -111,27 +112,27 @@ TEST_F(GameStatisticsTest, TheHolderSurvivesSceneLoads) {
 }
 
 TEST_F(GameStatisticsTest, CountsAreNeverStoredBelowZero) {
-    Prefs::setInt("Die_X_Times", -4); // a damaged value
+    Prefs::setInt(keys::dieXTimes, -4); // a damaged value
     makeHolder();
     EXPECT_EQ(GameStatistics::Die_X_Times, -4);
     GameStatistics::Die_X_Times += 1;
-    EXPECT_EQ(Prefs::getInt("Die_X_Times"), 0);
+    EXPECT_EQ(Prefs::getInt(keys::dieXTimes), 0);
     GameStatistics::storeAll();
-    EXPECT_EQ(Prefs::getInt("Die_X_Times"), 0);
+    EXPECT_EQ(Prefs::getInt(keys::dieXTimes), 0);
 }
 
 TEST_F(GameStatisticsTest, CountsBeforeAnyHolderDoNotOverwriteTheStoredOnes) {
-    Prefs::setInt("Jump_X_times", 8);
-    Prefs::setInt("Die_X_Times", 6);
+    Prefs::setInt(keys::jumpXTimes, 8);
+    Prefs::setInt(keys::dieXTimes, 6);
     GameStatistics::Die_X_Times += 1; // no holder has read the stored values yet
-    EXPECT_EQ(Prefs::getInt("Die_X_Times"), 6);
+    EXPECT_EQ(Prefs::getInt(keys::dieXTimes), 6);
     makeHolder();
     EXPECT_EQ(GameStatistics::Jump_X_times, 8);
     EXPECT_EQ(GameStatistics::Die_X_Times, 6);
 }
 
 TEST_F(GameStatisticsTest, TheHolderFillsTheMissionStatuses) {
-    Prefs::setString("levelUnlockStatus", "2:1:");
+    keys::levelUnlockStatus.set("2:1:");
     makeHolder();
     EXPECT_EQ(LevelStatusManager::levelUnlockStatus[0], 2);
     EXPECT_EQ(LevelStatusManager::levelUnlockStatus[1], 1);

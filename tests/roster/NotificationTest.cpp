@@ -3,6 +3,7 @@
 #include "RosterFixture.h"
 
 #include "content/interface/HomeView.h"
+#include "core/StoredKeys.h"
 #include "daily/DailyRewardHandler.h"
 #include "daily/TimeManager.h"
 #include "platform/core/Scenes.h"
@@ -117,7 +118,7 @@ protected:
     static LaunchNotification& notes() { return *LaunchNotification::instance; }
     static bool bannerShown() { return notes().notificationBanner->gameObject().activeSelf(); }
     static bool alertShown() { return notes().unlockAlert->gameObject().activeSelf(); }
-    static int status(int number) { return Prefs::getInt("PlayerStats_" + std::to_string(number), -9); }
+    static int status(int number) { return Prefs::getInt(keys::playerStats(number), -9); }
     static DailyRewardHandler* panel() { return GameObject::findObjectOfType<DailyRewardHandler>(true); }
     static bool panelShown() {
         DailyRewardHandler* h = panel();
@@ -126,7 +127,7 @@ protected:
 };
 
 TEST_F(NotificationTest, TheTenthJumpBringsItsBannerWithinASecond) {
-    Prefs::setInt("Jump_X_times", 9);
+    Prefs::setInt(keys::jumpXTimes, 9);
     start({{}, {UT::Jump_X_times, 10}});
     Engine::runGameSeconds(1.5f, frame);
     EXPECT_FALSE(bannerShown()) << "nine of ten";
@@ -177,7 +178,7 @@ TEST_F(NotificationTest, TwoTopsInTheSameSecondGetBannersOneSecondApart) {
 }
 
 TEST_F(NotificationTest, ATopFoundOnTheSelectionScreenStillGetsItsBanner) {
-    Prefs::setInt("PlayerStats_2", 0);
+    Prefs::setInt(keys::playerStats(2), 0);
     start({{}, {UT::Jump_X_times, 0}});
     ASSERT_TRUE(runUntil([] { return bannerShown(); }, 1.1f));
     EXPECT_EQ(status(2), 1);
@@ -212,9 +213,9 @@ TEST_F(NotificationTest, ARunningBannerHoldsBackTheDayBannerButNotItsUnlocks) {
 }
 
 TEST_F(NotificationTest, LoadingTheFirstSceneRebuildsTheListWithoutShowingIt) {
-    Prefs::setInt("PlayerStats_2", 1);
-    Prefs::setInt("PlayerStats_3", 2);
-    Prefs::setInt("consecutiveDay", 4);
+    Prefs::setInt(keys::playerStats(2), 1);
+    Prefs::setInt(keys::playerStats(3), 2);
+    keys::consecutiveDay.set(4);
     start({{}, {UT::Jump_X_times, 50}, {UT::Jump_X_times, 50}, {UT::Unlock_with_X_consecutive_days, 4}}, "FirstScene");
     EXPECT_EQ(notes().unlockPlayerIndex, (std::vector<int>{1, 3}));
     EXPECT_EQ(status(4), 1) << "the streak unlocks on load";
@@ -228,8 +229,8 @@ TEST_F(NotificationTest, LoadingTheFirstSceneRebuildsTheListWithoutShowingIt) {
 }
 
 TEST_F(NotificationTest, ClosingAnAlertShowsTheNextThenTheSeriesEnds) {
-    Prefs::setInt("PlayerStats_2", 1);
-    Prefs::setInt("PlayerStats_3", 1);
+    Prefs::setInt(keys::playerStats(2), 1);
+    Prefs::setInt(keys::playerStats(3), 1);
     start({{}, {UT::Jump_X_times, 50}, {UT::Die_X_Times, 50}}, "FirstScene");
     load("Level1");
     ASSERT_TRUE(alertShown());
@@ -267,7 +268,7 @@ TEST_F(NotificationTest, ClosingAnAlertShowsTheNextThenTheSeriesEnds) {
 }
 
 TEST_F(NotificationTest, TakingTheNewTopFromTheAlertSelectsIt) {
-    Prefs::setInt("PlayerStats_2", 1);
+    Prefs::setInt(keys::playerStats(2), 1);
     start({{}, {UT::Jump_X_times, 50}});
     ASSERT_TRUE(alertShown());
     int changes = 0;
@@ -275,7 +276,7 @@ TEST_F(NotificationTest, TakingTheNewTopFromTheAlertSelectsIt) {
     notes().UsedPlayer();
     LaunchNotification::OnPlayerChanged.unsubscribe(id);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 2);
+    EXPECT_EQ(keys::selectedPlayer.get(0), 2);
     EXPECT_EQ(status(2), 3);
     EXPECT_EQ(PlayerSelectionData::targetNumber, 2);
     EXPECT_FALSE(alertShown());
@@ -300,8 +301,8 @@ TEST_F(NotificationTest, ASecondHolderLeavesTheFirstInPlace) {
 }
 
 TEST_F(NotificationTest, DeletePrefsErasesStoredProgressAtStart) {
-    Prefs::setInt("PlayerStats_2", 3);
-    Prefs::setInt("money", 500);
+    Prefs::setInt(keys::playerStats(2), 3);
+    keys::money.set(500);
     sceneRoster() = {{}, {}};
     ConstructionScope building;
     GameObject* holder = GameObject::create("LaunchNotification");
@@ -309,8 +310,8 @@ TEST_F(NotificationTest, DeletePrefsErasesStoredProgressAtStart) {
     n->deletePrefs = true;
     Engine::endConstruction();
     Engine::beginConstruction();
-    EXPECT_FALSE(Prefs::hasKey("money"));
-    EXPECT_FALSE(Prefs::hasKey("PlayerStats_2"));
+    EXPECT_FALSE(Prefs::hasKey(keys::money));
+    EXPECT_FALSE(Prefs::hasKey(keys::playerStats(2)));
     EXPECT_TRUE(log.contains("Deleted Prefs"));
 }
 
@@ -326,9 +327,9 @@ TEST_F(NotificationTest, NoRosterMeansNoChecks) {
 // working through their events, in scenes laid out as the game's are.
 TEST_F(NotificationTest, TheThirdStreakDayShowsItsBannerAndItsDaysTopsAlertOnTheNextScene) {
     WallClock::setFixed(DateTime(2026, 3, 12, 10, 0, 0));
-    Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, DateTime(2026, 3, 10, 9, 0, 0).toText());
-    Prefs::setInt("consecutiveDay", 2);
-    Prefs::setInt("receivedRewardDayNum", 2);
+    keys::previousDateTime.set(DateTime(2026, 3, 10, 9, 0, 0).toText());
+    keys::consecutiveDay.set(2);
+    keys::receivedRewardDayNum.set(2);
     withDayParts() = true;
     start({{}, {UT::Unlock_with_X_consecutive_days, 3}, {UT::Unlock_with_X_consecutive_days, 4}}, "FirstScene");
     load("Level1");
@@ -354,8 +355,8 @@ TEST_F(NotificationTest, TheThirdStreakDayShowsItsBannerAndItsDaysTopsAlertOnThe
 TEST_F(NotificationTest, TheRewardPanelOpensOnTheLoadsTheNotificationsAllow) {
     const DateTime today(2026, 3, 10, 18, 0, 0);
     WallClock::setFixed(today);
-    Prefs::setString(TimeManager::PREVIOUS_DATE_TIME_KEY, today.toText()); // day 1, not yet claimed
-    Prefs::setInt("PlayerStats_2", 1);                                     // its alert still to come
+    keys::previousDateTime.set(today.toText()); // day 1, not yet claimed
+    Prefs::setInt(keys::playerStats(2), 1);     // its alert still to come
     withDayParts() = true;
     start({{}, {UT::Jump_X_times, 50}}, "FirstScene");
     load("Level1");
@@ -372,7 +373,7 @@ TEST_F(NotificationTest, TheRewardPanelOpensOnTheLoadsTheNotificationsAllow) {
     panel()->ClaimReward();
     Engine::runGameSeconds(2.2f, frame);
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(Prefs::getInt("money", 0), 10);
+    EXPECT_EQ(keys::money.get(), 10);
     EXPECT_EQ(LaunchNotification::countMainScreenEntry, 0) << "the close restarts the count";
 
     log.clear();

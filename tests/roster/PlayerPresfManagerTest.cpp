@@ -2,6 +2,7 @@
 // changes, and that the setters write their keys without touching the statics.
 #include <gtest/gtest.h>
 
+#include "core/StoredKeys.h"
 #include "platform/core/Statics.h"
 #include "platform/prefs/Prefs.h"
 #include "roster/PlayerPresfManager.h"
@@ -35,9 +36,9 @@ TEST_F(PlayerPresfManagerTest, SettersStoreTheirKeysAndLeaveTheLoadedValuesAlone
     PlayerPresfManager::Prefs_ReceivedRewardDayNum(2);
     EXPECT_EQ(PlayerPresfManager::selectedPlayerNum, 1);
     EXPECT_EQ(PlayerPresfManager::consecutiveDay, 1);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 3);
-    EXPECT_EQ(Prefs::getInt("consecutiveDay"), 4);
-    EXPECT_EQ(Prefs::getInt("receivedRewardDayNum"), 2);
+    EXPECT_EQ(keys::selectedPlayer.get(0), 3);
+    EXPECT_EQ(keys::consecutiveDay.get(0), 4);
+    EXPECT_EQ(keys::receivedRewardDayNum.get(), 2);
 
     PlayerPresfManager::Init(4);
     EXPECT_EQ(PlayerPresfManager::selectedPlayerNum, 3);
@@ -48,7 +49,7 @@ TEST_F(PlayerPresfManagerTest, SettersStoreTheirKeysAndLeaveTheLoadedValuesAlone
 TEST_F(PlayerPresfManagerTest, StatusSetterStoresTheKeyAndTheElement) {
     PlayerPresfManager::Init(4);
     PlayerPresfManager::Prefs_SetPlayerStats(3, PlayerStatsEnum::unlockedFromGamePlay);
-    EXPECT_EQ(Prefs::getInt("PlayerStats_3", -7), 1);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(3), -7), 1);
     EXPECT_EQ(PlayerPresfManager::playersStatsValue[3], 1);
     // A key never stored reads 0 through the getter (only Init defaults to locked).
     EXPECT_EQ(PlayerPresfManager::Prefs_GetPlayerStats(4), 0);

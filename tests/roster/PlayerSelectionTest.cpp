@@ -3,6 +3,7 @@
 // view and the grid container's size.
 #include "RosterFixture.h"
 
+#include "core/StoredKeys.h"
 #include "platform/tween/Tween.h"
 #include "roster/DisplaySelectedPlayer.h"
 
@@ -20,7 +21,7 @@ TEST_F(RosterTest, FreshInstallShowsTheFirstTopSelectedAndTheOthersLocked) {
     for (int n = 2; n <= 4; ++n) {
         EXPECT_EQ(s.item(n)->shownBackground(), BG::bgLocked) << n;
         EXPECT_FALSE(s.item(n)->selectButton->isOn()) << n;
-        EXPECT_EQ(Prefs::getInt("PlayerStats_" + std::to_string(n), -9), -9) << "nothing stored for " << n;
+        EXPECT_EQ(Prefs::getInt(keys::playerStats(n), -9), -9) << "nothing stored for " << n;
     }
     EXPECT_EQ(PlayerSelectionData::targetNumber, 1);
     EXPECT_EQ(s.content->gameObject().getComponentsInChildren<PlayerSelection>().size(), 4u);
@@ -31,31 +32,31 @@ TEST_F(RosterTest, FreshInstallShowsTheFirstTopSelectedAndTheOthersLocked) {
 }
 
 TEST_F(RosterTest, TargetsMetSinceTheLastVisitShowAsNew) {
-    Prefs::setInt("Jump_X_times", 5);
-    Prefs::setInt("consecutiveDay", 4);
-    Prefs::setInt("PlayerStats_4", 2);
-    Prefs::setInt("PlayerStats_5", 3);
+    Prefs::setInt(keys::jumpXTimes, 5);
+    keys::consecutiveDay.set(4);
+    Prefs::setInt(keys::playerStats(4), 2);
+    Prefs::setInt(keys::playerStats(5), 3);
     Selection s = makeSelection({{},
                                  {UT::Jump_X_times, 5},
                                  {UT::Unlock_with_X_consecutive_days, 4},
                                  {UT::Die_X_Times, 50},
                                  {UT::Die_X_Times, 50}});
     EXPECT_EQ(s.item(2)->shownBackground(), BG::bgNew);
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2"), 0) << "found by the screen";
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 0) << "found by the screen";
     EXPECT_EQ(s.item(2)->current_X_Value, 5);
     EXPECT_EQ(s.item(3)->shownBackground(), BG::bgNew);
-    EXPECT_EQ(Prefs::getInt("PlayerStats_3"), 1) << "a days top waits for its alert";
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(3)), 1) << "a days top waits for its alert";
     EXPECT_EQ(s.item(4)->shownBackground(), BG::bgNew) << "unlocked, alert seen, never chosen";
     EXPECT_EQ(s.item(5)->shownBackground(), BG::bgChosenBefore);
 }
 
 TEST_F(RosterTest, TappingANewTopSelectsItAndTheOldOneTurnsChosenBefore) {
-    Prefs::setInt("PlayerStats_3", 0);
+    Prefs::setInt(keys::playerStats(3), 0);
     Selection s = makeSelection({{}, {UT::Jump_X_times, 5}, {UT::Jump_X_times, 5}});
     s.tap(3);
     EXPECT_EQ(PlayerSelectionData::targetNumber, 3);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 3);
-    EXPECT_EQ(Prefs::getInt("PlayerStats_3"), 3);
+    EXPECT_EQ(keys::selectedPlayer.get(0), 3);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(3)), 3);
     EXPECT_EQ(PlayerPresfManager::playersStatsValue[3], 3);
     EXPECT_TRUE(s.item(3)->selectButton->isOn());
     EXPECT_EQ(s.item(3)->shownBackground(), BG::bgSelected);
@@ -64,22 +65,22 @@ TEST_F(RosterTest, TappingANewTopSelectsItAndTheOldOneTurnsChosenBefore) {
     EXPECT_EQ(s.item(2)->shownBackground(), BG::bgLocked);
 
     s.tap(1);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer"), 1);
+    EXPECT_EQ(keys::selectedPlayer.get(0), 1);
     EXPECT_EQ(s.item(3)->shownBackground(), BG::bgChosenBefore);
     EXPECT_EQ(s.item(1)->shownBackground(), BG::bgSelected);
 }
 
 TEST_F(RosterTest, TappingTheSelectedTopOnlyReopensTheAlert) {
-    Prefs::setInt("PlayerStats_2", 0);
-    Prefs::setInt("selectedPlayer", 2);
+    Prefs::setInt(keys::playerStats(2), 0);
+    keys::selectedPlayer.set(2);
     Selection s = makeSelection({{}, {UT::Jump_X_times, 5}});
     s.alert->text_discription->text.clear();
-    Prefs::deleteKey("selectedPlayer");
+    Prefs::deleteKey(keys::selectedPlayer);
     s.tap(2);
     EXPECT_EQ(s.alert->text_discription->text, "Player Unlocked");
     EXPECT_EQ(s.alert->text_discription_mission->text, "Select Player");
-    EXPECT_FALSE(Prefs::hasKey("selectedPlayer")) << "nothing stored again";
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2"), 0) << "the status is left as it was";
+    EXPECT_FALSE(Prefs::hasKey(keys::selectedPlayer)) << "nothing stored again";
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 0) << "the status is left as it was";
     EXPECT_TRUE(s.item(2)->selectButton->isOn());
     // Turning its toggle off by hand does not unselect it.
     s.item(2)->selectButton->setIsOn(false);
@@ -87,7 +88,7 @@ TEST_F(RosterTest, TappingTheSelectedTopOnlyReopensTheAlert) {
 }
 
 TEST_F(RosterTest, ALockedTopShowsItsProgressAndTarget) {
-    Prefs::setInt("Die_X_Times", 3);
+    Prefs::setInt(keys::dieXTimes, 3);
     Selection s = makeSelection({{}, {UT::Die_X_Times, 10}, {UT::Jump_X_times, 0}});
     s.tap(2);
     EXPECT_EQ(s.alert->text_heading->text, "Top2");
@@ -97,7 +98,7 @@ TEST_F(RosterTest, ALockedTopShowsItsProgressAndTarget) {
     EXPECT_EQ(s.alert->text_discription->text, "To Unlock");
     EXPECT_EQ(s.alert->text_discription_mission->text, "Die 10 times ");
     EXPECT_EQ(s.alert->selectedPlayerImage->texture, s.item(2)->playersData->characterTexture);
-    EXPECT_EQ(Prefs::getInt("selectedPlayer", 1), 1) << "a locked top is not selected";
+    EXPECT_EQ(keys::selectedPlayer.get(), 1) << "a locked top is not selected";
     EXPECT_EQ(s.item(2)->shownBackground(), BG::bgLocked);
 
     // The panel pops in sideways from nothing.
@@ -112,10 +113,10 @@ TEST_F(RosterTest, ALockedTopShowsItsProgressAndTarget) {
 }
 
 TEST_F(RosterTest, ATargetOfZeroLockedByAStoredStatusDividesByOne) {
-    Prefs::setInt("PlayerStats_2", -1);
+    Prefs::setInt(keys::playerStats(2), -1);
     Selection s = makeSelection({{}, {UT::Jump_X_times, -2}});
     // Progress 0 meets a target of -2: the screen finds it unlocked.
-    EXPECT_EQ(Prefs::getInt("PlayerStats_2"), 0);
+    EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 0);
     PlayerData* data = s.roster->player(1);
     s.alert->OnUnlockButtonPressed(data, 4, nullptr, true);
     EXPECT_EQ(s.alert->text_stats->text, "4/-2");
@@ -175,9 +176,9 @@ Badge makeBadge() {
 }
 
 TEST_F(RosterTest, TheBadgeCountsNewTopsAndWiggles) {
-    Prefs::setInt("PlayerStats_2", 0);
-    Prefs::setInt("PlayerStats_3", 3);
-    Prefs::setInt("PlayerStats_5", 2);
+    Prefs::setInt(keys::playerStats(2), 0);
+    Prefs::setInt(keys::playerStats(3), 3);
+    Prefs::setInt(keys::playerStats(5), 2);
     makeRoster({{}, {}, {}, {}, {}});
     PlayerPresfManager::Init(5);
     Badge b = makeBadge();
@@ -200,7 +201,7 @@ TEST_F(RosterTest, TheBadgeCountsNewTopsAndWiggles) {
 }
 
 TEST_F(RosterTest, TheBadgeHidesWithNoNewTops) {
-    Prefs::setInt("PlayerStats_2", 3);
+    Prefs::setInt(keys::playerStats(2), 3);
     makeRoster({{}, {}, {}});
     PlayerPresfManager::Init(3);
     Badge b = makeBadge();

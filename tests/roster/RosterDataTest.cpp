@@ -3,6 +3,7 @@
 #include "RosterFixture.h"
 
 #include "core/SelectedPlayerInitializer.h"
+#include "core/StoredKeys.h"
 #include "platform/ui/RawImage.h"
 #include "roster/DisplaySelectedPlayer.h"
 #include "roster/SelectPlayer.h"
@@ -13,9 +14,9 @@ using namespace rostertest;
 namespace {
 
 TEST_F(RosterTest, FiveTopsLoadFiveStatusKeysIntoAnArrayOfSix) {
-    for (int n = 1; n <= 5; ++n) Prefs::setInt("PlayerStats_" + std::to_string(n), n % 4);
-    Prefs::setInt("PlayerStats_0", 3); // not a top: element 0 stays 0
-    Prefs::setInt("PlayerStats_6", 3); // past the roster
+    for (int n = 1; n <= 5; ++n) Prefs::setInt(keys::playerStats(n), n % 4);
+    Prefs::setInt(keys::playerStats(0), 3); // not a top: element 0 stays 0
+    Prefs::setInt(keys::playerStats(6), 3); // past the roster
     PlayerPresfManager::Init(5);
     const std::vector<int> expected{0, 1, 2, 3, 0, 1};
     EXPECT_EQ(PlayerPresfManager::playersStatsValue.get(), expected);
@@ -112,14 +113,14 @@ TEST_F(RosterTest, ATemplateWithoutDataKeepsTheNumbersOfTheTopsAfterIt) {
     EXPECT_TRUE(log.contains("PlayerList: template 2 has no PlayerData"));
 }
 
-// "selectedPlayer" was read with default 1 by the roster and 0 by the race;
+// keys::selectedPlayer was read with default 1 by the roster and 0 by the race;
 // both mean the first top, and every reader now picks the same one.
 TEST_F(RosterTest, EveryReaderOfTheSelectionShowsTheSameTop) {
     const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {1, 0}, {3, 2}, {4, 3}, {9, 0}, {-5, 0}}; // stored, index
     for (const auto& [stored, index] : cases) {
         Engine::reset();
         Prefs::deleteAll();
-        if (stored != -1) Prefs::setInt("selectedPlayer", stored);
+        if (stored != -1) keys::selectedPlayer.set(stored);
         PlayerList* roster = makeRoster({{}, {}, {}, {}});
         PlayerPresfManager::Init(roster->count());
         EXPECT_EQ(PlayerPresfManager::SelectedPlayerIndex(roster->count()), index) << "stored " << stored;

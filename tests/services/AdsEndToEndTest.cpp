@@ -8,6 +8,7 @@
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "services/JCBridge.h"
 #include "testing/Autopilot.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Plays the first level to its result screen; the run's money, or -1.
 int finishFirstLevel(GameHarness& game) {
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward already taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward already taken: no panel over Play
     if (!game.startGame()) return -1;
     game.runSeconds(1);
     if (!game.click(buttons::PLAY)) return -1;
@@ -44,7 +45,7 @@ TEST(AdsInTheGame, CollectingTheMoneyShowsAnInterstitialOverTheNextLevel) {
     ASSERT_TRUE(game.click(buttons::LC_COLLECT));
     ASSERT_TRUE(game.runUntil([&] { return game.sceneName() == "Level2" && SceneViewManager::instance; }, 3));
     game.step(3);
-    EXPECT_EQ(Prefs::getInt("money", -1), earned);
+    EXPECT_EQ(keys::money.get(-1), earned);
     ASSERT_NE(game.find(HouseAdCards::INTERSTITIAL), nullptr) << "the card outlives the scene load";
     EXPECT_FALSE(game.click(buttons::PLAY)) << "the card covers the home view";
     ASSERT_TRUE(game.click(HouseAdCards::CLOSE));
@@ -64,7 +65,7 @@ TEST(AdsInTheGame, TheDoubleRewardIsPaidOnlyForAVideoWatchedToTheEnd) {
     ASSERT_TRUE(game.click(HouseAdCards::CLOSE));
     game.step(2);
     EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::dontGiveReward);
-    EXPECT_EQ(Prefs::getInt("money", 0), 0) << "a video closed early pays nothing";
+    EXPECT_EQ(keys::money.get(), 0) << "a video closed early pays nothing";
     EXPECT_TRUE(onResultScreen()) << "and the player stays on the result screen";
     EXPECT_TRUE(game.hasButton(buttons::LC_COLLECT_DOUBLE));
 
@@ -73,7 +74,7 @@ TEST(AdsInTheGame, TheDoubleRewardIsPaidOnlyForAVideoWatchedToTheEnd) {
     ASSERT_NE(game.find(HouseAdCards::REWARDED), nullptr);
     game.runSeconds(5.5f);
     ASSERT_TRUE(game.click(HouseAdCards::CLOSE));
-    EXPECT_EQ(Prefs::getInt("money", -1), 2 * earned);
+    EXPECT_EQ(keys::money.get(-1), 2 * earned);
     EXPECT_TRUE(game.runUntil([&] { return game.sceneName() == "Level2"; }, 3))
         << "the double leads on to the next level";
 }

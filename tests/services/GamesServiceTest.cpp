@@ -12,6 +12,7 @@
 #include "content/interface/GamesScreens.h"
 #include "content/interface/LevelInterface.h"
 #include "core/ScoreManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Transform.h"
@@ -86,7 +87,7 @@ TEST(GamesService, WinningACrownReportsFullProgressOnceSignedIn) {
     GameHarness game;
     // The scene and loop that number the level 6, a boss level.
     const int scene = (6 - 1) % game.levelCount() + 1;
-    Prefs::setInt("loopCount", (6 - scene) / game.levelCount());
+    keys::loopCount.set((6 - scene) / game.levelCount());
     ASSERT_TRUE(game.loadLevel(scene));
     game.runSeconds(1);
     ASSERT_TRUE(Achievement::IsAuthenticated);

@@ -6,6 +6,7 @@
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Canvas.h"
@@ -16,11 +17,11 @@ using namespace spin;
 
 TEST(Autopilot, ClicksPlayInEveryHomeViewAcrossSceneLoads) {
     GameHarness game;
-    Prefs::setInt("receivedRewardDayNum", 1); // today's reward taken: no panel over Play
+    keys::receivedRewardDayNum.set(1); // today's reward taken: no panel over Play
     Autopilot::install(AutopilotMode::Finish);
     constexpr int loads = 12;
     for (int i = 0; i < loads; ++i) {
-        Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+        keys::home.set(1);
         ASSERT_TRUE(game.loadLevel(1));
         game.runSeconds(Autopilot::instance->playDelay + 0.5f);
         ASSERT_TRUE(GlobalValues::gameStarted) << "home view " << i + 1 << " was never left";
@@ -40,7 +41,7 @@ TEST(Autopilot, ANewViewManagerAtTheOldAddressIsStillANewScene) {
     const void* previous = nullptr;
     bool reused = false;
     for (int i = 0; i < 4; ++i) {
-        Prefs::setInt(SceneViewManager::HOME_KEY, 1); // each opens in the home view
+        keys::home.set(1); // each opens in the home view
         SceneViewManager* views = holder->addComponent<SceneViewManager>();
         reused = reused || views == previous;
         previous = views;

@@ -5,6 +5,7 @@
 #include "content/interface/LevelInterface.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
@@ -19,7 +20,7 @@ float topX() {
 }
 
 void startRun(GameHarness& game) {
-    Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.runSeconds(1.5f);
     ASSERT_TRUE(GlobalValues::gameStarted);

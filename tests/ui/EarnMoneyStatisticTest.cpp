@@ -3,6 +3,8 @@
 // second press counts nothing more, and neither does a run that earned nothing.
 #include "HudFixture.h"
 
+#include "core/StoredKeys.h"
+
 using namespace hudtest;
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(HudTest, EachCreditOfARunsMoneyCountsOnce) {
             (ui().*c.press)(); // pressed twice on the same screen
         }
         EXPECT_EQ(GameStatistics::Earn_Money_X_Times, before + c.counted);
-        EXPECT_EQ(Prefs::getInt("Earn_Money_X_Times"), before + c.counted) << "stored at once";
+        EXPECT_EQ(Prefs::getInt(keys::earnMoneyXTimes), before + c.counted) << "stored at once";
     }
 }
 

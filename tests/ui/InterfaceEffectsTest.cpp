@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui/UiFixture.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
@@ -267,7 +268,7 @@ TEST(UpperCaseSentence, SentencesAccumulateIntoFinalString) {
 }
 
 TEST_F(InterfaceEffects, ScoreLabelsFollowTheMonitor) {
-    Prefs::setInt(Monitor::BEST_SCORE_KEY, 40);
+    keys::monitorBestScore.set(40);
     auto* monitorObj = RectTransform::create("monitor", &canvas->transform());
     auto* monitor = monitorObj->gameObject().addComponent<Monitor>();
     monitor->scoreLabelTemplate = [] {
@@ -295,7 +296,7 @@ TEST_F(InterfaceEffects, ScoreLabelsFollowTheMonitor) {
     EXPECT_EQ(shown[0].text->text, "50");
     EXPECT_EQ(shown[1].text->text, "50") << "the best follows the score";
     EXPECT_EQ(shown[3].text->text, "50");
-    EXPECT_EQ(Prefs::getInt(Monitor::BEST_SCORE_KEY), 40) << "the best score is not stored";
+    EXPECT_EQ(keys::monitorBestScore.get(), 40) << "the best score is not stored";
     ASSERT_EQ(monitorObj->transform().childCount(), 2);
     EXPECT_EQ(monitorObj->transform().child(1)->gameObject().getComponent<Text>()->text, "+25");
     EXPECT_EQ(monitorObj->transform().child(1)->gameObject().getComponent<Text>()->fontSize, 115);

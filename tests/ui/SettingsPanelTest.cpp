@@ -11,6 +11,7 @@
 
 #include "content/interface/LevelInterface.h"
 #include "content/interface/SettingsScreen.h"
+#include "core/StoredKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
@@ -63,7 +64,7 @@ TEST(SettingsScreen, ChoicesTakeEffectAtOnceAndSurviveARestart) {
         EXPECT_FALSE(Settings::current().pauseOnFocusLoss);
         EXPECT_EQ(SettingsPanel::instance->musicText->text, "80%");
         EXPECT_EQ(SettingsPanel::instance->capText->text, "60 FPS");
-        EXPECT_FLOAT_EQ(Prefs::getFloat("TouchpadValue"), 3.5f);
+        EXPECT_FLOAT_EQ(keys::touchpadValue.get(0), 3.5f);
         EXPECT_FLOAT_EQ(SettingsPanel::instance->sensitivity->touchpad->speed, 3.5f);
 
         ASSERT_TRUE(game.click("Settings.Mute"));
@@ -90,7 +91,7 @@ TEST(SettingsScreen, ChoicesTakeEffectAtOnceAndSurviveARestart) {
 
 TEST(SettingsScreen, PressingAKeyRebindsSteeringFromThePauseScreenAndConflictsShow) {
     GameHarness game;
-    Prefs::setInt("home", 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     game.pressKey("Escape");
@@ -109,7 +110,7 @@ TEST(SettingsScreen, PressingAKeyRebindsSteeringFromThePauseScreenAndConflictsSh
     EXPECT_EQ(SettingsPanel::instance->bindingTexts[0]->text.rfind("J", 0), 0u)
         << SettingsPanel::instance->bindingTexts[0]->text;
     std::vector<Binding> stored;
-    ASSERT_TRUE(PlayerOptions::decodeBindings(Prefs::getString("keyBindings"), stored));
+    ASSERT_TRUE(PlayerOptions::decodeBindings(keys::keyBindings.get(), stored));
     EXPECT_EQ(stored, Input::map().bindings());
 
     // Esc while waiting cancels the wait and keeps the old keys; the screen stays open.
@@ -188,7 +189,7 @@ TEST(SettingsScreen, APadButtonBoundOnTheScreenSteersThroughTheVirtualController
     GameHarness game;
     VirtualPad pad;
     ASSERT_TRUE(pad.ok()) << SDL_GetError();
-    Prefs::setInt("home", 0);
+    keys::home.set(0);
     ASSERT_TRUE(game.loadLevel(1));
     game.step(2);
     ASSERT_EQ(Input::gamepadCount(), 1) << "the plugged-in pad is seen";

@@ -3,6 +3,7 @@
 // progress, pause and the buttons that leave the screen.
 #include "boss/BossFight.h"
 #include "core/SelectedPlayerInitializer.h"
+#include "core/StoredKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -43,11 +44,11 @@ TEST_F(HudTest, CollectCreditsOnceEvenPressedTwiceOrRewardedAfter) {
     JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward; // a video closed the same frame
     frames(1);
     JCBridge::OnLaunchAdInterstitial.unsubscribe(listener);
-    EXPECT_EQ(Prefs::getInt("money"), 150);
+    EXPECT_EQ(keys::money.get(), 150);
     EXPECT_EQ(interstitials, 1) << "one interstitial for the one collect";
     EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none)
         << "the reward was taken, and dropped";
-    EXPECT_EQ(Prefs::getInt("home", -1), 1);
+    EXPECT_EQ(keys::home.get(-1), 1);
 }
 
 TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
@@ -80,11 +81,11 @@ TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
         JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward;
         runUntilLoaded();
         EXPECT_EQ(SceneManager::activeSceneName(), c.nextScene);
-        EXPECT_EQ(Prefs::getInt("money"), 90);
-        EXPECT_EQ(Prefs::getInt("home", -1), 1);
+        EXPECT_EQ(keys::money.get(), 90);
+        EXPECT_EQ(keys::home.get(-1), 1);
         EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none);
         frames(5);
-        EXPECT_EQ(Prefs::getInt("money"), 90) << "paid once";
+        EXPECT_EQ(keys::money.get(), 90) << "paid once";
     }
 }
 
@@ -100,7 +101,7 @@ TEST_F(HudTest, UnfinishedVideoPaysNothingAndKeepsTheScreen) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Level2");
 
     ASSERT_TRUE(click(buttons::COLLECT)) << "the screen's buttons still work";
-    EXPECT_EQ(Prefs::getInt("money"), 35);
+    EXPECT_EQ(keys::money.get(), 35);
 }
 
 TEST_F(HudTest, ResultTextsFollowTheRunWhileItLasts) {
@@ -179,7 +180,7 @@ TEST_F(HudTest, EachMultiplierStatisticCountsOncePerStreak) {
     EXPECT_FALSE(ui().x3Flag);
     collect(4);
     EXPECT_EQ(GameStatistics::Reach_X3_Speed_X_Times, x3 + 2) << "a new streak counts again";
-    EXPECT_EQ(Prefs::getInt("Reach_X3_Speed_X_Times"), x3 + 2);
+    EXPECT_EQ(Prefs::getInt(keys::reachX3SpeedXTimes), x3 + 2);
 }
 
 TEST_F(HudTest, MultiplierTextIsStyledByItsValue) {
@@ -231,7 +232,7 @@ TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
         EXPECT_EQ(ui().milesText->text, "YOU ARE " + std::to_string(expectedMiles[level - 1]) +
                                             " MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER");
         EXPECT_TRUE(log.contains("achievment 0"));
-        EXPECT_EQ(Prefs::getInt("MilesCount"), expectedMiles[level - 1]);
+        EXPECT_EQ(keys::milesCount.get(0), expectedMiles[level - 1]);
         EXPECT_TRUE(shown(ui().DragonImgObj));
         EXPECT_EQ(ui().DragonImgObj->getComponent<Image>()->sprite, ui().DragonImg[0]);
     }
@@ -244,21 +245,21 @@ TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
     EXPECT_EQ(ui().milesText->text, "YOU ACHIEVED BRONZE CROWN");
     EXPECT_EQ(ui().achievementText->text, "FROM WARNEY SPINNER");
     EXPECT_FALSE(shown(ui().DragonInstructionText[0]->gameObject()));
-    EXPECT_EQ(Prefs::getInt("AchievementCount"), 1);
-    EXPECT_EQ(Prefs::getInt("MilesCount"), 100);
+    EXPECT_EQ(keys::achievementCount.get(), 1);
+    EXPECT_EQ(keys::milesCount.get(0), 100);
 }
 
 TEST_F(HudTest, ABossLevelWonWithoutTheBossDyingAwardsNoCrown) {
-    Prefs::setInt("MilesCount", 20);
+    keys::milesCount.set(20);
     openRun(6);
     frames(1);
     ui().LevelCompleteUI();
-    EXPECT_EQ(Prefs::getInt("AchievementCount", 0), 0);
+    EXPECT_EQ(keys::achievementCount.get(), 0);
     EXPECT_EQ(ui().milesText->text, "YOU ARE 0 MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER");
 }
 
 TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
-    Prefs::setInt("AchievementCount", 5);
+    keys::achievementCount.set(5);
     openRun(6);
     EXPECT_EQ(ui().DragonInstructionText[1]->text, "Emerald Crown");
     beatTheBoss();
@@ -269,7 +270,7 @@ TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
     EXPECT_EQ(ui().achievementText->fontSize, 33);
     EXPECT_EQ(RectTransform::of(ui().milesText->gameObject()).anchoredPosition(), Vec2(145, 45));
     EXPECT_EQ(ui().DragonImgObj->getComponent<Image>()->sprite, ui().DragonImg[5]);
-    EXPECT_EQ(Prefs::getInt("AchievementCount", -1), 0);
+    EXPECT_EQ(keys::achievementCount.get(-1), 0);
 }
 
 TEST_F(HudTest, NormalLevelHidesTheBossLinesAndEveryLevelHidesBossAndRankPanels) {
@@ -340,7 +341,7 @@ TEST_F(HudTest, LeavingTheScreenStoresWhichViewTheNextSceneOpensIn) {
         const char* scene;
     } cases[] = {
         {"restart", &UIManager::restartButtonClicked, 0, "Level4"},
-        {"home", &UIManager::homeButtonPressed, 1, "Level4"},
+        {"home button", &UIManager::homeButtonPressed, 1, "Level4"},
         {"next level", &UIManager::nextLevelButtonClicked, 1, "Level5"},
         {"collect", &UIManager::collectMoneyAndReturn, 1, "Level4"},
         {"collect and continue", &UIManager::collectMoneyAndContinue, 1, "Level5"},
@@ -351,13 +352,13 @@ TEST_F(HudTest, LeavingTheScreenStoresWhichViewTheNextSceneOpensIn) {
         Prefs::close();
         Input::install();
         useHudBuildList();
-        Prefs::setInt("home", 7);
+        keys::home.set(7);
         openRun(4);
-        Prefs::setInt("currentLevel", 4);
+        keys::currentLevel.set(4);
         LevelManager::instance->CurrentLevel = 5;
         Time::timeScale = 0;
         (ui().*c.action)();
-        EXPECT_EQ(Prefs::getInt("home", -1), c.home);
+        EXPECT_EQ(keys::home.get(-1), c.home);
         runUntilLoaded();
         EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
         EXPECT_FALSE(GlobalValues::isPaused);
@@ -412,7 +413,7 @@ TEST_F(HudTest, StoredNameGoesIntoTheNameField) {
         const char* shown;
     } cases[] = {{"Mira", "Mira"}, {"You", ""}, {"", ""}};
     for (const Case& c : cases) {
-        Prefs::setString("PlayerName", c.stored);
+        keys::playerName.set(c.stored);
         openLevel(1);
         EXPECT_EQ(ui().playerNameField->text(), c.shown) << c.stored;
     }

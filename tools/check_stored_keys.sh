@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 header=core/StoredKeys.h
+self=tools/check_stored_keys.sh
 store_tests=(':!platform/prefs/' ':!tests/platform/Prefs*' ':!fuzz/fuzz_prefs.cpp' ':!bench/bench_prefs.cpp'
   ':!tools/prefs_writer.cpp' ':!tools/PrefsWriterSteps.h')
 # "file literal": the same spelling naming something that is not a stored key.
@@ -49,7 +50,7 @@ for name in "${names[@]}"; do
       echo "stored key $name written outside $header: $hit"
       failed=1
     fi
-  done < <(git grep -n -F "$pattern" -- '*.cpp' '*.h' '*.sh' '*.py' ":!$header" "${store_tests[@]}" || true)
+  done < <(git grep -n -F "$pattern" -- '*.cpp' '*.h' '*.sh' '*.py' ":!$header" ":!$self" "${store_tests[@]}" || true)
 done
 
 # A literal handed straight to the store is a key the header does not know.

@@ -35,6 +35,7 @@
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
 #include "testing/Autopilot.h"
+#include "testing/ScreenTour.h"
 #include "ui/PlayerOptions.h"
 
 namespace {
@@ -57,6 +58,8 @@ struct Options {
     std::string levelsDir;
     bool verbose = false;
     bool renderScaleSet = false; // --set renderScale=... was given
+    std::string tour;            // --tour DIR: the screen tour's folder
+    std::string tourSizes = "540x960,1280x720,360x640";
 };
 
 // A command-line check for a whole number in [lo, hi], with a message that
@@ -96,6 +99,7 @@ constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
 constexpr int exitDataInUse = 7;
+constexpr int exitTourFaults = 1; // the screen tour found layout faults
 
 // Saved data, analytics and the settings record, before any scene exists.
 // 0, or the exit code to stop with (after one line saying why).
@@ -254,6 +258,62 @@ int runWindowed(const Options& opt) {
     renderer.shutdown();
     return status;
 }
+// The screen tour: a hidden window, the renderer drawing offscreen at each
+// tour size, the game driven through every screen on data folders of its own.
+int runTour(const Options& opt) {
+    using namespace spin;
+    TourOptions tour;
+    tour.outDir = opt.tour;
+    tour.dataDir = opt.dataDir;
+    tour.levelsDir = opt.levelsDir;
+    if (!parseTourSizes(opt.tourSizes, tour.sizes)) {
+        Log::error("--tour-sizes needs sizes like 540x960,1280x720, not \"" + LogText::clean(opt.tourSizes) + "\"");
+        return exitUsage;
+    }
+    // The reference promotion server built beside the game serves the promotion panel.
+    std::error_code ec;
+    const std::filesystem::path promo =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "promo_server";
+    if (!ec && std::filesystem::exists(promo, ec))
+        tour.promoServer = promo.string();
+    else
+        Log::warning("tour: no promo_server beside the game; the promotion panel stays empty");
+
+    for (const std::string& kv : opt.settings) {
+        const auto eq = kv.find('=');
+        if (eq == std::string::npos || !Settings::current().set(kv.substr(0, eq), kv.substr(eq + 1))) {
+            Log::error("--set needs key=value, not \"" + LogText::clean(kv) + "\"");
+            return exitUsage;
+        }
+    }
+    WindowOptions wo;
+    wo.width = tour.sizes.front().first;
+    wo.height = tour.sizes.front().second;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.vsync = false;
+    WindowError why = WindowError::None;
+    std::string message;
+    std::unique_ptr<Window> window = Window::open(wo, &why, &message);
+    if (!window) {
+        Log::error(message);
+        return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
+    }
+    Sounds::prepare();
+    Audio::open(false); // silent: the tour is watched, not heard
+    Renderer renderer;
+    if (!opt.renderScaleSet)
+        Settings::current().renderScale = isSoftwareRenderer(window->glDescription()) ? Settings{}.renderScale : 1.0f;
+    renderer.setTargetSize(wo.width, wo.height);
+    renderer.setRenderScale(Settings::current().renderScale);
+    renderer.setPresentToWindow(false);
+    if (!renderer.init()) return exitRenderer;
+    const int faults = runScreenTour(tour, renderer);
+    Engine::reset();
+    renderer.shutdown();
+    if (faults < 0) return exitUsage;
+    return faults > 0 ? exitTourFaults : 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -282,6 +342,11 @@ int main(int argc, char** argv) {
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
     cli.add_flag("--verbose", opt.verbose,
                  "Print every log line (normally only warnings and errors; all go to spinrush.log in the data folder)");
+    cli.add_option("--tour", opt.tour,
+                   "Visit every screen at each --tour-sizes size, write DIR/<screen>-<W>x<H>.png and "
+                   "DIR/layout.json, print each layout fault; exit 1 when there is any");
+    cli.add_option("--tour-sizes", opt.tourSizes,
+                   "Window sizes of the screen tour (default: 540x960,1280x720,360x640)");
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)")
         ->check(existingFolder());
     // Every refusal is one line and exit code 2; help and version print as usual.
@@ -311,6 +376,12 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
+    if (!opt.tour.empty()) {
+        const int status = runTour(opt);
+        Audio::close();
+        Log::setFile("");
+        return status;
+    }
     if (const int refused = setUp(opt)) return refused;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 

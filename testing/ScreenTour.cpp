@@ -25,7 +25,7 @@
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
-#include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -354,7 +354,7 @@ private:
     void comeBackLater() {
         close();
         Prefs::open((fs::path(dataDir_) / Prefs::fileName).string());
-        Prefs::setInt("money", 12990);
+        keys::money.set(12990);
         Prefs::close();
         WallClock::setFixed(DateTime(tourDay.year, tourDay.month, tourDay.day, tourDay.hour + 2, 0, 0));
         open();
@@ -376,7 +376,7 @@ private:
 
     void bossLevel() {
         if (game_->levelCount() < 6) return;
-        Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+        keys::home.set(1);
         game_->loadLevel(6);
         game_->runSeconds(1.5f);
         if (!press(buttons::PLAY, "the boss level's home view")) return;
@@ -401,7 +401,7 @@ private:
     void levelRuns() {
         const int levels = std::min<int>(game_->levelCount(), static_cast<int>(std::size(levelFrames)));
         for (int n = 1; n <= levels; ++n) {
-            Prefs::setInt(SceneViewManager::HOME_KEY, 1);
+            keys::home.set(1);
             game_->loadLevel(n);
             Autopilot::install(AutopilotMode::Finish); // presses Play after a second
             game_->step(levelFrames[n - 1] - 1);

@@ -25,6 +25,7 @@ other_meanings=(
   'content/interface/LevelInterface.cpp "BestScore"'
   'tests/content/HomeLayoutTest.cpp "PlayerName"'
   'tests/opponents/PositionsTest.cpp "PlayerName"'
+  'testing/ScreenTour.cpp "home"' # the screen tour's name of the home view's picture
 )
 
 # Key names: the literal opening each key record ({"name", ...}) and the named

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "promo/AppPromoCanvas.h"
+#include "services/AdsHandler.h"
 #include "services/JCBridge.h"
 #include "ui/UIManager.h"
 
@@ -67,10 +68,6 @@ std::string general(float value) {
     return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 
-bool isWaitingStatus(JCBridge::RewardVideoStatus s) {
-    return s == JCBridge::RewardVideoStatus::giveReward || s == JCBridge::RewardVideoStatus::dontGiveReward;
-}
-
 } // namespace
 
 std::string FirstScreenManager::speedText(float value) {
@@ -92,6 +89,12 @@ std::string FirstScreenManager::earningText(float value) {
 void FirstScreenManager::awake() {
     instance = this;
     topSpeed = boostPower = earningAmount = UpgradeItem{};
+    // The close of the video the pop-up opened carries its outcome; the
+    // result screens' own poll runs after every update and must not see it first.
+    videoClosedListener_ = AdsHandler::OnRewardVideoClosed.subscribe([this] {
+        if (awaitingVideo_) OnRewarded();
+    });
+    listeningForVideo_ = true;
 }
 
 void FirstScreenManager::start() {
@@ -118,12 +121,6 @@ Routine FirstScreenManager::showHelpLater() {
     if (slider) slider->setActive(true);
 }
 
-// The outcome of a rewarded video asked for by the pop-up is taken here,
-// before the result screens' own poll can see it.
-void FirstScreenManager::update() {
-    if (awaitingVideo_ && isWaitingStatus(JCBridge::rewardVideoStatus.get())) OnRewarded();
-}
-
 // After every update: the buy buttons follow the balance.
 void FirstScreenManager::lateUpdate() {
     // The race set-up numbers the player's plate in its own first-frame
@@ -140,6 +137,8 @@ void FirstScreenManager::lateUpdate() {
 }
 
 void FirstScreenManager::onDestroy() {
+    if (listeningForVideo_) AdsHandler::OnRewardVideoClosed.unsubscribe(videoClosedListener_);
+    listeningForVideo_ = false;
     if (instance.get() == this) instance.reset();
 }
 
@@ -307,9 +306,14 @@ void FirstScreenManager::collectOfflineEarnings() {
     SoundManager::PlayEffect("button");
 }
 
+// Only the outcome of the video this press opens counts: an earlier
+// video's result left in the hub is cleared first, and with no video to
+// open the pop-up stays as it is (the hub has the player told).
 void FirstScreenManager::collectDoubleOfflineEarnings() {
+    if (earnedAmt <= 0) return;
+    JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::none;
     awaitingVideo_ = true;
-    JCBridge::LaunchRewardVideoAd();
+    if (!JCBridge::LaunchRewardVideoAd()) awaitingVideo_ = false;
 }
 
 void FirstScreenManager::OnRewarded() {

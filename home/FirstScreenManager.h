@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiTexture.h"
 
@@ -72,7 +73,6 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
     void lateUpdate() override;
     void onDestroy() override;
 
@@ -121,7 +121,9 @@ private:
     void storeUpgrade(const UpgradeKeys& stored, const UpgradeItem& item);
     Routine showHelpLater();
 
-    bool awaitingVideo_ = false;    // the double was asked for and its outcome is not in yet
+    bool awaitingVideo_ = false; // a video opened for the double and has not closed yet
+    Event<>::Id videoClosedListener_ = 0;
+    bool listeningForVideo_ = false;
     bool bossPlatePending_ = false; // "2nd" goes on the plate after the race set-up has written its own
 };
 

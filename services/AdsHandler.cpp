@@ -146,7 +146,10 @@ void AdsHandler::attachInterstitialCallbacks(InterstitialAd& ad) {
 void AdsHandler::attachRewardedCallbacks(RewardBasedVideoAd& video) {
     video.onAdLoaded = [] {};
     video.onAdFailedToLoad = [] {};
-    video.onAdOpening = [] { JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::none; };
+    video.onAdOpening = [] {
+        JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::none;
+        JCBridge::rewardVideoOpened = true;
+    };
     video.onAdStarted = [] {};
     video.onAdRewarded = [](const std::string&, double) {
         JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::completeWatched;

@@ -9,8 +9,13 @@ void JCBridge::LaunchAdInterstitial() {
     OnLaunchAdInterstitial.raise();
 }
 
-void JCBridge::LaunchRewardVideoAd() {
+bool JCBridge::LaunchRewardVideoAd() {
+    // The ad component shows a loaded video at once, inside the raise.
+    rewardVideoOpened = false;
     OnLaunchRewardVideoAd.raise();
+    if (rewardVideoOpened) return true;
+    OnRewardVideoUnavailable.raise();
+    return false;
 }
 
 void JCBridge::SubmitScore(int leaderboardNumber, int score) {

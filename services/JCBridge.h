@@ -27,6 +27,12 @@ public:
     static inline Event<> OnLaunchAdInterstitial;
     // Raised to show a rewarded video.
     static inline Event<> OnLaunchRewardVideoAd;
+    // Raised when a rewarded video was asked for and none could open (none
+    // loaded, no network): the screen that asked tells the player so.
+    static inline Event<> OnRewardVideoUnavailable;
+    // Set by the ad component when a video opens; LaunchRewardVideoAd reads it
+    // to learn whether its request opened one.
+    static inline Static<bool> rewardVideoOpened{false};
 
     // The last score submission, and request flags nothing reads.
     static inline Static<int> lbNumber{0};
@@ -38,8 +44,9 @@ public:
 
     // Logs "LaunchAdInterstitial " and raises OnLaunchAdInterstitial.
     static void LaunchAdInterstitial();
-    // Raises OnLaunchRewardVideoAd.
-    static void LaunchRewardVideoAd();
+    // Raises OnLaunchRewardVideoAd; true when a video opened for it. When none
+    // did, raises OnRewardVideoUnavailable and returns false.
+    static bool LaunchRewardVideoAd();
     static void SubmitScore(int leaderboardNumber, int score);
     static void LaunchLeaderboards();
     static void LaunchAchievements();

@@ -21,8 +21,9 @@ void RateUs_Invoke::onDestroy() {
 }
 
 void RateUs_Invoke::OpenRateUsURL() {
-    UrlOpener::open(rateus_url);
+    const bool opened = UrlOpener::open(rateus_url);
     Log::info("OpenRateUsURL Invoked");
+    if (!opened) OnOpenFailed.raise();
 }
 
 } // namespace spin

@@ -11,6 +11,10 @@ class RateUs_Invoke : public Component {
 public:
     std::string rateus_url; // the game's store page; the rateUrl setting
 
+    // Raised when the page could not be opened (no program to open it, or an
+    // address that is not a store page), so that the screen can say so.
+    static inline Event<> OnOpenFailed;
+
     // Binds OpenRateUsURL to the click of the button on this object.
     void awake() override;
     void onDestroy() override;

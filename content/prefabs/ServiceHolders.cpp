@@ -5,6 +5,7 @@
 
 #include "content/interface/GamesScreens.h"
 #include "content/interface/HouseAdCards.h"
+#include "content/interface/ScreenNotice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/services/AdsService.h"
@@ -23,6 +24,7 @@ void buildServiceHolders() {
     AdsService::current();
     if (LocalAdsService* local = LocalAdsService::active(); local && !local->hasPresenter())
         local->setPresenter(std::make_unique<HouseAdCards>());
+    ScreenNotice::build();
     GamesService::current();
     if (LocalGamesService* local = LocalGamesService::active()) {
         if (!local->showScreen) local->showScreen = showGamesScreen;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -29,6 +31,24 @@ Static<std::vector<std::string>> asked;
 std::vector<pid_t>& children() {
     static std::vector<pid_t> c;
     return c;
+}
+
+// Whether `prog` names a program that exec can start: a path to an
+// executable file, or a name found in one of PATH's folders. Checked before
+// fork, since a child that fails to exec can only exit, unseen.
+bool canStart(const std::string& prog) {
+    if (prog.empty()) return false;
+    if (prog.find('/') != std::string::npos) return access(prog.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        if (dir.empty()) dir = ".";
+        if (access((dir + "/" + prog).c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest = rest.substr(colon + 1);
+    }
 }
 
 // Reaps openers that have finished, without waiting for the others.
@@ -70,6 +90,10 @@ bool UrlOpener::open(std::string_view url) {
     reapFinished();
     // Everything the child needs is made before fork: after it only exec and _exit run.
     const std::string prog = program();
+    if (!canStart(prog)) {
+        Log::error("Cannot open the page: no program " + prog + " to open it");
+        return false;
+    }
     const std::string arg(url);
     std::array<char*, 3> argv = {const_cast<char*>(prog.c_str()), const_cast<char*>(arg.c_str()), nullptr};
     const pid_t pid = fork();

@@ -12,7 +12,8 @@ namespace spin {
 
 class UrlOpener {
 public:
-    // Starts the opener for `url` when it passes allowed(); false (one log line) otherwise.
+    // Starts the opener for `url` when it passes allowed(); false (one log
+    // line) otherwise, and when the opener program cannot be found.
     static bool open(std::string_view url);
     // True for an https address on one of the store hosts, in the plain form above.
     static bool allowed(std::string_view url);

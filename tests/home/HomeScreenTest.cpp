@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "content/interface/HomeView.h"
+#include "content/interface/HouseAdCards.h"
 #include "content/interface/LevelInterface.h"
 #include "content/interface/RosterButton.h"
+#include "content/interface/ScreenNotice.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
@@ -24,14 +26,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Settings.h"
 #include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/RewardBasedVideoAd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "promo/AppPromoCanvas.h"
+#include "services/AdsHandler.h"
 #include "services/JCBridge.h"
 #include "testing/GameHarness.h"
 #include "ui/UIManager.h"
@@ -223,35 +228,70 @@ TEST_F(HomeScreen, CollectPaysOnceAndThePopUpDoesNotReturnInTheSameProcess) {
     EXPECT_EQ(money(), 50);
 }
 
+// The house video of the local ads service: it loads a second after the
+// game starts, pays after its countdown, and closes from its close button.
 TEST_F(HomeScreen, RewardedDoublePaysTwiceOnlyWhenTheVideoWasWatched) {
     struct Case {
-        JCBridge::RewardVideoStatus outcome;
+        float watchSeconds; // before the close button is pressed
         int paid;
     };
-    for (const Case c :
-         {Case{JCBridge::RewardVideoStatus::giveReward, 60}, Case{JCBridge::RewardVideoStatus::dontGiveReward, 0}}) {
+    for (const Case c : {Case{6, 60}, Case{1, 0}}) {
         fresh();
         storeQuitTime(DateTime(2026, 3, 10, 9, 57, 0));
-        int asked = 0;
-        const auto id = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++asked; });
         ASSERT_TRUE(game().startGame());
-        game().step(2);
+        game().runSeconds(1.5f); // the video loads
         ASSERT_TRUE(popUpShown());
         ASSERT_TRUE(game().click(homeButtons::OFFLINE_DOUBLE));
-        EXPECT_EQ(asked, 1);
-        game().step(10); // no video has reported yet: the pop-up waits
-        EXPECT_TRUE(popUpShown());
-        JCBridge::rewardVideoStatus = c.outcome; // the video closes
+        ASSERT_TRUE(game().find(HouseAdCards::REWARDED)->activeInHierarchy());
+        game().runSeconds(c.watchSeconds);
+        EXPECT_TRUE(popUpShown()) << "the pop-up waits for the video's outcome";
+        ASSERT_TRUE(game().click(HouseAdCards::CLOSE));
         game().step(2);
-        EXPECT_EQ(money(), c.paid);
+        EXPECT_EQ(money(), c.paid) << c.watchSeconds;
         EXPECT_FALSE(popUpShown());
         EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none);
         EXPECT_EQ(game().sceneName(), "Level1");
         EXPECT_FALSE(SceneManager::loadPending()) << "the result screens' double did not take it";
         game().step(5);
         EXPECT_EQ(money(), c.paid) << "paid once";
-        JCBridge::OnLaunchRewardVideoAd.unsubscribe(id);
     }
+}
+
+// An outcome left over from an earlier video (one closed early on a result
+// screen) is not the outcome of the x2 press: with no video to open, the
+// pop-up stays up and says so; the next video that opens decides alone.
+TEST_F(HomeScreen, AStaleVideoOutcomeDoesNotCloseTheOfflinePopUp) {
+    storeQuitTime(DateTime(2026, 3, 10, 9, 57, 0));
+    Settings::current().simulateNoNetwork = true;
+    ASSERT_TRUE(game().startGame());
+    game().runSeconds(1.5f);
+    ASSERT_TRUE(popUpShown());
+    JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::dontGiveReward;
+    int unavailable = 0;
+    const auto id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
+    ASSERT_TRUE(game().click(homeButtons::OFFLINE_DOUBLE));
+    game().step(3);
+    EXPECT_TRUE(popUpShown()) << "no video opened: nothing decided";
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_EQ(ScreenNotice::shown(), ScreenNotice::NO_VIDEO) << "the player is told";
+    EXPECT_EQ(home()->earnedAmt, 30);
+    EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none) << "the press cleared it";
+    JCBridge::OnRewardVideoUnavailable.unsubscribe(id);
+
+    // The network is back: the video loads, is watched to its end and pays.
+    Settings::current().simulateNoNetwork = false;
+    ASSERT_TRUE(game().runUntil(
+        [] {
+            return AdsHandler::instance && AdsHandler::instance->rewardBasedVideo &&
+                   AdsHandler::instance->rewardBasedVideo->isLoaded();
+        },
+        12));
+    ASSERT_TRUE(game().click(homeButtons::OFFLINE_DOUBLE));
+    game().runSeconds(6);
+    ASSERT_TRUE(game().click(HouseAdCards::CLOSE));
+    game().step(2);
+    EXPECT_EQ(money(), 60);
+    EXPECT_FALSE(popUpShown());
 }
 
 TEST_F(HomeScreen, NoStoredQuitTimeOrAnUnreadableOneShowsNoPopUp) {

@@ -137,7 +137,7 @@ TEST_F(AdsTest, AVideoClosedEarlyGivesNothingAndTheNextOpeningClearsTheStatus) {
     JCBridge::LaunchRewardVideoAd();
     EXPECT_EQ(ads->cardsShown(), 1) << "a watched video has to load again first";
     run(7);
-    JCBridge::LaunchRewardVideoAd();
+    EXPECT_TRUE(JCBridge::LaunchRewardVideoAd()) << "a loaded video opens";
     ASSERT_TRUE(shown(HouseAdCards::REWARDED));
     EXPECT_EQ(JCBridge::rewardVideoStatus.get(), Status::none) << "opening the second video resets the outcome";
     run(5.1f);
@@ -159,8 +159,12 @@ TEST_F(AdsTest, WithNoNetworkEveryRetryMakesANewInterstitialAndAsksForAVideoAndN
     EXPECT_FALSE(shown(HouseAdCards::BANNER));
     EXPECT_EQ(log.count("Onloaded"), 0);
 
+    int unavailable = 0;
+    const auto id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
     JCBridge::LaunchAdInterstitial();
-    JCBridge::LaunchRewardVideoAd();
+    EXPECT_FALSE(JCBridge::LaunchRewardVideoAd()) << "no video opened";
+    EXPECT_EQ(unavailable, 1) << "the asking screen is told so";
+    JCBridge::OnRewardVideoUnavailable.unsubscribe(id);
     EXPECT_EQ(ads->cardsShown(), 0);
     EXPECT_EQ(interstitialsClosed, 1) << "an interstitial that cannot show lets the game go on";
     EXPECT_EQ(videosClosed, 0);

@@ -11,6 +11,7 @@
 #include "boss/BossFight.h"
 #include "content/interface/GamesScreens.h"
 #include "content/interface/LevelInterface.h"
+#include "content/interface/ScreenNotice.h"
 #include "core/ScoreManager.h"
 #include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/LocalGamesService.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Text.h"
 #include "services/Achievement.h"
 #include "services/LocalGCManager.h"
@@ -127,6 +129,22 @@ TEST(GamesService, TheLeaderboardButtonLogsAndOpensTheBoardOnlyWhenSignedIn) {
         game.step(1);
         EXPECT_EQ(game.find(gamesScreens::SCREEN), nullptr);
     }
+}
+
+// With no program to open pages (a desktop without xdg-open), RATE says so
+// on screen instead of doing nothing.
+TEST(GamesService, RateWithNoOpenerSaysSoOnScreen) {
+    GameHarness game;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1);
+    UrlOpener::setProgram("/nonexistent/xdg-open");
+    EXPECT_EQ(ScreenNotice::shown(), "");
+    ASSERT_TRUE(game.click(gamesScreens::RATE_BUTTON));
+    EXPECT_EQ(ScreenNotice::shown(), ScreenNotice::NO_OPENER);
+    EXPECT_EQ(game.log().count("no program /nonexistent/xdg-open"), 1);
+    game.runSeconds(ScreenNotice::SHOW_SECONDS + 0.1f);
+    EXPECT_EQ(ScreenNotice::shown(), "") << "the line goes after a moment";
+    UrlOpener::setProgram("xdg-open");
 }
 
 TEST(GamesService, ScoresAndCrownsSurviveARestart) {

@@ -6,6 +6,7 @@
 #include "content/interface/UiArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/services/GamesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -32,6 +33,15 @@ void closeScreen() {
     if (openScreen()) destroy(openScreen().get());
     openScreen().reset();
 }
+
+// Esc (or whatever pauses, the back key and a pad's Start) closes the open
+// list, as its CLOSE button does: Escape always, even when pausing was bound elsewhere.
+class CloseOnEscape : public Component {
+public:
+    void update() override {
+        if (Input::keyDown(SDL_SCANCODE_ESCAPE) || Input::pauseRequested()) closeScreen();
+    }
+};
 
 // A row of the list: a left text and a right text on a soft band.
 void row(Transform* panel, int index, const std::string& left, const std::string& right, Color rightColor) {
@@ -93,6 +103,7 @@ void showGamesScreen(GamesScreen screen, const std::string& leaderboardId) {
     kit::button(gamesScreens::CLOSE, p, bottom, {0, 60}, {460, 150},
                 {c::ocean, c::oceanDark, uiart::Icon::Play, false, "CLOSE", 64}, [] { closeScreen(); });
     o.root->gameObject().setActive(true);
+    canvas->gameObject().addComponent<CloseOnEscape>();
 }
 
 void buildServiceButtons(Transform* homeCanvas) {

@@ -131,6 +131,25 @@ TEST(GamesService, TheLeaderboardButtonLogsAndOpensTheBoardOnlyWhenSignedIn) {
     }
 }
 
+// Esc is a way out of both lists, as their CLOSE button is; the home view
+// under them stays as it was (no pause, no settings).
+TEST(GamesService, EscapeClosesTheBestAndCrownsScreens) {
+    Settings::current().gamesSignIn = true;
+    GameHarness game;
+    ASSERT_TRUE(game.loadLevel(1));
+    game.runSeconds(1);
+    for (const char* button : {gamesScreens::LEADERBOARD_BUTTON, gamesScreens::ACHIEVEMENTS_BUTTON}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(game.click(button));
+        ASSERT_NE(game.find(gamesScreens::SCREEN), nullptr);
+        game.pressKey("Escape");
+        game.step(1);
+        EXPECT_EQ(game.find(gamesScreens::SCREEN), nullptr);
+        EXPECT_TRUE(UIManager::instance->mainScreenCanvas->activeSelf());
+        EXPECT_FALSE(UIManager::instance->pauseScreen->activeSelf());
+    }
+}
+
 // With no program to open pages (a desktop without xdg-open), RATE says so
 // on screen instead of doing nothing.
 TEST(GamesService, RateWithNoOpenerSaysSoOnScreen) {

@@ -397,8 +397,10 @@ void UIManager::LevelCompleteUI() {
     showPromotion(PromoSpot::Won);
 }
 
+// A run that earned nothing has nothing to double: no video is offered for it.
 void UIManager::CheckVideoStats() {
-    setVideoButtons(true);
+    const ScoreManager* score = ScoreManager::instance.get();
+    setVideoButtons(score && score->finalScore > 0);
 }
 
 void UIManager::setVideoButtons(bool on) {

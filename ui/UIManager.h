@@ -116,7 +116,8 @@ public:
     // Crown texts and portraits.
     InstructionLines GetInstructionTextAt(int index) const;
     void CheckCrownStats();
-    // Offers the double-money video on the result screens: shows every video button.
+    // Offers the double-money video on the result screens: shows every video
+    // button when the run earned money, hides them when it earned nothing.
     void CheckVideoStats();
     SpriteHandle getDragonImgAt(int index) const;
     static std::string FirstLetterUpperCase(const std::string& name);

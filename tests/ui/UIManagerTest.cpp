@@ -89,6 +89,27 @@ TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
     }
 }
 
+// Nothing to double, nothing offered: the x2 card shows only for a run that earned money.
+TEST_F(HudTest, TheVideoDoubleIsOfferedOnlyForMoneyEarned) {
+    struct Case {
+        int earned;
+        bool offered;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{40, true}}) {
+        SCOPED_TRACE(c.earned);
+        Engine::reset();
+        Prefs::close();
+        Input::install();
+        useHudBuildList();
+        openRun(3);
+        endRun(c.earned, 10);
+        ui().GameOverUI();
+        EXPECT_EQ(shown(GameObject::find(buttons::COLLECT_DOUBLE)), c.offered);
+        ui().LevelCompleteUI();
+        EXPECT_EQ(shown(GameObject::find(buttons::LC_COLLECT_DOUBLE)), c.offered);
+    }
+}
+
 TEST_F(HudTest, UnfinishedVideoPaysNothingAndKeepsTheScreen) {
     openRun(2);
     endRun(30, 5);

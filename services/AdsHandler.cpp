@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/services/AdsService.h"
 #include "services/JCBridge.h"
+#include "ui/PlayerOptions.h"
 
 namespace spin {
 namespace {
@@ -22,8 +23,10 @@ AdPosition servicePosition(AdsHandler::BannerPos pos) {
     }
 }
 
+// Off for this run (--set adsOff=true, SPIN_ADSOFF) or by the player's own
+// stored choice from the settings screen, which takes effect the moment it changes.
 bool adsOff() {
-    return Settings::current().adsOff;
+    return Settings::current().adsOff || PlayerOptions::adsOff;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ public:
     static inline Static<bool> reducedShake{false};
     static inline Static<bool> pauseOnFocusLoss{true};
     static inline Static<bool> rumble{true};
-    static inline Static<bool> adsOff{false};
+    static inline Static<bool> adsOff{false}; // no banner, no interstitials: the ad component reads it
 
     // Frame-rate caps offered, in order (0 = none).
     static const std::vector<int>& frameRateCaps();

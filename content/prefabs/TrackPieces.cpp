@@ -79,7 +79,7 @@ GameObject* buildRoadPiece(float length) {
     GameObject* road = GameObject::create("Road");
     road->tag = "ground";
     // Centred on its origin along z; its top surface is y = 0.
-    content::boxCollider(road, Vec3(roadWidth, 2, length), Vec3(0, -1, 0), false);
+    content::boxCollider(road, Vec3(roadWidth, 2, length), Vec3(0, -1, 0), false)->setRoad(true);
     Transform* t = &road->transform();
     auto surface = std::make_shared<Material>(palette::road, "Road");
     surface->specular = 0.5f;
@@ -106,7 +106,7 @@ GameObject* buildJumpPad(float width) {
     ramp->tag = "boost";
     ramp->transform().setLocalPosition(Vec3(0, 0.6f, 0));
     ramp->transform().setLocalEulerAngles(Vec3(-12, 0, 0));
-    content::boxCollider(ramp, Vec3(width, 1, 14), Vec3(0), false);
+    content::boxCollider(ramp, Vec3(width, 1, 14), Vec3(0), false)->setRoad(true); // rolled onto from the road
     content::meshObject("RampBody", Meshes::box(Vec3(width, 1, 14)), glow(palette::jump, palette::jump, 0.35f),
                         &ramp->transform());
     GameObject* marks = GameObject::create("Marks", &ramp->transform());

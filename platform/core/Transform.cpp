@@ -190,6 +190,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     GameObject& go = gameObject();
     go.detachFromParentList();
     parent_ = p;
+    ++hierarchyVersion_;
     go.attachToParentList();
     if (keepWorld) {
         if (p) {

@@ -92,6 +92,9 @@ public:
     static std::vector<const Transform*>& movedTagged();
     // Takes a transform off the moved list's bookkeeping once the list was read.
     void clearMoved() const { movedQueued_ = false; }
+    // Counts every change of parent anywhere: what was worked out from an
+    // object's ancestors (the body a collider belongs to) holds while it stands.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
@@ -114,6 +117,7 @@ private:
     std::uint64_t version_ = 0;
     mutable int watchTag_ = -1;
     mutable bool movedQueued_ = false;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 } // namespace spin

@@ -13,6 +13,12 @@ void BoxCollider::setSize(Vec3 s) {
     shapeChanged();
 }
 
+void BoxCollider::setRoad(bool road) {
+    if (road == road_) return;
+    road_ = road;
+    shapeChanged(); // attached again, which links or unlinks its joints
+}
+
 std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vec3 scale) const {
     // Bullet keeps its margin inside the box and shrinks it for thin boxes.
     return std::make_unique<btBoxShape>(toBt(glm::max(size_ * scale * 0.5f, Vec3(1e-4f))));

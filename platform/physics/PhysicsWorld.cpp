@@ -97,6 +97,7 @@ PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(1024);
     watch_.reserve(1024);
     movedSlots_.reserve(1024);
+    movedBoxes_.reserve(1024);
     bodies_.reserve(256);
     freeColliders_.reserve(1024);
     freeBodies_.reserve(256);
@@ -239,8 +240,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     ColliderSlot& slot = colliderSlot(s);
     slot.collider = &c;
     slot.transform = &c.transform();
-    slot.box = dynamic_cast<BoxCollider*>(&c) != nullptr;
     slot.reshape = true;
+    slot.ownerEpoch = 0;
     c.slot_ = s;
     ++liveColliders_;
     resolveCollider(s);
@@ -287,6 +288,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.body->setAngularVelocity(toBt(rb.angularVelocity_) * angularFactor(rb.constraints_));
     b.velocityBefore = b.body->getLinearVelocity();
     rb.slot_ = s;
+    ++bodyEpoch_;
     setBodyDamping(b, dampingDt_ > 0 ? dampingDt_ : Time::fixedDeltaTime);
     queueBody(s);
     claimSubtree(rb);
@@ -319,6 +321,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     b.rb = nullptr;
     b.transform = nullptr;
     rb.slot_ = -1;
+    ++bodyEpoch_;
     freeBodies_.push_back(s);
 }
 
@@ -393,9 +396,20 @@ int PhysicsWorld::findOwner(const Collider& c) const {
     return -1;
 }
 
+int PhysicsWorld::cachedOwner(ColliderSlot& s) {
+    const std::uint64_t epoch = ownerEpoch();
+    if (s.ownerEpoch == epoch) return s.owner;
+    const int owner = findOwner(*s.collider);
+    s.owner = owner;
+    s.ownerEpoch = owner == Pending ? 0 : epoch;
+    return owner;
+}
+
 void PhysicsWorld::attach(int s, int body) {
     ColliderSlot& slot = colliderSlot(s);
     slot.trigger = slot.collider->isTrigger();
+    const auto* box = dynamic_cast<const BoxCollider*>(slot.collider);
+    slot.road = box && box->road();
     watch(s);
     slot.body = body;
     slot.attached = true;
@@ -411,7 +425,7 @@ void PhysicsWorld::attach(int s, int body) {
         // Asleep, Bullet leaves its bounds alone; syncColliders updates them when code moves it.
         obj->forceActivationState(ISLAND_SLEEPING);
         slot.object = std::move(obj);
-        if (slot.box && !slot.trigger) RoadJoints::link(*this, s);
+        if (slot.road && !slot.trigger) RoadJoints::link(*this, s);
         wakeKinematicsNear(*slot.object);
         ++staticAdds_;
         quietSteps_ = 0;
@@ -442,7 +456,7 @@ void PhysicsWorld::detach(int s) {
     if (!slot.attached) return;
     if (slot.object) {
         if (slot.body < 0 && staticAdds_ > 0) --staticAdds_; // gone again: no reason to rebalance
-        if (slot.box && !slot.trigger && slot.body < 0) RoadJoints::unlink(*this, s);
+        if (slot.road && !slot.trigger && slot.body < 0) RoadJoints::unlink(*this, s);
         world_->removeCollisionObject(slot.object.get());
         slot.object.reset();
     }
@@ -488,7 +502,7 @@ void PhysicsWorld::unwatch(int s) {
 void PhysicsWorld::resolveCollider(int s) {
     ColliderSlot& slot = colliderSlot(s);
     if (!slot.collider) return;
-    int owner = findOwner(*slot.collider);
+    int owner = cachedOwner(slot);
     if (owner == Pending) {
         detach(s);
         queueCollider(s); // settled by the body's arrival, or at the next step if it never comes
@@ -638,7 +652,9 @@ void PhysicsWorld::syncColliders() {
     }
     moved.clear();
     std::sort(movedSlots_.begin(), movedSlots_.end());
+    movedBoxes_.clear();
     for (int c : movedSlots_) syncCollider(c);
+    wakeKinematicsNearMoved();
 }
 
 void PhysicsWorld::syncCollider(int slot) {
@@ -653,19 +669,20 @@ void PhysicsWorld::syncCollider(int slot) {
         return;
     }
     if (s.body < 0) {
-        if (findOwner(*s.collider) != -1) { // moved under a body
+        if (cachedOwner(s) != -1) { // moved under a body
             queueCollider(slot);
             return;
         }
         s.object->setWorldTransform(colliderPose(s));
         world_->updateSingleAabb(s.object.get());
-        wakeKinematicsNear(*s.object);
-        if (s.box && !s.trigger) RoadJoints::moved(*this, slot);
+        if (const btBroadphaseProxy* p = s.object->getBroadphaseHandle())
+            movedBoxes_.push_back({p->m_aabbMin, p->m_aabbMax});
+        if (s.road && !s.trigger) RoadJoints::moved(*this, slot);
         return;
     }
     BodySlot& b = bodySlot(s.body);
     if (s.transform == b.transform) return; // rides in its body's own frame
-    if (findOwner(*s.collider) != s.body) {
+    if (cachedOwner(s) != s.body) {
         queueCollider(slot);
         return;
     }
@@ -712,6 +729,44 @@ void PhysicsWorld::wakeKinematicsNear(const btCollisionObject& object) {
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     broadphase_->aabbTest(lo, hi, near);
+}
+
+namespace {
+bool overlaps(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1) {
+    return lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() && lo0.z() <= hi1.z() &&
+           lo1.z() <= hi0.z();
+}
+} // namespace
+
+// One pass for every static collider code moved in this sync: the kinematic
+// bodies (few) are tested against the moved boxes' union first, then against
+// each box. The boxes are the broadphase's (with Bullet's contact threshold)
+// and grow by the broadphase tree's own margin, so no body that a query of the
+// tree would have found is missed.
+void PhysicsWorld::wakeKinematicsNearMoved() {
+    if (movedBoxes_.empty()) return;
+    const btVector3 margin(0.1f, 0.1f, 0.1f);
+    btVector3 lo = movedBoxes_[0].lo, hi = movedBoxes_[0].hi;
+    for (MovedBox& m : movedBoxes_) {
+        m.lo -= margin;
+        m.hi += margin;
+        lo.setMin(m.lo);
+        hi.setMax(m.hi);
+    }
+    auto near = [&](const btCollisionObject& o) {
+        const btBroadphaseProxy* p = o.getBroadphaseHandle();
+        if (!p || !overlaps(p->m_aabbMin, p->m_aabbMax, lo, hi)) return false;
+        for (const MovedBox& m : movedBoxes_)
+            if (overlaps(p->m_aabbMin, p->m_aabbMax, m.lo, m.hi)) return true;
+        return false;
+    };
+    for (BodySlot& b : bodies_) {
+        if (!b.rb || !b.rb->kinematic_ || b.awakeSteps >= 2) continue;
+        bool wake = near(*b.body);
+        for (std::size_t i = 0; i < b.triggers.size() && !wake; ++i) wake = near(*colliderSlot(b.triggers[i]).object);
+        if (wake) b.awakeSteps = 2;
+    }
+    movedBoxes_.clear();
 }
 
 // Triggers riding on a body move and sleep with it.

@@ -28,6 +28,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/ContactEvents.h"
@@ -51,13 +52,15 @@ struct ColliderSlot {
     bool queued = false;          // in the pending list
     bool reshape = false;         // the shape must be rebuilt from the component's settings
     bool trigger = false;         // isTrigger when attached
-    bool box = false;             // a BoxCollider (joint smoothing)
+    bool road = false;            // a road box when attached (joint smoothing)
     Vec3 scale{1};                // absolute world scale the shape was built for
     btTransform local;            // pose relative to the owning body
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // static colliders and triggers have their own
     std::vector<int> neighbours;               // touching static boxes (joint smoothing)
     int nextWatch = -1;                        // next collider slot on the same transform
+    int owner = -1;                            // the body findOwner gave, while ownerEpoch holds
+    std::uint64_t ownerEpoch = 0;              // ownerEpoch() when owner was found; 0: not known
 };
 
 struct BodySlot {
@@ -147,6 +150,8 @@ private:
     // object's stay awake for two steps, so that they meet a static collider
     // that came or moved next to them while they slept.
     void wakeKinematicsNear(const btCollisionObject& object);
+    // The same for the static colliders syncColliders moved, in one pass.
+    void wakeKinematicsNearMoved();
     void applyGravity();
     void applyDamping(float dt);
     void maybeOptimize();
@@ -154,6 +159,10 @@ private:
     // Attaching and detaching a collider's Bullet representation.
     static constexpr int Pending = -2;
     int findOwner(const Collider& c) const;
+    // findOwner for a slot, from its cache while no parent changed and no body
+    // came or went since it was found (a Pending answer is never kept).
+    int cachedOwner(ColliderSlot& s);
+    std::uint64_t ownerEpoch() const { return Transform::hierarchyVersion() + bodyEpoch_ + 1; }
     void attach(int slot, int body);
     void detach(int slot);
     void rebuildBody(int body);
@@ -186,6 +195,10 @@ private:
     };
     std::vector<Watch> watch_;
     std::vector<int> movedSlots_; // colliders on the transforms moved since the last sync
+    struct MovedBox {
+        btVector3 lo, hi;
+    };
+    std::vector<MovedBox> movedBoxes_; // broadphase boxes of the static colliders moved in this sync
     std::vector<BodySlot> bodies_;
     std::vector<int> freeColliders_, freeBodies_;
     std::vector<int> pendingColliders_, pendingBodies_;
@@ -196,8 +209,9 @@ private:
     PhysicsStepStats stats_;
     Vec3 appliedGravity_{0};
     float dampingDt_ = 0;
-    int staticAdds_ = 0; // static colliders attached since the last rebalance
-    int quietSteps_ = 0; // steps since the last static attachment
+    std::uint64_t bodyEpoch_ = 0; // counts bodies entering and leaving the world
+    int staticAdds_ = 0;          // static colliders attached since the last rebalance
+    int quietSteps_ = 0;          // steps since the last static attachment
     bool optimizeSoon_ = false;
 
     class StepSystem : public System {

@@ -33,7 +33,7 @@ void updateFlag(ColliderSlot& s) {
 }
 
 bool isStaticSolidBox(const ColliderSlot& s) {
-    return s.collider && s.attached && s.box && !s.trigger && s.body < 0;
+    return s.collider && s.attached && s.road && !s.trigger && s.body < 0;
 }
 
 // True when world point q lies inside (or on) one of the box's neighbours.

@@ -290,3 +290,65 @@ TEST(Rigidbody, CollidersOfARemovedBodyFollowCodeMoves) {
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100));
 }
+
+// The body a collider belongs to is worked out once and kept; moving the
+// collider's object under another parent makes it be worked out again.
+TEST(Rigidbody, ReparentedCollidersChangeBody) {
+    Physics::gravity = Vec3(0);
+    GameObject* holder = object("holder", {0, 0, 0});
+    box(holder, {1, 1, 1});
+    Rigidbody* body = holder->addComponent<Rigidbody>();
+    GameObject* piece = object("piece", {10, 0, 0});
+    BoxCollider* pieceBox = box(piece, {2, 2, 2});
+    auto bodyUnder = [](Vec3 at) {
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::raycast(at + Vec3(0, 10, 0), {0, -1, 0}, hit, 100, ~0u, QueryTriggers::Ignore));
+        return hit.rigidbody;
+    };
+    // Moved while static, so that its owner (none) is known and kept.
+    for (float x : {10.5f, 11.0f}) {
+        piece->transform().setPosition({x, 0, 0});
+        steps(1);
+        EXPECT_EQ(bodyUnder({x, 0, 0}), nullptr);
+    }
+    piece->transform().setParent(&holder->transform(), true);
+    steps(1);
+    EXPECT_EQ(bodyUnder({11, 0, 0}), body);
+    EXPECT_EQ(pieceBox->attachedRigidbody(), body);
+    body->setVelocity({0, 0, 5});
+    steps(10);
+    EXPECT_EQ(bodyUnder(piece->transform().position()), body) << "it rides with the body";
+    EXPECT_NEAR(piece->transform().position().z, 1.0f, 1e-3f);
+
+    piece->transform().setParent(nullptr, true);
+    body->setVelocity({0, 0, 0});
+    piece->transform().setPosition({20, 0, 0});
+    steps(1);
+    EXPECT_EQ(bodyUnder({20, 0, 0}), nullptr) << "static again once it left the body";
+    EXPECT_EQ(pieceBox->attachedRigidbody(), nullptr);
+}
+
+// A body that comes or goes on an ancestor after the owner was kept is seen at the next move.
+TEST(Rigidbody, CollidersMovedAfterTheirBodyWentTurnStatic) {
+    Physics::gravity = Vec3(0);
+    GameObject* root = object("root", {0, 0, 0});
+    Rigidbody* first = root->addComponent<Rigidbody>();
+    first->setIsKinematic(true);
+    GameObject* child = object("child", {0, 0, 0}, &root->transform());
+    box(child, {1, 1, 1});
+    child->transform().setLocalPosition({0, 0, 1});
+    steps(2);
+    destroy(first);
+    steps(1);
+    child->transform().setLocalPosition({0, 0, 3});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 3}, {0, -1, 0}, hit, 100, ~0u, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    Rigidbody* second = root->addComponent<Rigidbody>();
+    second->setIsKinematic(true);
+    child->transform().setLocalPosition({0, 0, 4});
+    steps(1);
+    ASSERT_TRUE(Physics::raycast({0, 10, 4}, {0, -1, 0}, hit, 100, ~0u, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.rigidbody, second);
+}

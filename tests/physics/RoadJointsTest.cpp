@@ -29,7 +29,7 @@ public:
 float highestOverJoints(float speed, float start, bool smooth) {
     Engine::reset();
     Physics::smoothJoints = smooth;
-    for (int i = 0; i < 400; ++i) box(object("road", {0, -0.5f, 2.5f + 5.0f * i}), {30, 1, 5});
+    for (int i = 0; i < 400; ++i) box(object("road", {0, -0.5f, 2.5f + 5.0f * i}), {30, 1, 5})->setRoad(true);
     GameObject* top = object("top", {0, 1.5f, start});
     auto* drive = top->addComponent<Drive>();
     drive->rb = ball(top, 1.5f);

@@ -224,3 +224,49 @@ TEST(SleepingKinematic, AListenerAttachedByAnEarlierPairHearsTheRestingStaysOfTh
     steps(2);
     EXPECT_EQ(staysFromTrigger(), 3);
 }
+
+// Static colliders that code moves wake a sleeping prop only when one comes
+// near it; the moves of the others, however many, leave it asleep.
+TEST(SleepingKinematic, AStaticColliderMovedIntoASleepingPropsTriggerIsMet) {
+    GameObject* road = object("road", {0, -0.5f, 0});
+    box(road, {20, 1, 200});
+    Prop prop = propOnRoad(road);
+    std::vector<GameObject*> far;
+    for (int i = 0; i < 6; ++i) {
+        far.push_back(object("mover", {-5.0f + 2.0f * i, 1, 60}));
+        box(far.back(), {1, 1, 1});
+    }
+    GameObject* door = object("door", {0, 1, 30});
+    BoxCollider* doorBox = box(door, {2, 2, 1});
+    steps(5);
+    ASSERT_TRUE(prop.body->isSleeping());
+    auto moveFar = [&](int step) {
+        for (GameObject* g : far) g->transform().translate({0, 0, step % 2 ? 0.5f : -0.5f}, Space::World);
+    };
+    for (int i = 0; i < 10; ++i) {
+        moveFar(i);
+        steps(1);
+        EXPECT_TRUE(prop.body->isSleeping()) << "step " << i;
+    }
+    // The door slides toward the prop a unit a step, through its trigger and out beyond.
+    int enter = -1, exit = -1;
+    for (int i = 0; i < 60; ++i) {
+        moveFar(i);
+        door->transform().translate({0, 0, -1}, Space::World);
+        steps(1);
+        for (const auto& e : prop.seen->events)
+            if (e.other == doorBox && e.frame == Time::frameCount) {
+                if (e.kind == "tenter") enter = i;
+                if (e.kind == "texit") exit = i;
+            }
+    }
+    int enters = 0, exits = 0;
+    for (const auto& e : prop.seen->events) {
+        enters += e.kind == "tenter" && e.other == doorBox;
+        exits += e.kind == "texit" && e.other == doorBox;
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_GT(enter, 20) << "met when it came near, not before";
+    EXPECT_GT(exit, enter);
+}

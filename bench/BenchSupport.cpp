@@ -1,11 +1,19 @@
 #include "BenchSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <utility>
 
 #include "core/GlobalValues.h"
@@ -17,6 +25,8 @@
 #include "player/MovementController.h"
 #include "testing/Autopilot.h"
 #include "testing/GameHarness.h"
+
+extern char** environ;
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
@@ -149,6 +159,111 @@ PlayFigures fastestFrames(const std::vector<PlayFigures>& runs) {
                 std::min(out.frameUs[static_cast<std::size_t>(i)], run.frameUs[static_cast<std::size_t>(i)]);
     }
     summarise(out);
+    return out;
+}
+
+std::string slowestFrames(const PlayFigures& play, int count) {
+    std::vector<int> order(static_cast<std::size_t>(play.frames));
+    for (int i = 0; i < play.frames; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return play.frameUs[static_cast<std::size_t>(a)] > play.frameUs[static_cast<std::size_t>(b)];
+    });
+    std::string out;
+    for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(count); ++i)
+        out += (i ? "," : "") + std::to_string(order[i]) + ":" +
+               std::to_string(std::lround(play.frameUs[static_cast<std::size_t>(order[i])]));
+    return out;
+}
+
+namespace {
+// Runs `args` with standard output to `outPath` (when given) and standard error
+// dropped; true when it exited 0.
+bool runChild(std::vector<std::string> args, const std::string& outPath) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.empty() ? "/dev/null" : outPath.c_str(),
+                                     O_WRONLY | O_TRUNC | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string tempFile(const char* stem) {
+    std::string path = std::string("/tmp/") + stem + "_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return {};
+    close(fd);
+    return path;
+}
+
+// "1,234,567" -> 1234567.
+double readCount(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ',')
+            break;
+    }
+    return digits.empty() ? -1 : std::atof(digits.c_str());
+}
+} // namespace
+
+bool haveValgrind() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/valgrind").c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+bool callgrindWanted() {
+    return haveValgrind() && !std::getenv("SPIN_BENCH_NO_CALLGRIND");
+}
+
+FrameInstructions callgrindFrames(const std::vector<std::string>& childArgs) {
+    FrameInstructions out;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return out;
+    self[n] = 0;
+    const std::string cgFile = tempFile("bench_cg"), framesFile = tempFile("bench_cg_frames"),
+                      annotated = tempFile("bench_cg_annotated");
+    if (cgFile.empty() || framesFile.empty() || annotated.empty()) return out;
+    std::vector<std::string> args = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + cgFile,
+                                     "--toggle-collect=spin::Engine::frame(float)", self};
+    args.insert(args.end(), childArgs.begin(), childArgs.end());
+    const bool ran = runChild(args, framesFile);
+    std::ifstream fr(framesFile);
+    std::string word;
+    while (fr >> word)
+        if (word.rfind("frames=", 0) == 0) out.frames = std::atoi(word.c_str() + 7);
+    double total = -1, autopilot = 0;
+    std::ifstream cg(cgFile);
+    std::string line;
+    while (std::getline(cg, line))
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+            total = std::atof(line.c_str() + line.find(':') + 1);
+    // The driver's update with everything it calls.
+    if (ran && total > 0 && runChild({"callgrind_annotate", "--inclusive=yes", "--threshold=100", cgFile}, annotated)) {
+        std::ifstream an(annotated);
+        while (std::getline(an, line))
+            if (line.find("spin::Autopilot::update()") != std::string::npos) {
+                const std::size_t first = line.find_first_of("0123456789");
+                if (first != std::string::npos) autopilot = readCount(line.substr(first));
+                break;
+            }
+    }
+    unlink(cgFile.c_str());
+    unlink(framesFile.c_str());
+    unlink(annotated.c_str());
+    if (!ran || out.frames <= 0 || total < 0) return out;
+    out.perFrame = total / out.frames;
+    out.autopilotPerFrame = std::max(0.0, autopilot) / out.frames;
     return out;
 }
 

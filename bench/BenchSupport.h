@@ -57,6 +57,24 @@ PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames = 20000
 // process's pools already grown. Runs of different lengths are cut to the shortest.
 PlayFigures fastestFrames(const std::vector<PlayFigures>& runs);
 
+// The `count` slowest frames as frame:µs,frame:µs...
+std::string slowestFrames(const PlayFigures& play, int count);
+
+// Instructions counted by callgrind inside Engine::frame over a child run of
+// this program (the child prints `frames=N` on its standard output and exits 0
+// when its run went as planned). The autopilot's share is its update's
+// inclusive count (the test driver, not the game).
+struct FrameInstructions {
+    int frames = 0;
+    double perFrame = -1;
+    double autopilotPerFrame = -1;
+    double gamePerFrame() const { return perFrame < 0 ? -1 : perFrame - autopilotPerFrame; }
+};
+bool haveValgrind();
+// True when callgrind figures are wanted: valgrind is installed and SPIN_BENCH_NO_CALLGRIND is unset.
+bool callgrindWanted();
+FrameInstructions callgrindFrames(const std::vector<std::string>& childArgs);
+
 // Runs the Google Benchmark cases this program registers, as its options ask.
 void runBenchmarks(int& argc, char** argv);
 

@@ -47,7 +47,7 @@ void AudioSource::stop() {
 void AudioSource::playOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!canPlay("playOneShot()")) return;
     Audio::ensureOpen();
-    Audio::mixer().start(oneShot, {group, volume_, volumeScale, false, key()});
+    Audio::mixer().start(oneShot, {group, volume_, volumeScale, false, key(), true});
 }
 
 bool AudioSource::isPlaying() const {

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 
@@ -58,6 +59,7 @@ VoiceId Mixer::start(AudioClipPtr clip, const VoiceStart& how) {
     v.clip = std::move(clip);
     v.loop = how.loop;
     v.group = how.group;
+    v.musicBus = how.group == AudioGroup::Music && !how.oneShot;
     v.scale = nonNegative(how.scale);
     v.volume.store(nonNegative(how.volume), std::memory_order_relaxed);
     v.stopRequested.store(false, std::memory_order_relaxed);
@@ -134,6 +136,9 @@ void Mixer::clear() {
         v.state.store(Free, std::memory_order_release);
     }
     fullLogged_ = false;
+    effectsLevel_ = {};
+    busLevel_ = {};
+    duck_ = 1;
 }
 
 void Mixer::resetVolumes() {
@@ -152,13 +157,54 @@ bool Mixer::sounding() const {
 }
 
 void Mixer::mix(float* out, int frames) {
-    if (frames <= 0) return;
-    std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.0f);
-    for (Voice& v : voices_) {
-        if (v.state.load(std::memory_order_acquire) != Playing) continue;
-        mixVoice(v, groupGain(v.group), out, frames);
+    for (int done = 0; done < frames; done += kBusFrames) {
+        const int n = std::min(kBusFrames, frames - done);
+        float* music = out + static_cast<std::size_t>(done) * kChannels;
+        std::fill(music, music + n * kChannels, 0.0f);
+        std::fill(effectsBus_.begin(), effectsBus_.begin() + n * kChannels, 0.0f);
+        for (Voice& v : voices_) {
+            if (v.state.load(std::memory_order_acquire) != Playing) continue;
+            mixVoice(v, groupGain(v.group), v.musicBus ? music : effectsBus_.data(), n);
+        }
+        masterBus(music, effectsBus_.data(), n);
     }
-    for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+float Mixer::PeakFollower::follow(float peak) {
+    constexpr int holdFrames = AudioClip::sampleRate / 40;                         // 25 ms, a period of 40 Hz
+    static const float release = std::exp(-1.0f / (0.2f * AudioClip::sampleRate)); // 1/e in 0.2 s
+    if (peak >= level) {
+        level = peak;
+        hold = holdFrames;
+    } else if (hold > 0) {
+        --hold;
+    } else {
+        level = std::max(peak, level * release);
+    }
+    return level;
+}
+
+void Mixer::masterBus(float* music, const float* effects, int frames) {
+    static const float duckDown = 1 - std::exp(-1.0f / (0.01f * AudioClip::sampleRate)); // 10 ms
+    static const float duckUp = 1 - std::exp(-1.0f / (0.4f * AudioClip::sampleRate));    // 0.4 s
+    constexpr float bend = kLimitCeiling - kLimitKnee;
+    for (int i = 0; i < frames; ++i) {
+        float* frame = music + i * kChannels;
+        const float* fx = effects + i * kChannels;
+        const float fxPeak = effectsLevel_.follow(std::max(std::abs(fx[0]), std::abs(fx[1])));
+        const float over = std::clamp((fxPeak - kDuckStart) / (kDuckFull - kDuckStart), 0.0f, 1.0f);
+        const float duckTarget = 1 - kDuckDepth * over;
+        duck_ += (duckTarget - duck_) * (duckTarget < duck_ ? duckDown : duckUp);
+        const float l = frame[0] * duck_ + fx[0];
+        const float r = frame[1] * duck_ + fx[1];
+        // The follower never sits below this frame's peak, and the knee keeps
+        // what it passes under the ceiling, so neither side can reach it.
+        const float level = busLevel_.follow(std::max(std::abs(l), std::abs(r)));
+        const float gain =
+            level <= kLimitKnee ? 1.0f : (kLimitKnee + bend * std::tanh((level - kLimitKnee) / bend)) / level;
+        frame[0] = l * gain;
+        frame[1] = r * gain;
+    }
 }
 
 void Mixer::mixVoice(Voice& v, float groupGainNow, float* out, int frames) {

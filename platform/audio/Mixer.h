@@ -13,6 +13,13 @@
 // being filled. Stop requests, source volumes and group volumes are atomics
 // read at each mix; gain changes glide over kRampFrames and a stop fades out
 // over kStopFrames so that neither clicks.
+//
+// The master bus never reaches full scale, however many voices sound at once:
+// a peak limiter with a soft knee bends levels above kLimitKnee toward
+// kLimitCeiling (below 0 dBFS) and leaves everything under the knee untouched,
+// so one sound plays as it was made. Music and effects are summed apart first:
+// while the effects together peak above kDuckStart the music is lowered, by up
+// to kDuckDepth, and comes back once the burst has passed.
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -39,14 +46,22 @@ struct VoiceStart {
     float scale = 1;  // fixed part (a one-shot's volume scale)
     bool loop = false;
     std::uint64_t owner = 0; // who stops and re-gains the voice as a group (0: nobody)
+    // A sound effect laid over a source's clip. It takes its group's volume
+    // but is summed with the effects (it is not music that could be ducked).
+    bool oneShot = false;
 };
 
 class Mixer {
 public:
     static constexpr int kVoices = 64;
     static constexpr int kChannels = 2;
-    static constexpr int kRampFrames = 240; // 5 ms
-    static constexpr int kStopFrames = 240; // 5 ms
+    static constexpr int kRampFrames = 240;       // 5 ms
+    static constexpr int kStopFrames = 240;       // 5 ms
+    static constexpr float kLimitKnee = 0.85f;    // bus level where the limiter starts to bend
+    static constexpr float kLimitCeiling = 0.97f; // the output never goes beyond this (about -0.26 dBFS)
+    static constexpr float kDuckStart = 0.8f;     // effects peak where the music starts to duck
+    static constexpr float kDuckFull = 1.6f;      // effects peak where the ducking is deepest
+    static constexpr float kDuckDepth = 0.5f;     // the music's gain falls by up to this (-6 dB)
 
     Mixer() = default;
     Mixer(const Mixer&) = delete;
@@ -80,7 +95,8 @@ public:
     bool sounding() const;
 
     // --- output side ---
-    // Writes `frames` interleaved stereo frames to `out`, summed and clipped to [-1, 1].
+    // Writes `frames` interleaved stereo frames to `out`: music (ducked under
+    // bursts of effects) plus effects, through the limiter.
     void mix(float* out, int frames);
 
 private:
@@ -99,6 +115,7 @@ private:
         int channels = 1;
         bool loop = false;
         AudioGroup group = AudioGroup::Effects;
+        bool musicBus = false; // summed with the music (ducked) rather than the effects
         float scale = 1;
         // mix() only (initialised before publishing).
         std::size_t position = 0;
@@ -109,9 +126,22 @@ private:
         int fadeLeft = -1; // frames left of the stop fade; -1: not fading
     };
 
+    // A peak follower: jumps up to every new peak, holds it a moment (longer
+    // than a period of the lowest notes, so the gain does not ripple along the
+    // wave), then lets go exponentially.
+    struct PeakFollower {
+        float level = 0;
+        int hold = 0;
+        float follow(float peak);
+    };
+
     float groupGain(AudioGroup g) const;
     bool live(const Voice& v) const;
     static void mixVoice(Voice& v, float gainNow, float* out, int frames);
+    // Ducks `music` under `effects`, sums them into `music` and limits the sum.
+    void masterBus(float* music, const float* effects, int frames);
+
+    static constexpr int kBusFrames = 256; // mix() works in pieces of this many frames
 
     std::array<Voice, kVoices> voices_;
     std::atomic<float> master_{1};
@@ -119,6 +149,11 @@ private:
     std::atomic<float> effects_{1};
     std::uint32_t nextGeneration_ = 1;
     bool fullLogged_ = false;
+    // Output side only.
+    std::array<float, kBusFrames * kChannels> effectsBus_{};
+    PeakFollower effectsLevel_;
+    PeakFollower busLevel_;
+    float duck_ = 1; // the music's gain under the effects
 };
 
 } // namespace spin

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -34,11 +35,39 @@ namespace {
 struct SumCase {
     float a, b, expected;
 };
+
+// `seconds` of a mono sine at `hz`, starting at phase 0.
+AudioClipPtr sineClip(float amplitude, float hz, float seconds) {
+    std::vector<float> s(static_cast<std::size_t>(seconds * AudioClip::sampleRate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(6.2831853f * hz * static_cast<float>(i) / AudioClip::sampleRate);
+    return makeClip("sine", 1, std::move(s));
+}
+
+// Mixes `frames` frames in pieces the size the sound device asks for.
+std::vector<float> mixFrames(Mixer& m, int frames) {
+    auto out = stereoBuffer(frames);
+    for (int done = 0; done < frames; done += 512) m.mix(out.data() + 2 * done, std::min(512, frames - done));
+    return out;
+}
+
+float peakOf(const std::vector<float>& out, int fromFrame, int toFrame) {
+    float peak = 0;
+    for (int i = 2 * fromFrame; i < 2 * toFrame; ++i) peak = std::max(peak, std::abs(out[static_cast<std::size_t>(i)]));
+    return peak;
+}
+
+double rmsOf(const float* s, std::size_t n, std::size_t stride) {
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<double>(s[i * stride]) * s[i * stride];
+    return std::sqrt(sum / static_cast<double>(n));
+}
+
+constexpr int kRate = AudioClip::sampleRate;
 } // namespace
 
-TEST(Mixer, TwoVoicesSumAndTheSumIsClipped) {
-    for (SumCase c : {SumCase{0.25f, 0.5f, 0.75f}, SumCase{0.7f, 0.6f, 1.0f}, SumCase{-0.7f, -0.6f, -1.0f},
-                      SumCase{0.9f, -0.4f, 0.5f}}) {
+TEST(Mixer, SumsUnderTheKneeAreExactAndLouderOnesBendBelowFullScale) {
+    for (SumCase c : {SumCase{0.25f, 0.5f, 0.75f}, SumCase{0.9f, -0.4f, 0.5f}, SumCase{0.5f, 0.3f, 0.8f}}) {
         SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
         Mixer m;
         m.start(constantClip(c.a, 64), {});
@@ -46,6 +75,102 @@ TEST(Mixer, TwoVoicesSumAndTheSumIsClipped) {
         auto out = stereoBuffer(32);
         m.mix(out.data(), 32);
         for (float s : out) EXPECT_FLOAT_EQ(s, c.expected);
+    }
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        Mixer m;
+        m.start(constantClip(0.7f * sign, 64), {});
+        m.start(constantClip(0.6f * sign, 64), {});
+        auto out = stereoBuffer(32);
+        m.mix(out.data(), 32);
+        const auto [low, high] = std::minmax_element(out.begin(), out.end());
+        EXPECT_GT(std::min(*low * sign, *high * sign), Mixer::kLimitKnee) << "louder than either alone";
+        EXPECT_LE(std::max(*low * sign, *high * sign), Mixer::kLimitCeiling);
+    }
+}
+
+// Every voice of the table at full gain, all in phase and started in the same
+// frame: the sum is 64 times full scale, and the output still stays below it.
+TEST(Mixer, SixtyFourFullGainVoicesStartedTogetherNeverReachFullScale) {
+    std::vector<float> square(kRate / 2);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = (i / 60) % 2 ? -1.0f : 1.0f;
+    const std::pair<const char*, AudioClipPtr> clips[] = {
+        {"full-scale sine", sineClip(1.0f, 440, 0.5f)},
+        {"full-scale square", makeClip("square", 1, std::move(square))},
+    };
+    for (const auto& [what, clip] : clips) {
+        SCOPED_TRACE(what);
+        Mixer m;
+        for (int i = 0; i < Mixer::kVoices; ++i) ASSERT_TRUE(m.start(clip, {}));
+        const auto out = mixFrames(m, kRate); // the burst and the half second after it
+        int atFullScale = 0;
+        for (float s : out) {
+            ASSERT_TRUE(std::isfinite(s));
+            atFullScale += std::abs(s) >= 0.999f ? 1 : 0;
+        }
+        EXPECT_EQ(atFullScale, 0);
+        EXPECT_GT(peakOf(out, 0, kRate / 2), 0.9f) << "the burst is loud, not muted";
+        EXPECT_EQ(peakOf(out, kRate / 2 + 10, kRate), 0.0f) << "and silence after it";
+    }
+}
+
+// One voice alone keeps its loudness: the limiter only bends what is near full scale.
+TEST(Mixer, ASingleVoiceKeepsItsLoudnessWithinOneDecibel) {
+    const std::pair<const char*, AudioClipPtr> clips[] = {
+        {"full-scale sine", sineClip(1.0f, 440, 1.0f)},
+        {"full-scale bass", sineClip(1.0f, 55, 1.0f)},
+        {"sine at half scale", sineClip(0.5f, 440, 1.0f)},
+    };
+    for (AudioGroup group : {AudioGroup::Effects, AudioGroup::Music}) {
+        for (const auto& [what, clip] : clips) {
+            SCOPED_TRACE(testing::Message() << what << (group == AudioGroup::Music ? " as music" : " as an effect"));
+            Mixer m;
+            m.start(clip, {.group = group});
+            const auto out = mixFrames(m, kRate);
+            const double made = rmsOf(clip->samples().data(), clip->frames(), 1);
+            const double heard = rmsOf(out.data(), static_cast<std::size_t>(kRate), 2);
+            EXPECT_LT(std::abs(20 * std::log10(heard / made)), 1.0);
+            EXPECT_NEAR(rmsOf(out.data() + 1, static_cast<std::size_t>(kRate), 2), heard, 1e-6) << "both sides alike";
+        }
+    }
+}
+
+namespace {
+struct DuckCase {
+    const char* what;
+    int voices;          // effects in the burst, in phase
+    bool oneShotOnMusic; // the burst plays as one-shots on a music source
+    bool ducks;
+};
+} // namespace
+
+// The music (a looping 0.5 sine) under a 0.1 s burst: several effects at once
+// lower it, and it is back at its level two seconds later; one effect alone,
+// below the ducking threshold, leaves it as it is.
+TEST(Mixer, TheMusicDucksUnderABurstOfEffectsAndComesBack) {
+    const DuckCase cases[] = {
+        {"four effects", 4, false, true},
+        {"four one-shots on a music source", 4, true, true},
+        {"one effect", 1, false, false},
+    };
+    const int burst = kRate / 10;
+    for (const DuckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer m;
+        m.start(sineClip(0.5f, 200, 1.0f), {.group = AudioGroup::Music, .loop = true});
+        const auto before = mixFrames(m, kRate / 4);
+        EXPECT_NEAR(peakOf(before, 0, kRate / 4), 0.5f, 0.001f) << "the music alone plays as made";
+        const AudioClipPtr hit = sineClip(0.5f, 600, 0.1f);
+        for (int i = 0; i < c.voices; ++i)
+            m.start(hit, {.group = c.oneShotOnMusic ? AudioGroup::Music : AudioGroup::Effects, .oneShot = true});
+        const auto after = mixFrames(m, 2 * kRate + burst);
+        EXPECT_LT(peakOf(after, 0, burst), Mixer::kLimitCeiling + 1e-6f);
+        const float justAfter = peakOf(after, burst + kRate / 50, burst + kRate / 10); // the music alone again
+        if (c.ducks)
+            EXPECT_LT(justAfter, 0.4f);
+        else
+            EXPECT_NEAR(justAfter, 0.5f, 0.001f);
+        EXPECT_NEAR(peakOf(after, 2 * kRate, 2 * kRate + burst), 0.5f, 0.005f) << "back at its level";
     }
 }
 
@@ -107,15 +232,15 @@ TEST(Mixer, GainIsVolumeTimesScaleTimesGroupTimesMaster) {
 
 TEST(Mixer, VolumeChangeGlidesToTheNewLevel) {
     Mixer m;
-    m.start(constantClip(1.0f, 10000), {.volume = 1, .owner = 7});
+    m.start(constantClip(0.8f, 10000), {.volume = 1, .owner = 7});
     auto out = stereoBuffer(Mixer::kRampFrames + 10);
     m.mix(out.data(), 10);
     m.setOwnerVolume(7, 0.25f);
     m.mix(out.data(), Mixer::kRampFrames + 10);
-    EXPECT_LT(out[0], 1.0f);
-    EXPECT_GT(out[0], 0.9f); // the first frame moved only a little
+    EXPECT_LT(out[0], 0.8f);
+    EXPECT_GT(out[0], 0.72f); // the first frame moved only a little
     for (int i = 1; i < Mixer::kRampFrames; ++i) EXPECT_LE(out[2 * i], out[2 * (i - 1)]);
-    for (int i = Mixer::kRampFrames - 1; i < Mixer::kRampFrames + 10; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.25f);
+    for (int i = Mixer::kRampFrames - 1; i < Mixer::kRampFrames + 10; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.2f);
 }
 
 TEST(Mixer, StopEndsPlayingAtOnceAndFadesToSilence) {

@@ -10,6 +10,13 @@ namespace spin {
 // goneMin, goneMax, tempFadeSpeed) and the pulse works on them in place.
 template <class Pulse>
 void beginBloomPulse(Pulse& p) {
+    // A pulse switched off on its way down left the falling direction and
+    // the fade-out speed in place; put the rise back, or the new pulse would
+    // start by falling below its minimum and never end.
+    if (p.goneMax) {
+        p.direction = 0.1f;
+        p.fadeInSpeed = p.tempFadeSpeed;
+    }
     p.goneMin = p.goneMax = false;
     p.tempFadeSpeed = p.fadeInSpeed;
 }

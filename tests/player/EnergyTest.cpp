@@ -6,6 +6,7 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/BloomLerp.h"
+#include "player/BloomThresholdLerp.h"
 #include "player/EnergyLevel.h"
 #include "player/GlowColorLerp.h"
 #include "player/LattuPlayerDeathEffect.h"
@@ -135,6 +136,61 @@ TEST_F(RaceTest, ABloomPulseRisesFallsAndSwitchesItselfOff) {
     pulse->setEnabled(true);
     steps(3);
     EXPECT_GT(bloom->bloomIntensity, 0.5f) << "runs again when enabled again";
+}
+
+namespace {
+float& pulsedValue(Bloom& b, BloomLerp*) {
+    return b.bloomIntensity;
+}
+float& pulsedValue(Bloom& b, BloomThresholdLerp*) {
+    return b.bloomThreshold;
+}
+} // namespace
+
+class BloomPulseTest : public RaceTest {
+protected:
+    // Switched off on its way down and on again, a pulse runs one whole pulse
+    // again: it rises at its fade-in speed, never falls below its minimum, and
+    // switches itself off at the minimum within one rise and one fall.
+    template <class Pulse>
+    void checkPulseSwitchedOffWhileFalling(const char* what) {
+        SCOPED_TRACE(what);
+        GameObject* cam = GameObject::create("Camera");
+        Bloom* bloom = cam->addComponent<Bloom>();
+        auto* pulse = cam->addComponent<Pulse>();
+        pulse->setEnabled(false);
+        pulse->minRange = 0.5f;
+        pulse->maxRange = 1.1f;
+        pulse->fadeInSpeed = 12; // +1.2 a second
+        pulse->fadeOutSpeed = 6; // -0.6 a second
+        steps();
+        float& value = pulsedValue(*bloom, pulse);
+        pulse->setEnabled(true);
+        seconds(0.5f + 0.5f); // the whole rise, then half way down
+        ASSERT_TRUE(pulse->enabled());
+        ASSERT_LT(value, 1.05f) << "falling";
+        pulse->setEnabled(false);
+        steps();
+        pulse->setEnabled(true);
+        EXPECT_FLOAT_EQ(value, 0.5f);
+        seconds(0.25f);
+        EXPECT_NEAR(value, 0.5f + 1.2f * 0.25f, 0.03f) << "rises at the fade-in speed";
+        float lowest = value;
+        for (int i = 0; i < 90 && pulse->enabled(); ++i) { // the rest of one rise (0.25 s) and fall (1 s), and a little
+            steps();
+            lowest = std::min(lowest, value);
+        }
+        EXPECT_FALSE(pulse->enabled()) << "ends within its cycle";
+        EXPECT_FLOAT_EQ(value, 0.5f);
+        EXPECT_GE(lowest, 0.5f);
+        destroy(cam);
+        steps();
+    }
+};
+
+TEST_F(BloomPulseTest, SwitchedOffWhileFallingItRunsOneWholePulseWhenSwitchedOnAgain) {
+    checkPulseSwitchedOffWhileFalling<BloomLerp>("intensity");
+    checkPulseSwitchedOffWhileFalling<BloomThresholdLerp>("threshold");
 }
 
 TEST_F(RaceTest, AGlowPulseEasesMostOfTheWayToItsTargetAndBack) {

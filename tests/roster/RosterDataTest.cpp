@@ -67,7 +67,7 @@ TEST_F(RosterTest, UnlockTextsNameTheFeatAndTheTarget) {
         {6, "Reach X3 Speed 10 Times"},
         {7, "Reach X5 Speed 10 Times"},
         {8, "Reach X7 Speed 10 Times"},
-        {9, "Earn 10 Coins"},
+        {9, "Collect your winnings 10 times"},
         {10, "Play 10 Consecutive days"},
     };
     for (const auto& [type, text] : cases) {

@@ -2,6 +2,8 @@
 // money statistic: collect, collect and go on, and the rewarded double; a
 // second press counts nothing more, and neither does a run that earned nothing.
 #include "HudFixture.h"
+#include "content/prefabs/RosterTops.h"
+#include "roster/UnlockDiscription.h"
 
 #include "core/StoredKeys.h"
 
@@ -52,6 +54,28 @@ TEST_F(HudTest, EachCreditOfARunsMoneyCountsOnce) {
         EXPECT_EQ(GameStatistics::Earn_Money_X_Times, before + c.counted);
         EXPECT_EQ(Prefs::getInt(keys::earnMoneyXTimes), before + c.counted) << "stored at once";
     }
+}
+
+// Three collected runs of 300 coins each move the money statistic by 3, not
+// 900, and the feat of the top it unlocks asks for collected runs.
+TEST_F(HudTest, TheMoneyTopsFeatNamesWhatItsCounterCounts) {
+    const RosterTop* goldie = nullptr;
+    for (const RosterTop& t : rosterTops())
+        if (t.unlockType == PlayerData::Earn_Money_X_Times) goldie = &t;
+    ASSERT_NE(goldie, nullptr);
+    EXPECT_STREQ(goldie->look.name, "Goldie");
+    int before = 0;
+    for (int run = 0; run < 3; ++run) {
+        openRun(2);
+        if (run == 0) before = GameStatistics::Earn_Money_X_Times; // read from the saves by now
+        score().finalScore = 300;
+        ui().GameOverUI();
+        ui().collectMoneyAndReturn();
+        runUntilLoaded();
+    }
+    EXPECT_EQ(GameStatistics::Earn_Money_X_Times, before + 3);
+    EXPECT_EQ(UnlockDiscription::GetUnlockDis(true, goldie->unlockType, goldie->valueToUnlock),
+              "Collect your winnings " + std::to_string(goldie->valueToUnlock) + " times");
 }
 
 } // namespace

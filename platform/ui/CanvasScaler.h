@@ -6,15 +6,18 @@
 namespace spin {
 
 enum class ScaleMode {
-    ConstantPixelSize,  // one canvas unit is `scaleFactor` pixels
-    ScaleWithScreenSize // units follow the window against a reference resolution
+    ConstantPixelSize,   // one canvas unit is `scaleFactor` pixels
+    ScaleWithScreenSize, // units follow the window against a reference resolution
+    Expand               // the whole reference fits the window: the tighter of width and height decides
 };
 
 class CanvasScaler : public Component {
 public:
-    ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+    // Expand keeps every layout made for the reference on a window of any shape:
+    // a window narrower than 9:16 scales by its width, any other by its height.
+    ScaleMode mode = ScaleMode::Expand;
     Vec2 referenceResolution{1080, 1920};
-    // 0 matches the width, 1 the height; in between blends the two logarithmically.
+    // ScaleWithScreenSize: 0 matches the width, 1 the height; in between blends the two logarithmically.
     float matchWidthOrHeight = 1;
     float scaleFactor = 1;
 

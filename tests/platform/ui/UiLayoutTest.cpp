@@ -128,10 +128,23 @@ TEST_F(UiLayout, ScalerMatchesWidthOrHeightOrBlendsThem) {
         {1, 1080.0f / 1920.0f}, // height: 1080 / 1920
         {0.5f, 1.0f},           // halfway in log space: the two cancel
     };
+    scaler->mode = ScaleMode::ScaleWithScreenSize;
     for (auto c : cases) {
         scaler->matchWidthOrHeight = c.match;
         EXPECT_NEAR(scaler->scaleFor({1920, 1080}), c.want, 1e-5f) << c.match;
     }
+    // The default fits the whole reference in: a window narrower than 9:16 scales by its width.
+    scaler->mode = ScaleMode::Expand;
+    struct Fit {
+        Vec2 window;
+        float want;
+    } fits[] = {
+        {{300, 900}, 300.0f / 1080.0f}, // narrow portrait: the width decides
+        {{540, 960}, 0.5f},             // the reference's own shape
+        {{800, 500}, 500.0f / 1920.0f}, // landscape: the height decides
+        {{320, 480}, 480.0f / 1920.0f},
+    };
+    for (auto f : fits) EXPECT_NEAR(scaler->scaleFor(f.window), f.want, 1e-5f) << f.window.x << "x" << f.window.y;
     scaler->mode = ScaleMode::ConstantPixelSize;
     scaler->scaleFactor = 2;
     EXPECT_EQ(scaler->scaleFor({1920, 1080}), 2.0f);

@@ -125,16 +125,10 @@ Pad* findPad(int id) {
 }
 
 // Window coordinates (origin top-left, y down) to screen pixels (origin lower-left).
-Vec2 fromWindow(std::uint32_t windowId, float x, float y) {
-    float sx = 1, sy = 1;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
-            sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
-        }
-    }
+// The window keeps Screen's sizes true (SDL's own can be wrong, see WindowSize.h).
+Vec2 fromWindow(std::uint32_t, float x, float y) {
+    const float sx = static_cast<float>(Screen::width()) / static_cast<float>(Screen::windowWidth());
+    const float sy = static_cast<float>(Screen::height()) / static_cast<float>(Screen::windowHeight());
     return {x * sx, static_cast<float>(Screen::height()) - y * sy};
 }
 
@@ -481,15 +475,8 @@ void Input::handleEvent(const SDL_Event& e) {
               Vec2(e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f, 0)});
         return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-            if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
-                int pw = 0, ph = 0;
-                SDL_GetWindowSizeInPixels(w, &pw, &ph);
-                Screen::setSize(pw, ph);
-            }
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            push({RawEvent::FocusLost});
-        }
+        // Sizes are the window's to keep (it has them before this runs).
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) push({RawEvent::FocusLost});
         return;
     default: return;
     }

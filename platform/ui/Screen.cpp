@@ -10,6 +10,8 @@ struct ScreenState {
     int width = 1080;
     int height = 1920;
     float dpi = 96;
+    int windowWidth = 0; // 0: as many points as pixels
+    int windowHeight = 0;
     std::uint32_t version = 1;
 };
 ScreenState& screen() {
@@ -44,6 +46,17 @@ void Screen::setSize(int w, int h) {
     s.width = w;
     s.height = h;
     ++s.version;
+}
+
+int Screen::windowWidth() {
+    return screen().windowWidth > 0 ? screen().windowWidth : screen().width;
+}
+int Screen::windowHeight() {
+    return screen().windowHeight > 0 ? screen().windowHeight : screen().height;
+}
+void Screen::setWindowSize(int w, int h) {
+    screen().windowWidth = std::max(1, w);
+    screen().windowHeight = std::max(1, h);
 }
 
 void Screen::setDpi(float d) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Screen.h"
+#include "platform/window/WindowSize.h"
 
 namespace spin {
 namespace {
@@ -146,8 +148,17 @@ int Window::refreshRate() const {
 void Window::refreshSizes() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    // Where the display server can be asked, its answer is the truth: an X
+    // window has one pixel per point.
+    int w = 0, h = 0;
+    if (serverWindowSize(window_, w, h) && (w != drawableW_ || h != drawableH_)) {
+        windowW_ = drawableW_ = w;
+        windowH_ = drawableH_ = h;
+    }
     if (drawableW_ < 1) drawableW_ = 1;
     if (drawableH_ < 1) drawableH_ = 1;
+    Screen::setSize(drawableW_, drawableH_);
+    Screen::setWindowSize(windowW_, windowH_);
 }
 
 void Window::setIcon(const std::uint8_t* rgba, int w, int h) {
@@ -179,7 +190,10 @@ bool Window::pumpEvents() {
         switch (e.type) {
         case SDL_QUIT: keepRunning = false; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            // Every event that may come with a new size: the layout follows the size the window has.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
                 refreshSizes();
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 focused_ = true;

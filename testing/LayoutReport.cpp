@@ -145,6 +145,7 @@ LayoutScreen capture(const std::string& name) {
                 if (text->text.find_first_not_of(" \n") == std::string::npos) continue;
                 e.kind = LayoutKind::Text;
                 e.text = text->text;
+                e.fontSize = text->fontSize;
                 if (!inkOf(*text, e.rect, e.brokenWord)) continue;
             } else if (auto* control = g->gameObject().getComponent<Selectable>()) {
                 e.kind = LayoutKind::Button;
@@ -272,6 +273,7 @@ std::string toJson(const LayoutScreen& screen) {
         j["path"] = e.path;
         if (e.kind == LayoutKind::Text) {
             j["text"] = e.text;
+            j["fontSize"] = e.fontSize;
             j["box"] = rectJson(e.box, screen.height);
         }
         j["rect"] = rectJson(e.rect, screen.height);

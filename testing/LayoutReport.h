@@ -19,6 +19,7 @@ struct LayoutElement {
     LayoutKind kind = LayoutKind::Image;
     std::string path; // object names from the canvas down, joined by '/'
     std::string text; // a text's content
+    int fontSize = 0; // a text's size in canvas units
     Rect rect;        // on the screen in pixels, origin lower-left: a text's ink, anything else its rectangle
     Rect box;         // a text's own rectangle (the box it must fit in); the rectangle for the rest
     bool interactive = false;

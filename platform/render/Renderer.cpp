@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Statics.h"
 #include "platform/render/Font.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/RenderTargets.h"
@@ -40,6 +41,28 @@ namespace {
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
+
+// Renderers ready to draw. While there is one, texts are laid out with the
+// glyphs they are drawn with, from before the first scene is built (a button
+// sized by the estimate would be too narrow for its caption) and again after
+// every engine reset, which brings the estimate back.
+int readyRenderers = 0;
+
+void installGameFont() {
+    if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
+        if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
+}
+
+void keepGameFontAcrossResets() {
+    installGameFont(); // registers the font's own reset first, so that this one runs after it
+    static const bool registered = [] {
+        Statics::registerReset([] {
+            if (readyRenderers > 0) installGameFont();
+        });
+        return true;
+    }();
+    (void)registered;
+}
 } // namespace
 
 Renderer::Renderer() : s_(std::make_unique<State>()) {}
@@ -61,6 +84,8 @@ bool Renderer::init(GlslDialect dialect) {
         return false;
     }
     s_->ready = true;
+    ++readyRenderers;
+    keepGameFontAcrossResets();
     return true;
 }
 
@@ -71,6 +96,7 @@ void Renderer::shutdown() {
         s_->targets.release();
         gpu::contextLost();
     }
+    if (s_->ready) --readyRenderers;
     s_->ready = false;
 }
 
@@ -100,15 +126,13 @@ void Renderer::render() {
     if (!s_->ready) return;
     auto t0 = std::chrono::steady_clock::now();
     Screen::setSize(s_->width, s_->height);
-    // Texts are laid out with the glyphs they are drawn with (the default
-    // font goes back to an estimate whenever the engine is reset).
-    if (!dynamic_cast<const Font*>(FontMetrics::defaultFont().get()))
-        if (auto font = Font::gameFont()) FontMetrics::setDefault(font);
+    installGameFont();
     s_->scene.prepare(s_->sceneWidth(), s_->sceneHeight(), s_->scale < 1);
     stats_.prepareMs = msSince(t0);
 
     auto t1 = std::chrono::steady_clock::now();
     if (!s_->targets.ensure(s_->width, s_->height, s_->sceneWidth(), s_->sceneHeight())) {
+        --readyRenderers;
         s_->ready = false; // logged by ensure; nothing can be drawn from here on
         return;
     }

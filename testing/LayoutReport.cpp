@@ -146,6 +146,7 @@ LayoutScreen capture(const std::string& name) {
                 e.kind = LayoutKind::Text;
                 e.text = text->text;
                 e.fontSize = text->fontSize;
+                e.fontPixels = worldRectOf(text->transform(), 0, 0, 0, static_cast<float>(text->fontSize)).height;
                 if (!inkOf(*text, e.rect, e.brokenWord)) continue;
             } else if (auto* control = g->gameObject().getComponent<Selectable>()) {
                 e.kind = LayoutKind::Button;
@@ -194,6 +195,14 @@ LayoutScreen capture(const std::string& name) {
             const bool opaque = alpha[j] >= 0.9f && inside(e.rect, o.rect);
             const bool backdrop = blocks[j] && alpha[j] >= 0.3f && inside(window, o.rect);
             e.covered = opaque || backdrop;
+        }
+        // A text with an opaque picture over part of it (a button laid over a label).
+        for (std::size_t j = i + 1; j < n && e.kind == LayoutKind::Text && !e.covered && e.hiddenBy.empty(); ++j) {
+            const LayoutElement& o = screen.elements[j];
+            if (o.kind == LayoutKind::Text || alpha[j] < 0.9f || below(owners[j], owners[i])) continue;
+            // A line much thinner than the text strikes or underlines it on purpose.
+            const bool line = o.rect.height < e.rect.height / 3 || o.rect.width < e.rect.height / 3;
+            if (!line && meets(e.rect, o.rect, 2 * slack)) e.hiddenBy = o.path;
         }
     }
     // What a press on each control reaches, tried at its centre and four inner points.
@@ -246,12 +255,17 @@ std::vector<std::string> check(LayoutScreen& screen) {
             e.clipped = true;
             if (framed) fault(quoted(e) + " is cut by the mask it is drawn through");
         }
-        if (e.kind == LayoutKind::Text && (e.brokenWord || !inside(e.rect, e.box)))
+        // The ink's top is the font's ascent, which leaves room for accents a
+        // line of capitals does not have: a few hundredths of the size are not a fault.
+        const float accents = 0.04f * e.fontPixels;
+        const Rect roomy{e.box.x, e.box.y - accents, e.box.width, e.box.height + 2 * accents};
+        if (e.kind == LayoutKind::Text && (e.brokenWord || !inside(e.rect, roomy)))
             fault(quoted(e) + (e.brokenWord ? " breaks a word to fit its box" : " does not fit its box"));
         if (e.interactive && screen.hasBanner && e.path.rfind(screen.bannerPath, 0) != 0 &&
             meets(e.rect, screen.bannerRect, slack))
             fault(quoted(e) + " is under the banner");
         if (e.interactive && !e.takenBy.empty()) fault(quoted(e) + " is under " + e.takenBy);
+        if (!e.hiddenBy.empty()) fault(quoted(e) + " is partly hidden under " + e.hiddenBy);
     }
     for (std::size_t i = 0; i < screen.elements.size(); ++i) {
         const LayoutElement& a = screen.elements[i];
@@ -282,6 +296,7 @@ std::string toJson(const LayoutScreen& screen) {
         if (e.covered) j["covered"] = true;
         if (!e.panel.empty()) j["panel"] = e.panel;
         if (!e.takenBy.empty()) j["pressReaches"] = e.takenBy;
+        if (!e.hiddenBy.empty()) j["partlyUnder"] = e.hiddenBy;
         elements.push_back(std::move(j));
     }
     nlohmann::json s;

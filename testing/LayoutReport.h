@@ -17,11 +17,12 @@ enum class LayoutKind { Text, Image, Button };
 
 struct LayoutElement {
     LayoutKind kind = LayoutKind::Image;
-    std::string path; // object names from the canvas down, joined by '/'
-    std::string text; // a text's content
-    int fontSize = 0; // a text's size in canvas units
-    Rect rect;        // on the screen in pixels, origin lower-left: a text's ink, anything else its rectangle
-    Rect box;         // a text's own rectangle (the box it must fit in); the rectangle for the rest
+    std::string path;     // object names from the canvas down, joined by '/'
+    std::string text;     // a text's content
+    int fontSize = 0;     // a text's size in canvas units
+    float fontPixels = 0; // ... and on the screen
+    Rect rect;            // on the screen in pixels, origin lower-left: a text's ink, anything else its rectangle
+    Rect box;             // a text's own rectangle (the box it must fit in); the rectangle for the rest
     bool interactive = false;
     bool covered = false;  // wholly under an opaque element drawn later, or under a blocking backdrop
     bool scrolled = false; // cut by the mask of a scrolling list along the way it scrolls (not a fault)
@@ -31,6 +32,7 @@ struct LayoutElement {
     Rect panelRect;
     bool brokenWord = false; // a wrapped text broke a line inside a word
     std::string takenBy;     // a control: the path of what a press on it reaches instead, if not itself
+    std::string hiddenBy;    // a text: an opaque picture drawn over part of it, if any
     // Filled in by check(): cut by the window, its panel or its mask.
     bool clipped = false;
 };

@@ -93,6 +93,8 @@ TEST_F(LayoutCheck, EachOtherFaultIsNamed) {
         {"a text past its panel", "text \"EDGE\" (Canvas/Panel/Edge) is cut by its panel Canvas/Panel"},
         {"a button under another panel", "button (Canvas/Panel/Hidden) is under Canvas/Cover"},
         {"a word broken to fit", "text \"Pad dpright\" (Canvas/Panel/Binding) breaks a word to fit its box"},
+        {"a label under a button",
+         "text \"Right, D, Pad Right\" (Canvas/Panel/Keys) is partly hidden under Canvas/Panel/Bind"},
     };
     RectTransform* panel = box("Panel", &canvas->transform(), {0, 0}, {900, 1400});
     panel->gameObject().addComponent<Image>();
@@ -101,6 +103,8 @@ TEST_F(LayoutCheck, EachOtherFaultIsNamed) {
     button("Hidden", &panel->transform(), {0, -500}, {300, 120});
     Text* binding = text("Binding", &panel->transform(), {0, 0}, {200, 200}, "Pad dpright");
     binding->wrap = true;
+    text("Keys", &panel->transform(), {0, -250}, {600, 100}, "Right, D, Pad Right")->wrap = false;
+    button("Bind", &panel->transform(), {250, -250}, {200, 90});
     // A half-transparent sheet over the lower button takes its presses without hiding it.
     RectTransform* cover = box("Cover", &canvas->transform(), {0, -500}, {400, 200});
     cover->gameObject().addComponent<Image>()->color = Color{1, 1, 1, 0.5f};

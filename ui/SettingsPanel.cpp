@@ -7,6 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "player/TouchpadTweaking.h"
 #include "ui/PlayerOptions.h"
@@ -14,10 +17,6 @@
 namespace spin {
 
 namespace {
-
-const char* onOff(bool on) {
-    return on ? "ON" : "OFF";
-}
 
 std::string percent(float v) {
     return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -33,24 +32,74 @@ const char* actionName(Action a) {
     return "";
 }
 
-std::string bindingName(const Binding& b) {
+// A key as its cap reads; SDL's names where they already do ("A", "Space", "Left").
+std::string keyName(int code) {
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE: return "Esc";
+    case SDL_SCANCODE_AC_BACK: return "Back";
+    case SDL_SCANCODE_RETURN: return "Enter";
+    case SDL_SCANCODE_BACKSPACE: return "Backspace";
+    default: break;
+    }
+    const char* n = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    if (!n || !*n) return "Key " + std::to_string(code);
+    const std::string name = n;
+    return name.rfind("AC ", 0) == 0 ? name.substr(3) : name; // "AC Home": the phone's Home key
+}
+
+// A pad button as a player calls it, not SDL's mapping name ("dpleft").
+std::string padButtonName(int code) {
+    switch (static_cast<SDL_GameControllerButton>(code)) {
+    case SDL_CONTROLLER_BUTTON_A: return "A";
+    case SDL_CONTROLLER_BUTTON_B: return "B";
+    case SDL_CONTROLLER_BUTTON_X: return "X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+    case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
+    case SDL_CONTROLLER_BUTTON_START: return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "L3";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "R3";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    case SDL_CONTROLLER_BUTTON_MISC1: return "Share";
+    case SDL_CONTROLLER_BUTTON_PADDLE1: return "Paddle 1";
+    case SDL_CONTROLLER_BUTTON_PADDLE2: return "Paddle 2";
+    case SDL_CONTROLLER_BUTTON_PADDLE3: return "Paddle 3";
+    case SDL_CONTROLLER_BUTTON_PADDLE4: return "Paddle 4";
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return "Touchpad";
+    default: return "Button " + std::to_string(code);
+    }
+}
+
+std::string padAxisName(int code, bool negative) {
+    switch (static_cast<SDL_GameControllerAxis>(code)) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return negative ? "Left stick left" : "Left stick right";
+    case SDL_CONTROLLER_AXIS_LEFTY: return negative ? "Left stick up" : "Left stick down";
+    case SDL_CONTROLLER_AXIS_RIGHTX: return negative ? "Right stick left" : "Right stick right";
+    case SDL_CONTROLLER_AXIS_RIGHTY: return negative ? "Right stick up" : "Right stick down";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "LT";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "RT";
+    default: return "Axis " + std::to_string(code) + (negative ? "-" : "+");
+    }
+}
+
+} // namespace
+
+std::string SettingsPanel::bindingName(const Binding& b) {
     switch (b.kind) {
-    case BindingKind::Key: {
-        const char* n = SDL_GetScancodeName(static_cast<SDL_Scancode>(b.code));
-        return n && *n ? n : "Key " + std::to_string(b.code);
-    }
-    case BindingKind::PadButton: {
-        const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.code));
-        return std::string("Pad ") + (n ? n : std::to_string(b.code));
-    }
-    case BindingKind::PadAxisNegative:
-    case BindingKind::PadAxisPositive: {
-        const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(b.code));
-        return std::string("Pad ") + (n ? n : "axis") + (b.kind == BindingKind::PadAxisNegative ? "-" : "+");
-    }
+    case BindingKind::Key: return keyName(b.code);
+    case BindingKind::PadButton: return "Pad " + padButtonName(b.code);
+    case BindingKind::PadAxisNegative: return "Pad " + padAxisName(b.code, true);
+    case BindingKind::PadAxisPositive: return "Pad " + padAxisName(b.code, false);
     }
     return "?";
 }
+
+namespace {
 
 // The next entry after `current` in a list of choices, wrapping round.
 template <class T>
@@ -61,6 +110,17 @@ T nextOf(const std::vector<T>& choices, T current) {
 
 void setText(const Ref<Text>& t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A switch's value and its button's colours, so that ON and OFF differ at a glance.
+void setSwitch(const Ref<Text>& t, bool on, const SettingsPanel::SwitchLook& look) {
+    if (!t) return;
+    t->text = on ? "ON" : "OFF";
+    if (auto* outline = t->gameObject().getComponent<Outline>()) outline->effectColor = look.edge;
+    Transform* button = t->transform().parent();
+    if (!button) return;
+    if (auto* body = button->gameObject().getComponent<Image>()) body->color = look.body;
+    if (auto* edge = button->gameObject().getComponent<Shadow>()) edge->effectColor = look.edge;
 }
 
 } // namespace
@@ -171,11 +231,12 @@ void SettingsPanel::resetBindings() {
 }
 
 // The press that opened the wait (a click) is not a key, so the first key or
-// pad button after it is taken. Esc cancels unless Pause itself is being bound.
+// pad button after it is taken. Esc cancels: it stays the fixed way out, Pause
+// keeps it whatever else is bound.
 void SettingsPanel::bindPressed() {
     Binding pressed{};
     if (!Input::pressedBinding(binding_, pressed)) return;
-    if (pressed.kind == BindingKind::Key && pressed.code == SDL_SCANCODE_ESCAPE && binding_ != Action::Pause) {
+    if (pressed.kind == BindingKind::Key && pressed.code == SDL_SCANCODE_ESCAPE) {
         binding_ = Action::Count;
         refresh();
         return;
@@ -194,15 +255,16 @@ void SettingsPanel::bindPressed() {
 void SettingsPanel::refresh() {
     setText(musicText, percent(PlayerOptions::musicVolume));
     setText(soundText, percent(PlayerOptions::soundVolume));
-    setText(muteText, onOff(PlayerOptions::mute));
-    setText(fullscreenText, onOff(PlayerOptions::fullscreen));
-    setText(vsyncText, onOff(PlayerOptions::vsync));
+    auto onOff = [this](const Ref<Text>& t, bool on) { setSwitch(t, on, on ? onLook : offLook); };
+    onOff(muteText, PlayerOptions::mute);
+    onOff(fullscreenText, PlayerOptions::fullscreen);
+    onOff(vsyncText, PlayerOptions::vsync);
     setText(capText, PlayerOptions::frameRateCap > 0 ? std::to_string(PlayerOptions::frameRateCap) + " FPS" : "NONE");
     setText(scaleText, PlayerOptions::renderScale > 0 ? percent(PlayerOptions::renderScale) : "AUTO");
-    setText(shakeText, onOff(PlayerOptions::reducedShake));
-    setText(focusText, onOff(PlayerOptions::pauseOnFocusLoss));
-    setText(rumbleText, onOff(PlayerOptions::rumble));
-    setText(adsText, PlayerOptions::adsOff ? "OFF" : "ON");
+    onOff(shakeText, PlayerOptions::reducedShake);
+    onOff(focusText, PlayerOptions::pauseOnFocusLoss);
+    onOff(rumbleText, PlayerOptions::rumble);
+    onOff(adsText, !PlayerOptions::adsOff);
     if (sensitivity) sensitivity->DisplayTouchpadValue();
 
     const InputMap& map = Input::map();
@@ -218,7 +280,9 @@ void SettingsPanel::refresh() {
                 for (const Binding& b : map.bindingsOf(a))
                     if (b.kind == kind) names += (names.empty() ? "" : ", ") + bindingName(b);
         }
-        setText(bindingTexts[static_cast<std::size_t>(i)], names);
+        const Ref<Text>& shown = bindingTexts[static_cast<std::size_t>(i)];
+        setText(shown, names);
+        if (shown) shown->fitSize(bindingFontSize, bindingFontSize * 2 / 3); // long lists take a smaller size
     }
     // One input on two actions: both happen when it is pressed.
     const auto& all = map.bindings();

@@ -4,11 +4,13 @@
 // follows. A binding row waits for the next key or pad button and binds it to
 // its action (Esc cancels); a key that drives two actions is shown as such.
 #include <array>
+#include <string>
 
 #include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/input/InputMap.h"
+#include "platform/math/Math.h"
 
 namespace spin {
 
@@ -26,6 +28,17 @@ public:
     std::array<Ref<Text>, static_cast<int>(Action::Count)> bindingTexts;
     Ref<TouchpadTweaking> sensitivity; // the steering row (stores keys::touchpadValue)
     float volumeStep = 0.1f;
+    int bindingFontSize = 36; // the key lists' size; a long list shrinks to fit its row
+
+    // The colours of a switch's button (its value text is the button's child).
+    struct SwitchLook {
+        Color body = Color::white();
+        Color edge = Color::black();
+    };
+    SwitchLook onLook, offLook;
+
+    // A key, pad button or stick direction as a player reads it ("Esc", "Pad Left").
+    static std::string bindingName(const Binding& b);
 
     void awake() override;
     void onDestroy() override;

@@ -76,6 +76,8 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
                                   Color::rgb255(60, 34, 130));
     auto* panel = canvas->gameObject().addComponent<SettingsPanel>();
     panel->screen = &o.root->gameObject();
+    panel->onLook = {c::mint, c::mintDark};
+    panel->offLook = {Color::rgb255(150, 140, 176), Color::rgb255(104, 94, 134)}; // a switch at rest: slate
     RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1400});
     Rows rows{panel, &list->transform()};
 
@@ -102,8 +104,9 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     const char* actionNames[] = {"Settings.BindLeft", "Settings.BindRight", "Settings.BindPause"};
     for (int i = 0; i < static_cast<int>(Action::Count); ++i) {
         RectTransform* r = rows.row(actionTitles[i]);
-        Text* keys = kit::label("Keys", &r->transform(), left, {300, 0}, {400, rowHeight - 8}, "",
-                                {36, c::grape, TextAnchor::MiddleLeft, 0});
+        // Between the action's name and its BIND button, never under either.
+        Text* keys = kit::label("Keys", &r->transform(), left, {290, 0}, {370, rowHeight - 8}, "",
+                                {panel->bindingFontSize, c::grape, TextAnchor::MiddleLeft, 0});
         panel->bindingTexts[static_cast<std::size_t>(i)] = keys;
         const auto a = static_cast<Action>(i);
         rows.smallButton(r, actionNames[i], 0, "BIND", [panel, a] { panel->startBinding(a); });

@@ -25,8 +25,13 @@ void InputMap::bind(Binding b) {
     if (std::find(bindings_.begin(), bindings_.end(), b) == bindings_.end()) bindings_.push_back(b);
 }
 
+void InputMap::setBindings(std::vector<Binding> b) {
+    bindings_ = std::move(b);
+    bind(fixedWayOut);
+}
+
 void InputMap::unbind(Action a) {
-    std::erase_if(bindings_, [&](const Binding& b) { return b.action == a; });
+    std::erase_if(bindings_, [&](const Binding& b) { return b.action == a && b != fixedWayOut; });
 }
 
 std::vector<Binding> InputMap::bindingsOf(Action a) const {

@@ -31,12 +31,17 @@ public:
     // left stick and the d-pad steer and Start pauses.
     static std::vector<Binding> defaults();
 
+    // Esc always pauses, which also closes the screen on top: a way out of
+    // every screen that no rebinding can take away.
+    static constexpr Binding fixedWayOut{Action::Pause, BindingKind::Key, SDL_SCANCODE_ESCAPE};
+
     const std::vector<Binding>& bindings() const { return bindings_; }
-    void setBindings(std::vector<Binding> b) { bindings_ = std::move(b); }
+    // Replaces the table; the fixed way out stays in it.
+    void setBindings(std::vector<Binding> b);
     void resetDefaults() { bindings_ = defaults(); }
     // Adds a binding (a duplicate is ignored).
     void bind(Binding b);
-    // Removes every binding of an action.
+    // Removes every binding of an action but the fixed way out.
     void unbind(Action a);
     // The bindings of one action, in table order.
     std::vector<Binding> bindingsOf(Action a) const;

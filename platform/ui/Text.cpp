@@ -39,6 +39,23 @@ float Text::preferredHeight() const {
     return layout().size().y;
 }
 
+void Text::fitSize(int largest, int smallest) {
+    const Rect box = rectTransform().rect();
+    TextLayout l;
+    auto fits = [&](int size) {
+        l.build(text, metrics(), {static_cast<float>(size), lineSpacing, alignment, wrap}, box);
+        if (l.size().y > box.height || l.size().x > box.width) return false;
+        const auto& lines = l.lines();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].end == lines[i + 1].begin && lines[i].end < text.size() && text[lines[i].end] != ' ')
+                return false; // broken inside a word
+        return true;
+    };
+    int size = largest;
+    while (size > smallest && !fits(size)) --size;
+    fontSize = size;
+}
+
 Vec2 Text::caretPoint(std::size_t index) const {
     return layout().caretPoint(text, metrics(), utf8::offsetOf(text, index));
 }

@@ -29,6 +29,10 @@ public:
     Vec2 preferredSize() const;
     // Height the text needs when wrapped to the current width.
     float preferredHeight() const;
+    // Sets fontSize to the largest size from `largest` down to `smallest` at
+    // which the text fits its rectangle without breaking a word (`smallest`
+    // when none does), for texts whose content changes at run time.
+    void fitSize(int largest, int smallest);
     // Baseline point, in the rectangle's space, just before code point `index`.
     Vec2 caretPoint(std::size_t index) const;
 

@@ -17,11 +17,13 @@
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "player/TouchpadTweaking.h"
 #include "testing/GameHarness.h"
+#include "testing/LayoutReport.h"
 #include "ui/PlayerOptions.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -224,4 +226,98 @@ TEST(SettingsScreen, APadButtonBoundOnTheScreenSteersThroughTheVirtualController
     }
     pad.button(SDL_CONTROLLER_BUTTON_X, false);
     EXPECT_LT(seen, 0) << "X steers left";
+}
+
+TEST(SettingsScreen, KeysAndPadButtonsReadAsAPlayerNamesThem) {
+    using K = BindingKind;
+    const struct {
+        Binding binding;
+        const char* shown;
+    } cases[] = {
+        {{Action::Pause, K::Key, SDL_SCANCODE_ESCAPE}, "Esc"},
+        {{Action::Pause, K::Key, SDL_SCANCODE_AC_BACK}, "Back"},
+        {{Action::SteerLeft, K::Key, SDL_SCANCODE_LEFT}, "Left"},
+        {{Action::SteerLeft, K::Key, SDL_SCANCODE_J}, "J"},
+        {{Action::SteerLeft, K::PadButton, SDL_CONTROLLER_BUTTON_DPAD_LEFT}, "Pad Left"},
+        {{Action::SteerRight, K::PadButton, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, "Pad Right"},
+        {{Action::Pause, K::PadButton, SDL_CONTROLLER_BUTTON_START}, "Pad Start"},
+        {{Action::Pause, K::PadButton, SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, "Pad LB"},
+        {{Action::SteerLeft, K::PadAxisNegative, SDL_CONTROLLER_AXIS_LEFTX}, "Pad Left stick left"},
+        {{Action::SteerRight, K::PadAxisPositive, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}, "Pad RT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsPanel::bindingName(c.binding), c.shown);
+}
+
+TEST(SettingsScreen, RebindingPauseKeepsEscAsTheWayOut) {
+    GameHarness game;
+    keys::home.set(0);
+    ASSERT_TRUE(game.loadLevel(1));
+    game.step(2);
+    ASSERT_TRUE(game.click(buttons::PAUSE));
+    ASSERT_TRUE(game.click(buttons::PAUSE_SETTINGS));
+    game.step(1);
+    ASSERT_TRUE(game.click("Settings.BindPause"));
+    game.step(1);
+    game.pressKey("P");
+    game.step(1);
+    EXPECT_EQ(keysOf(Action::Pause), (std::vector<int>{SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE}));
+    EXPECT_EQ(SettingsPanel::instance->bindingTexts[2]->text, "P, Esc, Pad Start");
+
+    // Esc while Pause waits for its key cancels, as on every other row.
+    ASSERT_TRUE(game.click("Settings.BindPause"));
+    game.step(1);
+    game.pressKey("Escape");
+    game.step(1);
+    EXPECT_FALSE(SettingsPanel::instance->isBinding());
+    EXPECT_EQ(keysOf(Action::Pause), (std::vector<int>{SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE}));
+
+    // A table stored before Esc was fixed gets it back when read.
+    Input::map().setBindings({{Action::Pause, BindingKind::Key, SDL_SCANCODE_P}});
+    EXPECT_EQ(keysOf(Action::Pause), (std::vector<int>{SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE}));
+    Input::map().unbind(Action::Pause);
+    EXPECT_EQ(keysOf(Action::Pause), std::vector<int>{SDL_SCANCODE_ESCAPE});
+
+    // Esc still leaves the settings and the pause screen, back into the run.
+    game.pressKey("Escape");
+    game.step(1);
+    EXPECT_FALSE(SettingsPanel::instance->isOpen());
+    game.pressKey("Escape");
+    game.step(1);
+    EXPECT_FALSE(UIManager::instance->pauseScreen->activeSelf());
+}
+
+TEST(SettingsScreen, OnAndOffShowInTheSwitchColourAndLongKeyListsFitTheirRows) {
+    for (const Vec2 size : {Vec2(540, 960), Vec2(360, 640), Vec2(300, 900)}) {
+        HarnessOptions options;
+        options.screenWidth = static_cast<int>(size.x);
+        options.screenHeight = static_cast<int>(size.y);
+        GameHarness game(options);
+        Settings::current().adsOff = true; // the screen alone
+        ASSERT_TRUE(game.startGame());
+        game.runSeconds(0.5f);
+        if (game.hasButton("ClaimButton")) game.click("ClaimButton");
+        game.runSeconds(1);
+        ASSERT_TRUE(game.click(buttons::SETTINGS));
+        game.step(2);
+        SettingsPanel& panel = *SettingsPanel::instance;
+        auto body = [&](const char* name) { return game.find(name)->getComponent<Image>()->color; };
+        EXPECT_EQ(body("Settings.Mute"), panel.offLook.body) << "not muted";
+        EXPECT_EQ(body("Settings.Rumble"), panel.onLook.body) << "rumble on";
+        EXPECT_NE(panel.onLook.body, panel.offLook.body);
+        ASSERT_TRUE(game.click("Settings.Mute"));
+        EXPECT_EQ(panel.muteText->text, "ON");
+        EXPECT_EQ(body("Settings.Mute"), panel.onLook.body);
+
+        // Every pad direction on Steer right: the list takes a smaller size and stays in its row.
+        for (int b : {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y})
+            Input::map().bind({Action::SteerRight, BindingKind::PadButton, b});
+        Input::map().bind({Action::SteerRight, BindingKind::Key, SDL_SCANCODE_KP_6});
+        panel.refresh();
+        game.step(1);
+        EXPECT_LT(panel.bindingTexts[1]->fontSize, panel.bindingFontSize);
+        LayoutScreen screen = layout::capture("settings");
+        const std::vector<std::string> faults = layout::check(screen);
+        EXPECT_EQ(faults, std::vector<std::string>{}) << size.x << "x" << size.y;
+        Input::map().resetDefaults();
+    }
 }

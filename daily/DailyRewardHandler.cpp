@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/NumberText.h"
 #include "core/ScoreManager.h"
 #include "core/StoredKeys.h"
 #include "daily/DailyReward.h"
@@ -111,7 +112,7 @@ void DailyRewardHandler::buildTiles() {
         dailyReward = r;
         tiles_.emplace_back(tile);
         if (r->text_day) r->text_day->text = "Day\n" + std::to_string(d);
-        if (r->text_reward) r->text_reward->text = "+" + std::to_string(value);
+        if (r->text_reward) r->text_reward->text = "+" + numberText::grouped(value);
         tile->transform().setLocalPosition(Vec3(0));
         tile->transform().setLocalScale(Vec3(1));
         GameObject* claimObj = r->claim ? &r->claim->gameObject() : nullptr;
@@ -190,7 +191,7 @@ void DailyRewardHandler::ClaimReward() {
 void DailyRewardHandler::flyCoins() {
     DailyReward* today = claimTodayReward.get();
     if (!rewardText || !today || !today->text_reward) return;
-    rewardText->text = "+" + std::to_string(rewardCoins);
+    rewardText->text = "+" + numberText::grouped(rewardCoins);
     rewardText->gameObject().setActive(true);
     Transform& flying = rewardText->transform();
     flying.setPosition(today->text_reward->transform().position());

@@ -6,6 +6,7 @@
 
 #include "camera/CamController.h"
 #include "core/LevelManager.h"
+#include "core/NumberText.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
@@ -58,7 +59,7 @@ void setText(const Ref<Text>& t, const std::string& s) {
 }
 
 std::string money(long long amount) {
-    return "$" + std::to_string(amount);
+    return numberText::money(amount);
 }
 
 // A float in its shortest plain form: 120, 140.5, 1000000.
@@ -71,7 +72,7 @@ std::string general(float value) {
 } // namespace
 
 std::string FirstScreenManager::speedText(float value) {
-    return general(value) + " mph";
+    return numberText::groupedDecimal(general(value)) + " mph";
 }
 
 std::string FirstScreenManager::boostText(float value) {
@@ -81,7 +82,7 @@ std::string FirstScreenManager::boostText(float value) {
 }
 
 std::string FirstScreenManager::earningText(float value) {
-    return "$" + general(value) + "/hr";
+    return "$" + numberText::groupedDecimal(general(value)) + "/hr";
 }
 
 // --- Lifecycle -------------------------------------------------------------------

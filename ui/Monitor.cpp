@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/NumberText.h"
 #include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
@@ -35,7 +36,7 @@ void Monitor::popUpScoreLabel(std::int32_t value) {
     label->transform().setPosition({w * 0.3f, h * 0.5f, 0});
     if (Text* t = label->getComponent<Text>()) {
         t->fontSize = static_cast<int>(h * 0.06f);
-        t->text = "+" + std::to_string(value);
+        t->text = "+" + numberText::grouped(value);
     }
 }
 

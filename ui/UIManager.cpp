@@ -6,6 +6,7 @@
 #include "boss/BossFight.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
+#include "core/NumberText.h"
 #include "core/Saturating.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
@@ -65,9 +66,7 @@ void setActive(const Ref<GameObject>& obj, bool on) {
 void setNumberText(const Ref<Text>& text, std::string_view prefix, long long value) {
     if (!text) return;
     char buf[48];
-    const std::size_t n = prefix.copy(buf, sizeof buf);
-    auto [end, ec] = std::to_chars(buf + n, buf + sizeof buf, value);
-    const std::string_view s(buf, ec == std::errc() ? static_cast<std::size_t>(end - buf) : n);
+    const std::string_view s = numberText::format(buf, sizeof buf, prefix, value);
     if (text->text != s) text->text.assign(s);
 }
 
@@ -307,7 +306,7 @@ void UIManager::showBonus(int points) {
     bonus->setActive(false);
     Text* t = bonus->getComponent<Text>();
     if (t) {
-        t->text = "$" + std::to_string(points);
+        t->text = numberText::money(points);
         t->alignment = bonusLook_.alignment;
         t->color = bonusLook_.color;
     }

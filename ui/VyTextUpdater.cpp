@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/NumberText.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
@@ -35,7 +36,7 @@ void VyTextUpdater::update() {
 
 // Writes only on a change, so a steady label costs no string work.
 void VyTextUpdater::show(std::int32_t value) {
-    std::string s = std::to_string(value);
+    std::string s = numberText::grouped(value);
     if (textComponent->text != s) textComponent->text = std::move(s);
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
+#include "core/NumberText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
@@ -62,7 +63,7 @@ void fillLeaderboard(Transform* panel, LocalGamesService& service, const std::st
         return;
     }
     for (const LeaderboardScore& s : board.scores)
-        row(panel, s.rank - 1, std::to_string(s.rank) + ".  " + s.date.substr(0, 10), "$" + std::to_string(s.value),
+        row(panel, s.rank - 1, std::to_string(s.rank) + ".  " + s.date.substr(0, 10), numberText::money(s.value),
             c::grape);
 }
 

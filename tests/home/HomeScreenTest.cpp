@@ -16,6 +16,7 @@
 #include "core/LevelManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
+#include "core/NumberText.h"
 #include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
@@ -138,8 +139,8 @@ TEST_F(HomeScreen, PricesAndValuesClimbLevelByLevel) {
     setMoney(100000);
     const std::vector<int> prices{10, 210, 510, 910, 1410, 2010};
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        EXPECT_EQ(text(home()->boostCost), "$" + std::to_string(prices[i])) << "level " << i + 1;
-        EXPECT_EQ(text(home()->incrementCost), "$" + std::to_string(prices[i])) << "level " << i + 1;
+        EXPECT_EQ(text(home()->boostCost), numberText::money(prices[i])) << "level " << i + 1;
+        EXPECT_EQ(text(home()->incrementCost), numberText::money(prices[i])) << "level " << i + 1;
         home()->buyBoost();
         home()->buyEarningIncrement();
     }
@@ -182,8 +183,8 @@ TEST_F(HomeScreen, OfflinePopUpNeedsThreeMinutesAndPaysTenAMinute) {
     const Case cases[] = {
         {DateTime(2026, 3, 10, 9, 58, 0), false, "", ""},
         {DateTime(2026, 3, 10, 9, 57, 0), true, "$30", "$60"},
-        {DateTime(2026, 3, 8, 10, 0, 0), true, "$28800", "$57600"},
-        {DateTime(2026, 2, 10, 10, 0, 0), true, "$403200", "$806400"}, // a month away
+        {DateTime(2026, 3, 8, 10, 0, 0), true, "$28,800", "$57,600"},
+        {DateTime(2026, 2, 10, 10, 0, 0), true, "$403,200", "$806,400"}, // a month away
         {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""},              // the clock was set back
     };
     for (const Case& c : cases) {
@@ -206,7 +207,7 @@ TEST_F(HomeScreen, OfflineEarningsAcrossAMonthBoundaryCountTheRealTimeAway) {
     start();
     EXPECT_EQ(OffTimeCalculator::instance->offlineMinutes, 120);
     ASSERT_TRUE(popUpShown());
-    EXPECT_EQ(text(home()->offlineEarningText), "$1200");
+    EXPECT_EQ(text(home()->offlineEarningText), "$1,200");
 }
 
 TEST_F(HomeScreen, CollectPaysOnceAndThePopUpDoesNotReturnInTheSameProcess) {

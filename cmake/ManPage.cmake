@@ -26,6 +26,28 @@ another folder.
 .nf
 ${help}.fi
 .SH EXIT STATUS
-0 when the game ended normally; 2 for a bad command line; 3 when there is no
-display; 4 when the driver has no OpenGL 3.3.
+.TP
+.B 0
+The game ended normally (or the screen tour found no layout fault).
+.TP
+.B 1
+The screen tour (\\fB\\-\\-tour\\fR) found layout faults.
+.TP
+.B 2
+A bad command line, or no levels to play.
+.TP
+.B 3
+No display to open a window on.
+.TP
+.B 4
+The graphics driver has no OpenGL 3.3.
+.TP
+.B 5
+The renderer could not start.
+.TP
+.B 6
+The screenshot could not be written.
+.TP
+.B 7
+Another copy of the game is using the data folder.
 ")

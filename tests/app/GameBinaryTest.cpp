@@ -8,6 +8,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
+#include <regex>
+#include <set>
 
 #include <cstdlib>
 #include <filesystem>
@@ -225,4 +227,27 @@ TEST_F(GameBinary, ABrokenLevelFileIsReportedAndTheGameRunsOn) {
         ++errorLines;
     EXPECT_EQ(errorLines, 1) << r.err;
     EXPECT_NE(r.err.find((levels / "level01.json").string() + ": not valid JSON"), std::string::npos) << r.err;
+}
+
+// The man page's exit statuses are the ones the game returns: each code
+// main() names, and no other.
+TEST(ManPage, ExitStatusListsEveryCodeTheGameReturns) {
+    std::ifstream source(std::string(SPIN_TEST_SOURCE_DIR) + "/../app/main.cpp");
+    ASSERT_TRUE(source) << "app/main.cpp";
+    std::set<int> returned{0};
+    const std::regex named(R"(constexpr int exit\w+ = (\d+);)");
+    for (std::string line; std::getline(source, line);)
+        if (std::smatch m; std::regex_search(line, m, named)) returned.insert(std::stoi(m[1]));
+    ASSERT_GE(returned.size(), 7u) << "the exit codes were not found in app/main.cpp";
+
+    std::ifstream page(std::string(SPIN_BINARY_DIR) + "/spinrush.6");
+    ASSERT_TRUE(page) << "the man page is made with the game";
+    std::set<int> listed;
+    bool inSection = false;
+    std::string previous;
+    for (std::string line; std::getline(page, line); previous = line) {
+        if (line.rfind(".SH", 0) == 0) inSection = line == ".SH EXIT STATUS";
+        if (inSection && previous == ".TP" && line.rfind(".B ", 0) == 0) listed.insert(std::stoi(line.substr(3)));
+    }
+    EXPECT_EQ(listed, returned);
 }

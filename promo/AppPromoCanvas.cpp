@@ -90,6 +90,7 @@ void AppPromoCanvas::start() {
 }
 
 void AppPromoCanvas::HideAd() {
+    shownAt.reset();
     if (MenuButtonsClicked) AppPromoTransform::isAdActive = false;
     framesAway();
     if (AppPromoTransform::isAdReadyStatic)
@@ -104,6 +105,7 @@ void AppPromoCanvas::ShowAd(Transform* adTransform) {
     AppPromoTransform::isAdActive = false;
     gameObject().setActive(true);
     isAdShowing = false;
+    shownAt = adTransform;
     startRoutine(changeAD(AppPromoTransform::ShowAdNumber, 0, Ref<Transform>(adTransform)));
 }
 

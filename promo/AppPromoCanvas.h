@@ -32,6 +32,9 @@ public:
     Ref<Transform> gameMainScreenTransform;
     std::vector<Ref<AppPromoFrame>> appPromoFrames;
     bool isAdShowing = false;
+    // The anchor the canvas rotation shows the panel at: set by ShowAd(anchor),
+    // cleared by HideAd (none in home mode). What the screen wants shown.
+    Ref<Transform> shownAt;
 
     void start() override;
 

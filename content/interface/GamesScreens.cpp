@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/interface/CoversPromotion.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "core/NumberText.h"
@@ -105,6 +106,7 @@ void showGamesScreen(GamesScreen screen, const std::string& leaderboardId) {
                 {c::ocean, c::oceanDark, uiart::Icon::Play, false, "CLOSE", 64}, [] { closeScreen(); });
     o.root->gameObject().setActive(true);
     canvas->gameObject().addComponent<CloseOnEscape>();
+    canvas->gameObject().addComponent<CoversPromotion>();
 }
 
 void buildServiceButtons(Transform* homeCanvas) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/interface/BannerClearance.h"
+#include "content/interface/CoversPromotion.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "daily/DailyReward.h"
@@ -182,6 +183,7 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
                                   home(&FirstScreenManager::collectOfflineEarnings));
     layout->collectButton = &RectTransform::of(collect->gameObject());
     h.offlinePopUp = &o.root->gameObject();
+    o.root->gameObject().addComponent<CoversPromotion>();
 }
 
 // --- Daily reward -----------------------------------------------------------------
@@ -193,6 +195,7 @@ void buildDailyPanel(Transform* t, Transform* balance) {
     auto* backdrop = root->gameObject().addComponent<RawImage>();
     backdrop->color = c::dim;
     backdrop->raycastTarget = true; // swallows the pointer while the panel shows
+    root->gameObject().addComponent<CoversPromotion>()->whileEnabled = backdrop;
     auto* handler = root->gameObject().addComponent<DailyRewardHandler>();
     handler->reward = makeDailyRewardTile;
 

@@ -1,5 +1,6 @@
 #include "content/interface/HouseAdCards.h"
 
+#include "content/interface/CoversPromotion.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +45,7 @@ Vec2 bannerAnchor(AdPosition p) {
 kit::Overlay cardPanel(const char* name, Transform* parent, Color ribbon, Color edge, const std::string& title,
                        const std::function<void()>& onClose) {
     kit::Overlay o = kit::overlay(name, parent, {900, 1240}, title, ribbon, edge);
+    o.root->gameObject().addComponent<CoversPromotion>();
     Transform* p = &o.panel->transform();
     RectTransform* tag = kit::place("AdTag", p, {0, 1}, {40, -110}, {110, 64});
     kit::picture(tag, uiart::roundedRect(110, 64, 20), c::night);

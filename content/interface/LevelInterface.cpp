@@ -5,6 +5,7 @@
 #include "content/interface/GamesScreens.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/PromoVisibility.h"
 #include "content/interface/RankBoard.h"
 #include "content/interface/RosterButton.h"
 #include "content/interface/SettingsScreen.h"
@@ -172,6 +173,7 @@ HomeParts buildHome(Transform* root) {
     buildServiceButtons(t);
 
     promo::addHomePlacement(t);
+    PromoVisibility::ensure(); // keeps the panel off dialogs and controls, for the whole process
     parts.play = kit::button(buttons::PLAY, t, bottom, {0, 224}, {620, 170},
                              {c::mint, c::mintDark, uiart::Icon::Play, true, "PLAY", 92}, [] {
                                  AppPromoCanvas::menuButtonPressed();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/interface/BannerClearance.h"
+#include "content/interface/CoversPromotion.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/UiArt.h"
 #include "platform/core/GameObject.h"
@@ -78,6 +79,7 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     panel->screen = &o.root->gameObject();
     panel->onLook = {c::mint, c::mintDark};
     panel->offLook = {Color::rgb255(150, 140, 176), Color::rgb255(104, 94, 134)}; // a switch at rest: slate
+    o.root->gameObject().addComponent<CoversPromotion>();
     RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1400});
     Rows rows{panel, &list->transform()};
 

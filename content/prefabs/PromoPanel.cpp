@@ -22,6 +22,9 @@ namespace spin::promo {
 namespace {
 
 constexpr Vec2 centre{0.5f, 0.5f};
+// The home rectangle, right of the weaving top: below the BEST, CROWNS and
+// RATE row and above Play (standing on the banner), whichever shape shows.
+constexpr Vec2 homeSpot{-290, -150};
 
 RawImage* picture(const char* name, Transform* parent, Vec2 size, Color colour) {
     RectTransform* rt = kit::place(name, parent, centre, {0, 0}, size);
@@ -54,16 +57,19 @@ GameObject* makeAppPromoFrame(int index, Transform* parent) {
     Transform* b = &body->transform();
 
     const float W = panelSize.x, H = panelSize.y;
-    button->RimageLandScapeBackground =
-        picture("LandscapeBackground", b, {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
-    button->RimagePortraitBackground = picture("PortraitBackground", b, {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
-    button->RimageLandScapeBackground->gameObject().addComponent<LandscapeRawImage>();
-    button->RimagePortraitBackground->gameObject().addComponent<PortraitRawImage>();
-
+    // Each shape's dark backdrop lies under its own click area, so that only
+    // the backdrop of the shape on show is drawn (the button switches the
+    // areas, not the backdrops).
     GameObject* portrait = clickArea("PortraitButton", b, {W - W / 3, H}, *button);
     GameObject* landscape = clickArea("LandscapeButton", b, {W, H - H / 3}, *button);
     button->portraitButton = portrait;
     button->LandScapeButton = landscape;
+    button->RimagePortraitBackground =
+        picture("PortraitBackground", &portrait->transform(), {W - W / 3, H}, Color::rgb255(36, 22, 74, 220));
+    button->RimageLandScapeBackground =
+        picture("LandscapeBackground", &landscape->transform(), {W, H - H / 3}, Color::rgb255(36, 22, 74, 220));
+    button->RimageLandScapeBackground->gameObject().addComponent<LandscapeRawImage>();
+    button->RimagePortraitBackground->gameObject().addComponent<PortraitRawImage>();
     button->RimagePortrait = picture("PortraitPicture", &portrait->transform(), {W - W / 3, H}, Color::white());
     button->RimageLandScape = picture("LandscapePicture", &landscape->transform(), {W, H - H / 3}, Color::white());
     button->RimagePortrait->gameObject().addComponent<PortraitRawImage>();
@@ -75,11 +81,12 @@ GameObject* makeAppPromoCanvas() {
     Canvas* canvas = Canvas::create("AppPromoCanvas", 40);
     Transform* t = &canvas->transform();
     auto* promo = canvas->gameObject().addComponent<AppPromoCanvas>();
-    // Anchors below each screen's panel (the home one where the home rectangle is).
-    promo->gameMainScreenTransform = &kit::place("MainScreenAnchor", t, {1, 0.5f}, {-270, -40}, panelSize)->transform();
-    promo->gamePauseTransform = &kit::place("PauseAnchor", t, {0.5f, 0}, {0, 200}, panelSize)->transform();
-    promo->gameLostTransform = &kit::place("LostAnchor", t, {0.5f, 0}, {0, 180}, panelSize)->transform();
-    promo->gameWonTransform = &kit::place("WonAnchor", t, {0.5f, 0}, {0, 150}, panelSize)->transform();
+    // The home anchor is where the home rectangle is; the pause, won and lost
+    // anchors are placed each frame beside or below their card (content/interface/PromoVisibility).
+    promo->gameMainScreenTransform = &kit::place("MainScreenAnchor", t, {1, 0.5f}, homeSpot, panelSize)->transform();
+    promo->gamePauseTransform = &kit::place("PauseAnchor", t, centre, {0, 0}, panelSize)->transform();
+    promo->gameLostTransform = &kit::place("LostAnchor", t, centre, {0, 0}, panelSize)->transform();
+    promo->gameWonTransform = &kit::place("WonAnchor", t, centre, {0, 0}, panelSize)->transform();
     for (Transform* anchor : {promo->gameMainScreenTransform.get(), promo->gamePauseTransform.get(),
                               promo->gameLostTransform.get(), promo->gameWonTransform.get()})
         RectTransform::of(anchor->gameObject()).setPivot(centre);
@@ -88,7 +95,7 @@ GameObject* makeAppPromoCanvas() {
 }
 
 GameObject* addHomePlacement(Transform* home) {
-    RectTransform* rt = kit::place("PromoHomeRect", home, {1, 0.5f}, {-270, -40}, panelSize);
+    RectTransform* rt = kit::place("PromoHomeRect", home, {1, 0.5f}, homeSpot, panelSize);
     rt->setPivot(centre);
     auto* placement = rt->gameObject().addComponent<AppPromoTransform>();
     placement->appPromoCanvasTemplate = makeAppPromoCanvas;

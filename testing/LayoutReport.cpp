@@ -93,6 +93,18 @@ bool inkOf(const Text& text, Rect& out, bool& brokenWord) {
     return true;
 }
 
+// The control a picture stands for when the control draws nothing of its own
+// (a button made of its children's pictures): presses on the picture reach it.
+Selectable* controlFacedBy(const Graphic& g) {
+    if (!g.raycastTarget) return nullptr;
+    for (const Transform* p = g.transform().parent(); p; p = p->parent()) {
+        GameObject& o = p->gameObject();
+        if (auto* control = o.getComponent<Selectable>()) return o.getComponent<Graphic>() ? nullptr : control;
+        if (o.getComponent<Canvas>()) return nullptr;
+    }
+    return nullptr;
+}
+
 // Whether the mask cut falls only along the directions a list above scrolls.
 bool scrolledOut(const Transform& t, const Rect& r, const Rect& mask) {
     ScrollView* view = nullptr;
@@ -127,7 +139,8 @@ LayoutScreen capture(const std::string& name) {
     screen.height = Screen::height();
     const Rect window{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 
-    std::vector<const Transform*> owners; // the object of each element, for the passes below
+    std::vector<const Transform*> owners;   // the object of each element, for the passes below
+    std::vector<const Transform*> controls; // what a press on it reaches when all is well
     std::unordered_map<const Transform*, std::size_t> indexOf;
     std::vector<Graphic*> graphics;
     for (Canvas* canvas : Canvas::drawOrder()) {
@@ -151,6 +164,9 @@ LayoutScreen capture(const std::string& name) {
             } else if (auto* control = g->gameObject().getComponent<Selectable>()) {
                 e.kind = LayoutKind::Button;
                 e.interactive = control->isInteractable();
+            } else if (Selectable* face = controlFacedBy(*g)) {
+                e.kind = LayoutKind::Button; // the picture is what a player presses
+                e.interactive = face->isInteractable();
             } else {
                 e.kind = LayoutKind::Image;
             }
@@ -165,6 +181,10 @@ LayoutScreen capture(const std::string& name) {
             }
             indexOf[&g->transform()] = screen.elements.size();
             owners.push_back(&g->transform());
+            Selectable* face = e.kind == LayoutKind::Button && !g->gameObject().getComponent<Selectable>()
+                                   ? controlFacedBy(*g)
+                                   : nullptr;
+            controls.push_back(face ? &face->transform() : &g->transform());
             screen.elements.push_back(std::move(e));
         }
     }
@@ -212,7 +232,7 @@ LayoutScreen capture(const std::string& name) {
         const Rect r = e.rect.intersect(window);
         for (Vec2 f : {Vec2(0.5f, 0.5f), Vec2(0.2f, 0.5f), Vec2(0.8f, 0.5f), Vec2(0.5f, 0.2f), Vec2(0.5f, 0.8f)}) {
             GameObject* hit = EventSystem::raycast({r.x + r.width * f.x, r.y + r.height * f.y});
-            if (!hit || below(&hit->transform(), owners[i]) || below(owners[i], &hit->transform())) continue;
+            if (!hit || below(&hit->transform(), controls[i]) || below(controls[i], &hit->transform())) continue;
             e.takenBy = pathOf(hit->transform());
             break;
         }

@@ -93,6 +93,8 @@ TEST_F(LayoutCheck, EachOtherFaultIsNamed) {
         {"a text past its panel", "text \"EDGE\" (Canvas/Panel/Edge) is cut by its panel Canvas/Panel"},
         {"a button under another panel", "button (Canvas/Panel/Hidden) is under Canvas/Cover"},
         {"a word broken to fit", "text \"Pad dpright\" (Canvas/Panel/Binding) breaks a word to fit its box"},
+        {"a button made of its picture, under another panel",
+         "button (Canvas/Panel/Promo/Picture) is under Canvas/Sheet"},
         {"a label under a button",
          "text \"Right, D, Pad Right\" (Canvas/Panel/Keys) is partly hidden under Canvas/Panel/Bind"},
     };
@@ -105,6 +107,11 @@ TEST_F(LayoutCheck, EachOtherFaultIsNamed) {
     binding->wrap = true;
     text("Keys", &panel->transform(), {0, -250}, {600, 100}, "Right, D, Pad Right")->wrap = false;
     button("Bind", &panel->transform(), {250, -250}, {200, 90});
+    RectTransform* promo = box("Promo", &panel->transform(), {-300, -600}, {200, 100});
+    promo->gameObject().addComponent<Button>(); // draws nothing itself: its picture takes the presses
+    box("Picture", &promo->transform(), {0, 0}, {200, 100})->gameObject().addComponent<Image>();
+    box("Sheet", &canvas->transform(), {-300, -600}, {100, 200})->gameObject().addComponent<Image>()->color =
+        Color{1, 1, 1, 0.5f};
     // A half-transparent sheet over the lower button takes its presses without hiding it.
     RectTransform* cover = box("Cover", &canvas->transform(), {0, -500}, {400, 200});
     cover->gameObject().addComponent<Image>()->color = Color{1, 1, 1, 0.5f};

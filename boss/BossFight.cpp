@@ -6,6 +6,7 @@
 #include "boss/MissedBossDashEffect.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/Saturating.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
 #include "opponents/PlayerFacialExpressions.h"
@@ -56,7 +57,7 @@ bool BossFight::hit(float playerX) {
     count_Die -= 1;
 
     const int loops = LevelManager::instance ? LevelManager::instance->loopCount : 0;
-    const int points = bossHitMultiplier * (loops + 1) * 500;
+    const int points = Saturating::mul(Saturating::mul(bossHitMultiplier, Saturating::add(loops, 1)), 500);
     if (ScoreManager::instance) ScoreManager::instance->grantBossPoints(static_cast<float>(points));
     SoundManager::PlayEffect(Random::range(1, 3) == 1 ? "HitOpp1" : "HitOpp2");
     startRoutine(updateScoreLater());

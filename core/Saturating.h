@@ -8,6 +8,8 @@ class Saturating {
 public:
     static int add(int a, int b);
     static int mul(int a, int b);
+    // The whole part of v, held to the range of int (0 for NaN).
+    static int toInt(double v);
 };
 
 } // namespace spin

@@ -38,13 +38,13 @@ float ScoreManager::getBestScore() {
 void ScoreManager::grantPoints(float points) {
     // Without a level manager (small fixtures) rings pay as on level 1.
     const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 1;
-    const int p = Saturating::mul(Saturating::mul(level, static_cast<int>(std::trunc(points))), multiplier);
+    const int p = Saturating::mul(Saturating::mul(level, Saturating::toInt(points)), multiplier);
     if (UIManager::instance) UIManager::instance->showBonus(p);
     totalScore = Saturating::add(totalScore, p);
 }
 
 void ScoreManager::grantBossPoints(float points) {
-    const int p = static_cast<int>(std::trunc(points));
+    const int p = Saturating::toInt(points);
     if (UIManager::instance) UIManager::instance->showBonus(p);
     totalScore = Saturating::add(totalScore, p);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/NumberText.h"
+#include "core/Saturating.h"
 #include "core/ScoreManager.h"
 #include "core/StoredKeys.h"
 #include "daily/DailyReward.h"
@@ -35,7 +36,7 @@ void creditCoins(int coins) {
         score->creditEarnings(coins);
         return;
     }
-    keys::money.set(keys::money.get() + coins);
+    keys::money.set(Saturating::add(keys::money.get(), coins));
     if (FirstScreenManager* home = FirstScreenManager::instance.get()) home->UpdateTotalMoney();
 }
 

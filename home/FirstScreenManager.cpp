@@ -7,6 +7,7 @@
 #include "camera/CamController.h"
 #include "core/LevelManager.h"
 #include "core/NumberText.h"
+#include "core/Saturating.h"
 #include "core/SceneViewManager.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
@@ -50,7 +51,7 @@ void changeBalance(int amount) {
             score->debitEarnings(-amount);
         return;
     }
-    keys::money.set(keys::money.get() + amount);
+    keys::money.set(Saturating::add(keys::money.get(), amount));
     if (FirstScreenManager* home = FirstScreenManager::instance.get()) home->UpdateTotalMoney();
 }
 
@@ -325,7 +326,7 @@ void FirstScreenManager::OnRewarded() {
         rejectOfflineEarnings();
         return;
     }
-    changeBalance(2 * earnedAmt);
+    changeBalance(Saturating::mul(2, earnedAmt));
     closeOfflinePopUp();
 }
 

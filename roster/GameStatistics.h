@@ -10,7 +10,9 @@
 // holder stores all of them again when it is destroyed. Stored values never
 // go below 0.
 #include <array>
+#include <climits>
 
+#include "core/Saturating.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -31,8 +33,9 @@ public:
         const char* key() const { return key_; }
 
         Counter& operator=(int v);
-        Counter& operator+=(int d) { return *this = value_ + d; }
-        Counter& operator-=(int d) { return *this = value_ - d; }
+        // Counts stop at the ends of int rather than wrap (a counter at INT_MAX stays there).
+        Counter& operator+=(int d) { return *this = Saturating::add(value_, d); }
+        Counter& operator-=(int d) { return *this = Saturating::add(value_, d == INT_MIN ? INT_MAX : -d); }
         Counter& operator++() { return *this += 1; }
         int operator++(int) {
             const int old = value_;

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -409,7 +410,7 @@ void UIManager::setVideoButtons(bool on) {
 
 void UIManager::CheckCrownStats() {
     const int index = crownIndex(achievementCount);
-    milesCount -= 20;
+    milesCount = std::max(0, Saturating::add(milesCount, -20)); // never below the crown itself
     keys::milesCount.set(milesCount);
     setActive(DragonImgObj, true);
     for (auto& t : DragonInstructionText)

@@ -1,5 +1,7 @@
 // Hits on the boss: points, the damage bar, the one-hit-per-burst rule, the
 // side of the push and the level complete after the killing hit.
+#include <climits>
+
 #include "tests/boss/BossFixture.h"
 
 #include "boss/BossHitEffect.h"
@@ -11,7 +13,8 @@ TEST_F(BossTest, AHitGrantsTheMultiplierTimesTheLoopsTimes500) {
     struct Case {
         int multiplier, loopCount, points;
     };
-    for (const Case& c : {Case{2, 1, 2000}, Case{0, 0, 0}, Case{1, 0, 500}, Case{3, 2, 4500}}) {
+    for (const Case& c : {Case{2, 1, 2000}, Case{0, 0, 0}, Case{1, 0, 500}, Case{3, 2, 4500},
+                          Case{100, INT_MAX - 1, INT_MAX}, Case{2, INT_MAX, INT_MAX}}) {
         Engine::reset();
         SetUp();
         buildSpine(6);

@@ -2,11 +2,13 @@
 // streak, one claim per streak day, the coins credited, and when it opens.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/interface/HomeView.h"
+#include "core/ScoreManager.h"
 #include "core/StoredKeys.h"
 #include "daily/DailyReward.h"
 #include "daily/DailyRewardHandler.h"
@@ -120,6 +122,21 @@ TEST_F(DailyPanel, FirstDayOffersTenAndTwoTapsPayOnce) {
     EXPECT_FALSE(panelShown());
     DailyRewardHandler::OnRewardRecieved.unsubscribe(r1);
     DailyRewardHandler::OnRewardClosed.unsubscribe(r2);
+}
+
+// With or without the score keeper, a balance at the top of int stays there.
+TEST_F(DailyPanel, TheRewardOnABalanceAtTheTopStaysAtTheTop) {
+    for (const bool withScoreKeeper : {true, false}) {
+        SCOPED_TRACE(withScoreKeeper ? "score keeper" : "bare home view");
+        Prefs::deleteAll();
+        keys::money.set(INT_MAX - 3);
+        openHome();
+        if (!withScoreKeeper && ScoreManager::instance) destroy(ScoreManager::instance.get());
+        game.runSeconds(0.5f);
+        ASSERT_EQ(ScoreManager::instance.get() != nullptr, withScoreKeeper);
+        handler->ClaimReward();
+        EXPECT_EQ(keys::money.get(), INT_MAX);
+    }
 }
 
 TEST_F(DailyPanel, ANewStreakDayShowsThePastDaysTickedAndPaysThatDay) {

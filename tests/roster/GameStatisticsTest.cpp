@@ -1,5 +1,6 @@
 // The lifetime counters: loaded once, stored as they change and when their
 // holder goes, never stored below 0, and kept across a restart of the process.
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -109,6 +110,15 @@ TEST_F(GameStatisticsTest, TheHolderSurvivesSceneLoads) {
     EXPECT_EQ(SceneManager::activeSceneName(), "B");
     EXPECT_EQ(GameStatistics::instance.get(), first);
     EXPECT_EQ(GameObject::findObjectsOfType<GameStatistics>().size(), 1u);
+}
+
+TEST_F(GameStatisticsTest, ACountAtTheTopOfIntStaysThere) {
+    Prefs::setInt(keys::hitOpponentsXTimes, INT_MAX);
+    makeHolder();
+    GameStatistics::Hit_Opponents_X_Times += 1;
+    ++GameStatistics::Hit_Opponents_X_Times;
+    EXPECT_EQ(GameStatistics::Hit_Opponents_X_Times, INT_MAX);
+    EXPECT_EQ(Prefs::getInt(keys::hitOpponentsXTimes), INT_MAX);
 }
 
 TEST_F(GameStatisticsTest, CountsAreNeverStoredBelowZero) {

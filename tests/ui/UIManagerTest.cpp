@@ -271,12 +271,20 @@ TEST_F(HudTest, CrownProgressCountsDownFiveLevelsThenTheBossAwardsTheCrown) {
 }
 
 TEST_F(HudTest, ABossLevelWonWithoutTheBossDyingAwardsNoCrown) {
-    keys::milesCount.set(20);
-    openRun(6);
-    frames(1);
-    ui().LevelCompleteUI();
-    EXPECT_EQ(keys::achievementCount.get(), 0);
-    EXPECT_EQ(ui().milesText->text, "YOU ARE 0 MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER");
+    // From 20 the progress reaches 0; from 0 (a boss-numbered level without a boss) it stays there.
+    for (const int miles : {20, 0}) {
+        Engine::reset();
+        Prefs::close();
+        Input::install();
+        useHudBuildList();
+        keys::milesCount.set(miles);
+        openRun(6);
+        frames(1);
+        ui().LevelCompleteUI();
+        EXPECT_EQ(keys::achievementCount.get(), 0);
+        EXPECT_EQ(keys::milesCount.get(), 0) << miles;
+        EXPECT_EQ(ui().milesText->text, "YOU ARE 0 MILES AWAY FROM BRONZE CROWN FROM WARNEY SPINNER") << miles;
+    }
 }
 
 TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {

@@ -7,7 +7,6 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Transform.h"
 #include "platform/image/GifPlayer.h"
-#include "platform/image/PictureDecoder.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DeviceId.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "promo/AppPromoTransform.h"
+#include "promo/PromoPictures.h"
 
 namespace spin {
 
@@ -172,6 +172,13 @@ namespace {
 auto finished(std::shared_ptr<HttpTransfer> t) {
     return waitUntil([t = std::move(t)] { return t->finished(); });
 }
+// Resumes the routine once the picture is ready, refused or failed.
+auto settled(std::shared_ptr<PromoPictures::Entry> entry) {
+    return waitUntil([entry = std::move(entry)] {
+        PromoPictures::poll(*entry);
+        return entry->settled();
+    });
+}
 } // namespace
 
 Routine AppPromoButton::registerGame() {
@@ -264,6 +271,7 @@ Routine AppPromoButton::orientation(std::string promoAppId) {
 // --- Pictures ------------------------------------------------------------------
 
 void AppPromoButton::GetTexture(const std::string& URL, int PromoAppDetailsIndex) {
+    if (URL.empty()) return; // no picture address yet (or no server): nothing to ask for
     startRoutine(picture(URL, PromoAppDetailsIndex));
 }
 
@@ -282,46 +290,42 @@ GifPlayer* AppPromoButton::playerOn(RawImage* image) {
     return p ? p : image->gameObject().addComponent<GifPlayer>();
 }
 
+// The picture comes from the run's store of promotion pictures: fetched once
+// per address and decoded off the frame loop; this routine only waits for it
+// and puts it in place, at the start of a frame.
 Routine AppPromoButton::picture(std::string url, int index) {
     imageURL = url;
     PromoAppDetailsIndex1 = index;
-    std::shared_ptr<HttpTransfer> t = Http::get(url, pictureLimits());
-    co_await finished(t);
-    if (!t->succeeded()) co_return;
+    std::shared_ptr<PromoPictures::Entry> entry = PromoPictures::get(url);
+    if (!entry) co_return; // no address, nothing to ask for
+    co_await settled(entry);
+    if (!entry->ready()) co_return;
     setActive(RimagePortrait.get(), true);
     setActive(RimageLandScape.get(), true);
     setActive(RimageLandScapeBackground.get(), true);
     setActive(RimagePortraitBackground.get(), true);
 
-    if (url.find("gif") != std::string::npos) {
-        const bool portrait = isPortrait;
+    const bool portrait = isPortrait;
+    if (entry->animated()) {
         RawImage* image = portrait ? RimagePortrait.get() : RimageLandScape.get();
         if (!image) co_return;
         if (portrait) sizeButton(true);
         showShape(portrait);
         GifPlayer* player = playerOn(image);
-        player->sourceUrl = url;
-        player->autoPlay = true;
-        player->initialize();
         Event<>::Id& id = portrait ? portraitGifId_ : landscapeGifId_;
         if (id) player->ready.unsubscribe(id);
         id = player->ready.subscribe([self = Ref<AppPromoButton>(this)] {
             if (self) self->GifReady();
         });
+        player->sourceUrl = url;
+        player->autoPlay = true;
         if (!portrait) sizeButton(false);
+        player->show(entry->picture()); // the bytes already fetched: no second request
         co_return;
     }
 
-    Picture still = PictureDecoder::decode(t->body());
-    if (still.empty()) co_return;
-    auto tex = std::make_shared<UiTexture>();
-    tex->name = "promo";
-    tex->width = still.width;
-    tex->height = still.height;
-    tex->rgba = std::move(still.frames[0].rgba);
-    if (RimagePortrait) RimagePortrait->texture = tex;
-    if (RimageLandScape) RimageLandScape->texture = tex;
-    const bool portrait = isPortrait;
+    if (RimagePortrait) RimagePortrait->texture = entry->texture();
+    if (RimageLandScape) RimageLandScape->texture = entry->texture();
     if (portrait) sizeButton(true);
     showShape(portrait);
     signalReady();

@@ -3,9 +3,11 @@
 // first frame it registers the game and the device (once per device, kept in
 // the stored preferences), asks whether promotion is on, fetches the list of
 // apps to promote, picks one, and fetches its picture address and preferred
-// orientation together, then the picture itself: a GIF goes to the GIF
-// player of the portrait or landscape picture, anything else is decoded and
-// shown at once. When the picture is in place adReadyEvent is raised with
+// orientation together, then the picture itself (PromoPictures: one fetch per
+// address for the run, decoded off the frame loop). A GIF, told by its bytes,
+// goes to the GIF player of the portrait or landscape picture with the bytes
+// already decoded; anything else is shown as a still. When the picture is in
+// place adReadyEvent is raised with
 // the frame's index. A click opens the promoted app's store page and reports
 // the click and the conversion.
 //
@@ -75,7 +77,8 @@ public:
     void start() override;
     void onDisable() override;
 
-    // Fetches the picture at URL and shows it (records imageURL and PromoAppDetailsIndex1).
+    // Shows the picture at URL, fetching it unless the run has it already
+    // (records imageURL and PromoAppDetailsIndex1). An empty URL asks for nothing.
     void GetTexture(const std::string& URL, int PromoAppDetailsIndex);
     // Reports one impression of the promoted app.
     void IncreaseImpressionCount();

@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/image/GifPlayer.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "promo/AppPromoButton.h"
@@ -19,10 +18,9 @@ void sizeOf(Component* c, Vec2 size) {
 void localAt(Component* c, Vec3 p) {
     if (c) c->transform().setLocalPosition(p);
 }
-bool hasGifPicture(RawImage* image) {
-    if (!image) return false;
-    GifPlayer* p = image->gameObject().getComponent<GifPlayer>();
-    return p && p->hasPicture();
+// A still picture, or the GIF player's current frame, is in the image.
+bool showsPicture(RawImage* image) {
+    return image && image->texture;
 }
 } // namespace
 
@@ -37,7 +35,7 @@ AppPromoButton* AppPromoCanvas::buttonOf(int frame) {
 
 bool AppPromoCanvas::frameLoaded(int frame) {
     AppPromoButton* b = buttonOf(frame);
-    return b && (hasGifPicture(b->RimagePortrait.get()) || hasGifPicture(b->RimageLandScape.get()));
+    return b && (showsPicture(b->RimagePortrait.get()) || showsPicture(b->RimageLandScape.get()));
 }
 
 void AppPromoCanvas::layOut(int frame, Transform* P) {

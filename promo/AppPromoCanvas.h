@@ -58,7 +58,7 @@ public:
 
     // Shared by both rotations over the frames of the persistent canvas.
     static AppPromoButton* buttonOf(int frame);
-    // A GIF player of the frame's button has produced a picture.
+    // The frame's button shows a picture: a still, or a GIF player's frame.
     static bool frameLoaded(int frame);
     // Sizes frame k from the placement's width and height and puts it at P.
     static void layOut(int frame, Transform* P);

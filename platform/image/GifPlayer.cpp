@@ -19,12 +19,14 @@ void GifPlayer::initialize() {
 
 void GifPlayer::update() {
     if (transfer_ && transfer_->finished()) receive();
-    if (!playing_ || picture_.frames.size() < 2) return;
+    if (!playing_ || frameCount() < 2) return;
     shownFor_ += Time::unscaledDeltaTime;
     int next = frame_;
     // A long frame hitch skips frames rather than replaying them all.
-    for (int guard = 0; guard < frameCount() && shownFor_ >= picture_.frames[next].delaySeconds; ++guard) {
-        shownFor_ -= picture_.frames[next].delaySeconds;
+    const std::vector<PictureFrame>& frames = picture_->frames;
+    for (int guard = 0; guard < frameCount() && shownFor_ >= frames[static_cast<std::size_t>(next)].delaySeconds;
+         ++guard) {
+        shownFor_ -= frames[static_cast<std::size_t>(next)].delaySeconds;
         next = (next + 1) % frameCount();
     }
     if (next != frame_) showFrame(next);
@@ -45,12 +47,17 @@ void GifPlayer::receive() {
 
 void GifPlayer::show(Picture picture) {
     if (picture.empty()) return;
+    show(std::make_shared<const Picture>(std::move(picture)));
+}
+
+void GifPlayer::show(std::shared_ptr<const Picture> picture) {
+    if (!picture || picture->empty()) return;
     picture_ = std::move(picture);
     auto tex = std::make_shared<UiTexture>();
     tex->name = "gif";
-    tex->width = picture_.width;
-    tex->height = picture_.height;
-    tex->rgba = picture_.frames[0].rgba;
+    tex->width = picture_->width;
+    tex->height = picture_->height;
+    tex->rgba = picture_->frames[0].rgba;
     texture_ = tex;
     frame_ = 0;
     shownFor_ = 0;
@@ -62,7 +69,7 @@ void GifPlayer::show(Picture picture) {
 // Copies into the texture's own buffer: no allocation while it plays.
 void GifPlayer::showFrame(int index) {
     frame_ = index;
-    const std::vector<std::uint8_t>& src = picture_.frames[static_cast<std::size_t>(index)].rgba;
+    const std::vector<std::uint8_t>& src = picture_->frames[static_cast<std::size_t>(index)].rgba;
     std::copy(src.begin(), src.end(), texture_->rgba.begin());
     ++texture_->version;
 }

@@ -30,12 +30,14 @@ public:
     void initialize();
     // Shows `picture` at once (already decoded bytes), as initialize() does when its fetch ends.
     void show(Picture picture);
+    // The same for a picture shared with others (frames are read, never copied).
+    void show(std::shared_ptr<const Picture> picture);
 
     // A frame has been produced and is in the texture.
     bool hasPicture() const { return texture_ != nullptr; }
     TextureHandle currentTexture() const { return texture_; }
     int currentFrame() const { return frame_; }
-    int frameCount() const { return static_cast<int>(picture_.frames.size()); }
+    int frameCount() const { return picture_ ? static_cast<int>(picture_->frames.size()) : 0; }
     bool loading() const { return transfer_ != nullptr; }
     void play() { playing_ = true; }
     void pause() { playing_ = false; }
@@ -47,7 +49,7 @@ private:
     void showFrame(int index);
 
     std::shared_ptr<HttpTransfer> transfer_;
-    Picture picture_;
+    std::shared_ptr<const Picture> picture_;
     TextureHandle texture_;
     int frame_ = 0;
     float shownFor_ = 0;

@@ -1,3 +1,4 @@
+#include "tools/promo/PictureMaker.h"
 #include <algorithm>
 #include <set>
 
@@ -166,7 +167,7 @@ TEST_F(PromoFixture, AGifAddressGoesToTheGifPlayerAndReadyWaitsForIt) {
         playerHadPicture = p && p->hasPicture();
     });
     ASSERT_TRUE(until([&] { return readies > 0; }));
-    EXPECT_EQ(pictureRequestsAtReady, 2); // the button's fetch, then the player's own
+    EXPECT_EQ(pictureRequestsAtReady, 1); // the player is given the bytes the button fetched
     EXPECT_TRUE(playerHadPicture);
     EXPECT_TRUE(b->LandScapeButton->activeSelf());
     EXPECT_FALSE(b->portraitButton->activeSelf());
@@ -190,6 +191,29 @@ TEST_F(PromoFixture, AStillPictureSignalsReadyOnceDecodedWithoutTheGifPlayer) {
     EXPECT_EQ(b->RimagePortrait->texture->width, 60);
     EXPECT_TRUE(b->portraitButton->activeSelf());
     EXPECT_FALSE(b->LandScapeButton->activeSelf());
+}
+
+// Animated or still is told by the bytes, whatever the address says.
+TEST_F(PromoFixture, TheBytesDecideBetweenTheGifPlayerAndAStill) {
+    server.addPicture("gif-named-still.gif", tools::PictureMaker::png(30, 20, tools::Rgba{1, 2, 3, 255}));
+    server.addPicture("png-named-gif.png", tools::PictureMaker::gif(30, 20, 3));
+    // Two buttons pick the first two apps, one each; the last is not picked while others are left.
+    server.setApps({{"a_DOT_b", "gif-named-still.gif", "Landscape"},
+                    {"c_DOT_d", "png-named-gif.png", "Landscape"},
+                    {"e_DOT_f", "promo0.gif", "Landscape"}});
+    AppPromoButton* buttons[] = {frameWithButton(0), frameWithButton(1)};
+    int readies = 0;
+    AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });
+    ASSERT_TRUE(until([&] { return readies >= 2; }));
+    for (AppPromoButton* b : buttons) {
+        SCOPED_TRACE(b->ClickedAppID);
+        const bool animated = b->ClickedAppID == "c_DOT_d";
+        EXPECT_EQ(gifOf(b->RimageLandScape.get()) != nullptr, animated);
+        ASSERT_TRUE(b->RimageLandScape->texture);
+        EXPECT_EQ(b->RimageLandScape->texture->width, 30);
+    }
+    EXPECT_EQ(server.count("pictures/gif-named-still.gif"), 1);
+    EXPECT_EQ(server.count("pictures/png-named-gif.png"), 1);
 }
 
 TEST_F(PromoFixture, ASecondClickWhileTheReportIsInFlightDoesNothing) {

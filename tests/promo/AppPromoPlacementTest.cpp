@@ -93,32 +93,42 @@ TEST_F(PromoPanel, TheHomeRectangleStaysEmptyUntilAGifIsDecoded) {
     EXPECT_TRUE(pumpUntil([&] { return server.count("appidimpressioncount") >= 1; }).done);
 }
 
-TEST_F(PromoPanel, AStillPictureIsNeverShownAtHome) {
+// A still picture takes its turns like a GIF, and its address is fetched once
+// for the whole run however often the rotation comes back to it.
+TEST_F(PromoPanel, AStillPictureIsShownAndFetchedOncePerAddress) {
     server.setApps({{"a_DOT_b", "still.png", "Landscape"},
                     {"c_DOT_d", "still.png", "Landscape"},
                     {"e_DOT_f", "still.png", "Landscape"}});
-    bool everShown = false;
-    const auto decoded = [] {
-        for (int k = 0; k < 3; ++k) {
-            AppPromoButton* b = AppPromoCanvas::buttonOf(k);
-            if (!b || !b->RimagePortrait->texture) return false;
-        }
-        return true;
-    };
-    // Watches until every frame has decoded its picture, then two seconds more.
-    int after = 120;
-    pumpUntil([&] {
-        everShown |= atHome() >= 0;
-        return decoded() && after-- <= 0;
-    });
-    EXPECT_FALSE(everShown);
-    EXPECT_FALSE(AppPromoTransform::isAdReadyStatic);
-    for (int k = 0; k < 3; ++k) {
-        AppPromoButton* b = AppPromoCanvas::buttonOf(k);
-        ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(b->RimagePortrait->texture) << "frame " << k << " decoded its picture";
-    }
-    EXPECT_EQ(server.count("appidimpressioncount"), 0);
+    ASSERT_TRUE(pumpUntil([&] { return atHome() >= 0; }, 10).done) << state();
+    EXPECT_TRUE(AppPromoTransform::isAdReadyStatic);
+    AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
+    ASSERT_NE(canvas, nullptr);
+    pumpFrames(60 * 12); // two turns at home
+    Time::timeScale = 0;
+    canvas->ShowAd(canvas->gameWonTransform);
+    pumpFrames(60 * 12); // two turns at the won screen's anchor
+    ASSERT_TRUE(spin::testing::drainTransfers());
+    EXPECT_EQ(server.count("pictures/still.png"), 1);
+    EXPECT_GE(server.count("appidimpressioncount"), 4);
+    EXPECT_TRUE(allLoaded());
+}
+
+// With no server set, the rotation has no address to ask for: no request and
+// not a line in the log, however long a result screen stays up.
+TEST_F(PromoPanel, WithoutAServerTheRotationAsksForNothing) {
+    Settings::current().promoBaseUrl.clear();
+    Engine::reset();
+    SceneManager::setBuildList({{"HomeA", [] { placeHome(); }}});
+    ASSERT_TRUE(SceneManager::loadSceneNow("HomeA"));
+    pumpFrames(60);
+    AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
+    ASSERT_NE(canvas, nullptr);
+    log.clear();
+    canvas->ShowAd(canvas->gameLostTransform);
+    pumpFrames(60 * 10);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(Http::activeCount(), 0u);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 TEST_F(PromoPanel, ThePauseScreenShowsTheNextFrameAtOnceWhileTimeStandsStill) {
@@ -188,7 +198,8 @@ TEST_F(PromoPanel, WithNoLoadedFrameTheCanvasKeepsAskingForPicturesEverySecond) 
     server.setApps({{"a_DOT_b", "gone.gif", "Landscape"},
                     {"c_DOT_d", "gone.gif", "Landscape"},
                     {"e_DOT_f", "gone.gif", "Landscape"}});
-    ASSERT_TRUE(pumpUntil([&] { return server.count("pictures/gone.gif") >= 3; }).done);
+    // The three buttons ask for the one address together: one request.
+    ASSERT_TRUE(pumpUntil([&] { return server.count("pictures/gone.gif") >= 1 && Http::activeCount() == 0; }).done);
     AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
     ASSERT_NE(canvas, nullptr);
     Time::timeScale = 0;

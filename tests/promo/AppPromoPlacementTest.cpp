@@ -99,8 +99,7 @@ TEST_F(PromoPanel, AStillPictureIsShownAndFetchedOncePerAddress) {
     server.setApps({{"a_DOT_b", "still.png", "Landscape"},
                     {"c_DOT_d", "still.png", "Landscape"},
                     {"e_DOT_f", "still.png", "Landscape"}});
-    ASSERT_TRUE(pumpUntil([&] { return atHome() >= 0; }, 10).done) << state();
-    EXPECT_TRUE(AppPromoTransform::isAdReadyStatic);
+    ASSERT_TRUE(pumpUntil([&] { return atHome() >= 0 && AppPromoCanvas::frameLoaded(atHome()); }, 10).done) << state();
     AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
     ASSERT_NE(canvas, nullptr);
     pumpFrames(60 * 12); // two turns at home

@@ -14,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PairCache.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/RoadJoints.h"
@@ -137,7 +138,8 @@ void PhysicsWorld::createBullet() {
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairCache_ = std::make_unique<PairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, 0, 0)); // each body carries its own
@@ -152,6 +154,7 @@ void PhysicsWorld::destroyBullet() {
     filter_.reset();
     solver_.reset();
     broadphase_.reset();
+    pairCache_.reset();
     dispatcher_.reset();
     sphereBox_.reset();
     boxSphere_.reset();

@@ -37,6 +37,7 @@
 namespace spin {
 
 class Collider;
+class PairCache;
 class Rigidbody;
 class Transform;
 
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
+    std::unique_ptr<PairCache> pairCache_; // the broadphase's; made first, freed after it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<BulletWorld> world_;

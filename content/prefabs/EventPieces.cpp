@@ -380,7 +380,10 @@ void registerEventPieces() {
     PieceCatalog::add({"horrorTrees",
                        {lead(150), integer("trees", 1, 6, 2), number("spacing", 2, 30, 9), number("height", 0, 200, 40),
                         number("yRange", -1000, 1000, 0), number("endTime", 0.05, 30, 1)},
-                       buildHorrorTrees});
+                       buildHorrorTrees,
+                       [](const PieceArgs& a) {
+                           return PieceCost{2 + 5 * a.integer("trees"), 1 + a.integer("trees"), 0};
+                       }});
     PieceCatalog::add(
         {"slidingDoors", {number("scaleX", 1, 14, 6), number("endTime", 0.05, 30, 1)}, buildSlidingDoors});
     PieceCatalog::add({"spawnedObstacle",
@@ -398,7 +401,9 @@ void registerEventPieces() {
                         FieldRule{"angles", FieldType::Vector3, false, -180, 180, J::array({-60, -75, -60})}},
                        buildTurningPanels});
     PieceCatalog::add({"leapingLand", {number("sideX", -1000, 1000, -40)}, buildLeapingLand});
-    PieceCatalog::add({"lampRow", {integer("lamps", 1, 50, 5)}, buildLampRow});
+    PieceCatalog::add({"lampRow", {integer("lamps", 1, 50, 5)}, buildLampRow, [](const PieceArgs& a) {
+                           return PieceCost{1 + 2 * a.integer("lamps"), 0, 0};
+                       }});
     PieceCatalog::add({"eventSign",
                        {lead(60), integer("selectFeature", 0, 3, 0), number("signX", -40, 40, 0),
                         flag("cameraShake", false), number("shakedelay", 0, 30, 0), number("hide_delay", 0, 30, 0.3),
@@ -414,7 +419,10 @@ void registerEventPieces() {
         {"roadSet", {integer("noOfRoadsRequired", 0, 50, 2), number("spawnDist", 10, 5000, 487)}, buildRoadSet});
     PieceCatalog::add({"scoreCircles",
                        {integer("count", 1, 50, 5), number("spacing", 2, 100, 14), number("height", 0, 80, 1.5)},
-                       buildScoreCircles});
+                       buildScoreCircles,
+                       [](const PieceArgs& a) {
+                           return PieceCost{1 + a.integer("count"), 0, 0};
+                       }});
 }
 
 } // namespace spin

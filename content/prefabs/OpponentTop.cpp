@@ -238,6 +238,9 @@ void registerOpponentPieces() {
              s.nearDistance = a.number("nearDistance");
              s.removalDistance = a.number("removalDistance");
              return buildOpponentTop(s);
+         },
+         [](const PieceArgs&) {
+             return PieceCost{15, 7, 1};
          }});
     PieceCatalog::add({"flyDown", {number("roadY", -100, 100, 0)}, [](const PieceArgs& a) {
                            return buildFlyDownTrigger(a.number("roadY"));

@@ -1,5 +1,6 @@
 #include "content/prefabs/TrackPieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -285,21 +286,31 @@ void registerTrackPieces() {
     auto number = [](const char* n, double min, double max, double def) {
         return FieldRule{n, FieldType::Number, false, min, max, J(def)};
     };
-    PieceCatalog::add({"road", {number("length", 10, 5000, roadPieceLength)}, [](const PieceArgs& a) {
-                           return buildRoadPiece(a.number("length"));
+    // Upper bounds of what the variable pieces make (two lane dashes every 40 units
+    // of road, a column of chevrons every 10 of a pad's width, a band every 1.4 of
+    // a block's height ...), for the loader's limits.
+    auto cost = [](int objects, int bodies) { return PieceCost{objects, bodies, 0}; };
+    PieceCatalog::add({"road",
+                       {number("length", 10, 5000, roadPieceLength)},
+                       [](const PieceArgs& a) { return buildRoadPiece(a.number("length")); },
+                       [cost](const PieceArgs& a) {
+                           return cost(4 + 2 * std::max(1, static_cast<int>(a.number("length") / 40)), 1);
                        }});
-    PieceCatalog::add({"jumpPad", {number("width", 4, roadWidth, 10)}, [](const PieceArgs& a) {
-                           return buildJumpPad(a.number("width"));
+    PieceCatalog::add({"jumpPad",
+                       {number("width", 4, roadWidth, 10)},
+                       [](const PieceArgs& a) { return buildJumpPad(a.number("width")); },
+                       [cost](const PieceArgs& a) {
+                           return cost(4 + 7 * std::max(1, static_cast<int>(a.number("width") / 10)), 1);
                        }});
     PieceCatalog::add({"speedPad", {}, [](const PieceArgs&) { return buildSpeedPad(); }});
     PieceCatalog::add({"leftBoost", {}, [](const PieceArgs&) { return buildSidePad(true); }});
     PieceCatalog::add({"rightBoost", {}, [](const PieceArgs&) { return buildSidePad(false); }});
-    PieceCatalog::add({"ringGroup",
-                       {FieldRule{"rings", FieldType::Integer, false, 1, 20, J(5)}, number("spacing", 2, 60, 12),
-                        number("height", 0, 80, 1.5)},
-                       [](const PieceArgs& a) {
-                           return buildRingGroup(a.integer("rings"), a.number("spacing"), a.number("height"));
-                       }});
+    PieceCatalog::add(
+        {"ringGroup",
+         {FieldRule{"rings", FieldType::Integer, false, 1, 20, J(5)}, number("spacing", 2, 60, 12),
+          number("height", 0, 80, 1.5)},
+         [](const PieceArgs& a) { return buildRingGroup(a.integer("rings"), a.number("spacing"), a.number("height")); },
+         [cost](const PieceArgs& a) { return cost(1 + 2 * a.integer("rings"), a.integer("rings")); }});
     PieceCatalog::add({"prop",
                        {FieldRule{"heavy", FieldType::Boolean, false, 0, 0, J(false)},
                         FieldRule{"scatter", FieldType::Boolean, false, 0, 0, J(true)}},
@@ -312,14 +323,16 @@ void registerTrackPieces() {
                         number("openingX", -roadWidth / 2, roadWidth / 2, 0)},
                        [](const PieceArgs& a) {
                            return buildFallingDown(a.number("length"), a.number("openingWidth"), a.number("openingX"));
-                       }});
+                       },
+                       [cost](const PieceArgs& a) { return cost(12 + static_cast<int>(a.number("length") / 20), 2); }});
     PieceCatalog::add({"fallingDead",
                        {number("height", 8, 200, 30), number("lead", 0, 1000, 300)},
                        [](const PieceArgs& a) { return buildFallingDead(a.number("height"), a.number("lead")); }});
     PieceCatalog::add({"glowBrick", {}, [](const PieceArgs&) { return buildGlowBrick(); }});
     PieceCatalog::add({"deadBlock",
                        {FieldRule{"size", FieldType::Vector3, false, 0.5, 100, J::array({6, 6, 6})}},
-                       [](const PieceArgs& a) { return buildDeadBlock(a.vec3("size")); }});
+                       [](const PieceArgs& a) { return buildDeadBlock(a.vec3("size")); },
+                       [cost](const PieceArgs& a) { return cost(3 + static_cast<int>(a.vec3("size").y / 1.4f), 1); }});
 }
 
 } // namespace spin

@@ -177,6 +177,7 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
         return std::nullopt;
     }
     int index = 0;
+    long long objects = 0, bodies = 0, opponents = 0;
     for (auto& entry : doc["pieces"]) {
         std::string where = fileName + ": entry " + std::to_string(index);
         ++index;
@@ -224,8 +225,22 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
         piece.rotation = toVec3(values["rotation"]);
         piece.name = values["name"].get<std::string>();
         piece.args = PieceArgs(std::move(values));
+        const PieceCost cost = kind->costOf(piece.args);
+        objects += cost.objects;
+        bodies += cost.bodies;
+        opponents += cost.opponents;
         layout.pieces.push_back(std::move(piece));
     }
+    // Checked on the whole file, so that the one line says how much it asks for.
+    auto over = [&](long long asked, long long limit, const char* what) {
+        if (asked <= limit) return false;
+        error = fileName + ": the level would build " + std::to_string(asked) + " " + what +
+                "; a level may build at most " + std::to_string(limit);
+        return true;
+    };
+    if (over(opponents, LevelLimits::opponents, "opponents") || over(objects, LevelLimits::objects, "objects") ||
+        over(bodies, LevelLimits::bodies, "physics bodies"))
+        return std::nullopt;
     return layout;
 }
 

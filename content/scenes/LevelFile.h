@@ -49,12 +49,32 @@ private:
     nlohmann::json values_;
 };
 
+// What building one piece makes, at most: scene objects, physics bodies
+// (colliders and rigid bodies) and opponent tops.
+struct PieceCost {
+    int objects = 24;
+    int bodies = 10;
+    int opponents = 0;
+};
+
+// What a level may build in all; a file that asks for more is refused.
+struct LevelLimits {
+    static constexpr long long objects = 100000;
+    static constexpr long long bodies = 20000;
+    static constexpr long long opponents = 2000;
+};
+
 // A kind of piece a level can place; `build` makes it (inside a construction
 // scope) and the loader then puts it at the entry's position and rotation.
+// `cost` bounds what `build` makes for the given settings; a kind without one
+// makes no more than a default PieceCost.
 struct PieceKind {
     std::string name;
     std::vector<FieldRule> fields;
     std::function<GameObject*(const PieceArgs&)> build;
+    std::function<PieceCost(const PieceArgs&)> cost = {};
+
+    PieceCost costOf(const PieceArgs& args) const { return cost ? cost(args) : PieceCost{}; }
 };
 
 class PieceCatalog {

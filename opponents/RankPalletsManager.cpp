@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/MissedOppDashEffect.h"
+#include "opponents/OpponentMovement.h"
+#include "opponents/RollOn.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
@@ -93,23 +95,58 @@ Image* RankPalletsManager::badgeOf(int k) const {
     return imageOnParent(positionLabels[static_cast<std::size_t>(k)]);
 }
 
+void RankPalletsManager::assign(int k, const std::string& n) {
+    const auto row = static_cast<std::size_t>(k);
+    if (rowName_[row] == n) return;
+    rowName_[row] = n;
+    // The crossing belonged to the top that left the row: the newcomer starts
+    // live, and is crossed again only if the rules cross it.
+    if (crossed_[row]) {
+        crossed_[row] = false;
+        if (Image* bar = barOf(k)) {
+            bar->sprite = nameBar;
+            if (Transform* line = bar->transform().find("CrossLineImage")) line->gameObject().setActive(false);
+        }
+    }
+}
+
 void RankPalletsManager::show(int i, int k) {
-    rowName_[static_cast<std::size_t>(k)] = name(i);
+    assign(k, name(i));
     startRoutine(setNameLabel(k, name(i), face(i)));
 }
 
 void RankPalletsManager::setAtOnce(int i, int k) {
     const auto row = static_cast<std::size_t>(k);
-    rowName_[row] = name(i);
+    assign(k, name(i));
     if (nameLabels[row]) nameLabels[row]->text = name(i);
     if (expressionLabels[row]) expressionLabels[row]->sprite = face(i);
+}
+
+bool RankPalletsManager::isPlayer(const std::string& n) {
+    return CheckPositionManager::instance && n == CheckPositionManager::instance->playerName;
+}
+
+bool RankPalletsManager::opponentOut(const std::string& n) {
+    CheckPositionManager* positions = CheckPositionManager::instance.get();
+    if (!positions || n.empty() || isPlayer(n)) return false;
+    for (const Ref<Transform>& root : positions->opponents) {
+        if (!root) continue;
+        GameObject& g = root->gameObject();
+        auto* movement = g.getComponent<OpponentMovement>();
+        if (!movement || movement->oppAssignedName != n) continue;
+        if (auto* roll = g.getComponentInChildren<RollOn>(true); roll && roll->rollFlag) return true;
+    }
+    return false;
 }
 
 void RankPalletsManager::cross(int k) {
     const auto row = static_cast<std::size_t>(k);
     if (crossed_[row]) return;
+    // The player's name left over in a row below (a dash out of order) is no
+    // knock-out while the run goes on.
+    if (isPlayer(rowName_[row]) && !gameOver()) return;
     crossed_[row] = true;
-    startRoutine(CreateGreyImage(k));
+    startRoutine(CreateGreyImage(k, rowName_[row]));
 }
 
 void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
@@ -146,6 +183,13 @@ void RankPalletsManager::refreshFewTops(int R, int L, bool over) {
 }
 
 void RankPalletsManager::refresh() {
+    refreshRows();
+    // Whatever order the dashes came in, a row showing a beaten opponent is crossed.
+    for (int k = 0; k < rows; ++k)
+        if (opponentOut(rowName_[static_cast<std::size_t>(k)])) cross(k);
+}
+
+void RankPalletsManager::refreshRows() {
     const int R = CheckPositionManager::playerRank;
     const int L = CheckPositionManager::oppLength;
     const bool over = gameOver();
@@ -239,17 +283,25 @@ Routine RankPalletsManager::setNameLabel(int k, std::string n, SpriteHandle f) {
         Tween::scaleTo(label->transform(), Vec3(1.3f, 1.2f, 1), 0.15f);
     }
     if (picture) {
-        picture->sprite = f;
+        // A row crossed for this same top while the name was turning keeps its dead face.
+        picture->sprite = rowName_[row] == n && crossed_[row] && lineShown(k) ? deadFacialUI : f;
         Tween::stop(picture->transform());
         Tween::scaleTo(picture->transform(), Vec3(1), 0.1f);
     }
-    const bool isPlayer = CheckPositionManager::instance && n == CheckPositionManager::instance->playerName;
-    if (Image* badge = badgeOf(k)) badge->color = isPlayer ? playerBadgeColor() : Color::white();
+    if (Image* badge = badgeOf(k)) badge->color = isPlayer(n) ? playerBadgeColor() : Color::white();
 }
 
-Routine RankPalletsManager::CreateGreyImage(int k) {
+bool RankPalletsManager::lineShown(int k) const {
+    Image* bar = barOf(k);
+    Transform* line = bar ? bar->transform().find("CrossLineImage") : nullptr;
+    return line && line->gameObject().activeSelf();
+}
+
+Routine RankPalletsManager::CreateGreyImage(int k, std::string who) {
     co_await waitSeconds(0.3);
     const auto row = static_cast<std::size_t>(k);
+    // Another top took the row in the meantime: the crossing was not for it.
+    if (rowName_[row] != who || !crossed_[row]) co_return;
     Image* bar = barOf(k);
     if (bar) bar->sprite = nameBarDead;
     if (expressionLabels[row]) expressionLabels[row]->sprite = deadFacialUI;
@@ -259,9 +311,7 @@ Routine RankPalletsManager::CreateGreyImage(int k) {
     if (!line) line = makeCrossLine(*bar);
     if (line->gameObject().activeSelf()) co_return;
     auto* img = line->gameObject().getComponent<Image>();
-    const std::string& shown = nameLabels[row] ? nameLabels[row]->text : name(-1);
-    const bool isPlayer = CheckPositionManager::instance && shown == CheckPositionManager::instance->playerName;
-    if (img) img->color = isPlayer ? Color(0, 0, 0, 1) : Color(1, 0, 0, 1);
+    if (img) img->color = isPlayer(who) ? Color(0, 0, 0, 1) : Color(1, 0, 0, 1);
     line->gameObject().setActive(true);
     crossLineImg = &line->gameObject();
 }

@@ -57,7 +57,8 @@ public:
     void refresh();
 
     Routine setNameLabel(int k, std::string name, SpriteHandle face);
-    Routine CreateGreyImage(int k);
+    // Crosses row k if it still shows `who` once the wait is over.
+    Routine CreateGreyImage(int k, std::string who);
     Transform* makeCrossLine(Image& bar); // hidden until a knock-out shows it
     void ResetImageBackground(int k);
 
@@ -65,6 +66,12 @@ private:
     const std::string& name(int i) const;
     SpriteHandle face(int i) const;
     bool differs(int k, int i) const;
+    void refreshRows();
+    static bool isPlayer(const std::string& name);
+    // An opponent of that name has been dashed.
+    static bool opponentOut(const std::string& name);
+    void assign(int k, const std::string& name);
+    bool lineShown(int k) const;
     void show(int i, int k);
     void setAtOnce(int i, int k);
     void cross(int k);

@@ -137,6 +137,35 @@ TEST_F(RankBoardTest, APlayerWhoIsFirstAtTheEndIsNotCrossedOut) {
     EXPECT_FALSE(crossed(0));
 }
 
+// Out of order: the opponent at position 3 first, then the one left at 4,
+// which now runs beyond it. Row 3, crossed for the first one beaten, gets
+// the player back, who is not out; row 4 gets the second one beaten, which
+// is: the dead face and a red line.
+TEST_F(RankBoardTest, ARowThatReceivesAnotherBeatenTopShowsItDead) {
+    GameObject* third = tops[1];  // starts at position 3
+    GameObject* fourth = tops[0]; // starts at position 4, moved to run beyond the third
+    fourth->transform().setPosition(Vec3(0, 0, 650));
+    dash(third);
+    seconds(1.2f);
+    ASSERT_EQ(CheckPositionManager::playerRank, 3);
+    ASSERT_TRUE(crossed(3));
+    dash(fourth);
+    seconds(1.2f);
+    ASSERT_EQ(CheckPositionManager::playerRank, 4);
+    ASSERT_EQ(names()[4], movementOf(fourth)->oppAssignedName);
+    EXPECT_TRUE(crossed(4));
+    EXPECT_EQ(board->expressionLabels[4]->sprite, board->deadFacialUI) << "a beaten top shows the dead face";
+    ASSERT_EQ(crossLines(4), 1);
+    Transform* bar = board->nameLabels[4]->transform().parent();
+    EXPECT_EQ(bar->find("CrossLineImage")->gameObject().getComponent<Image>()->color, Color(1, 0, 0, 1))
+        << "an opponent's line is red";
+
+    EXPECT_EQ(names()[3], "Me");
+    EXPECT_FALSE(crossed(3)) << "the player's row is not dead while the run goes on";
+    EXPECT_EQ(crossLines(3), 0);
+    EXPECT_NE(board->expressionLabels[3]->sprite, board->deadFacialUI);
+}
+
 // Fewer tops than rows: each top on its own row, no position shown twice.
 class RankBoardThreeOpponents : public RankBoardTest {
 protected:

@@ -59,6 +59,7 @@ void CheckPositionManager::onDestroy() {
 
 void CheckPositionManager::start() {
     collideFlag = false;
+    dashesSeen_ = RollOn::dashCount;
     oppLength = static_cast<int>(opponents.size());
     nameOpponents();
     setUpPlayer();
@@ -164,7 +165,12 @@ void CheckPositionManager::faceOpponents() {
 }
 
 void CheckPositionManager::update() {
-    if (!RollOn::oppRollOnFlag || collideFlag) return;
+    // Every dash moves the plate: a second one within the 0.8 s guard is
+    // taken as well (the first dash's reset may already have lowered the
+    // flag by the time the guard ends).
+    const bool newDash = RollOn::dashCount != dashesSeen_;
+    if (!newDash && (!RollOn::oppRollOnFlag || collideFlag)) return;
+    dashesSeen_ = RollOn::dashCount;
     collideFlag = true;
     playerPosNo = oppObjectNo;
     playerRank = oppObjectNo.get();

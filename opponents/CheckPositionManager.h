@@ -57,6 +57,8 @@ private:
     void faceOpponents();
     void setUpPlayer();
     Routine clearCollideFlag();
+
+    int dashesSeen_ = 0; // RollOn::dashCount when the plate last moved
 };
 
 } // namespace spin

@@ -44,6 +44,7 @@ void RollOn::onTriggerEnter(Collider& other) {
 void RollOn::dash(float playerX) {
     rollFlag = true;
     oppRollOnFlag = true;
+    dashCount = dashCount + 1;
     GameStatistics::Hit_Opponents_X_Times += 1;
     if (oppMov) {
         CheckPositionManager::oppObjectNo = oppMov->oppAssignedSno;

@@ -25,6 +25,9 @@ public:
     static inline Ref<RollOn> instance;
     // A dash happened less than 0.7 s of game time ago; cleared whenever a RollOn is created.
     static inline Static<bool> oppRollOnFlag{false};
+    // Dashes since the process started: a reader that keeps the last count it
+    // saw meets every dash, also one that comes while the flag is still up.
+    static inline Static<int> dashCount{0};
 
     bool rollFlag = false;     // dashed: flying off the track
     bool dirLeftFlag = false;  // knocked toward -x (the player came from its right)

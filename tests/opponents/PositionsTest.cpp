@@ -152,4 +152,35 @@ TEST_F(RaceTest, DashingInOrderTakesEachPlaceAndOneOpponentMeansSecond) {
     }
 }
 
+// Two opponents side by side a few units apart: the second dash comes 0.5 s
+// after the first, while the first one's flag is still up, and it moves
+// the plate too.
+TEST_F(RaceTest, TwoDashesHalfASecondApartBothMoveThePlate) {
+    buildSpine();
+    GameObject* back = opponent(Vec3(0, 0, 200));
+    GameObject* front = opponent(Vec3(0, 0, 400));
+    GameObject* holder = GameObject::create("PlayerFaces");
+    auto* faces = holder->addComponent<PlayerFacialExpressions>();
+    faces->playerPosText = GameObject::create("PlayerPosition")->addComponent<TextMesh>();
+    buildRace({back, front});
+    spawnPlayer(-1, 0);
+    steps();
+    ASSERT_EQ(faces->playerPosText->text, "3rd. ");
+
+    for (int i = 0; i < 2000 && !dashOf(back)->rollFlag; ++i) glide(-1, player->transform().position().z + 3);
+    ASSERT_TRUE(dashOf(back)->rollFlag);
+    steps(2);
+    EXPECT_EQ(faces->playerPosText->text, "2nd. ");
+    seconds(0.5f);
+    ASSERT_TRUE(RollOn::oppRollOnFlag) << "the first dash's flag is still up";
+    // The front opponent is brought to the player for the second dash.
+    front->transform().setPosition(player->transform().position() + Vec3(1, -1.5f, 12));
+    const Vec3 at = dashOf(front)->transform().position();
+    glide(-1, at.z, 1);
+    ASSERT_TRUE(dashOf(front)->rollFlag);
+    seconds(1.5f);
+    EXPECT_EQ(faces->playerPosText->text, "1st. ") << "the second dash moved the plate";
+    EXPECT_EQ(CheckPositionManager::playerRank, 1);
+}
+
 } // namespace racetest

@@ -1,5 +1,7 @@
 #include "opponents/RankPalletsManager.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/MissedOppDashEffect.h"
@@ -44,7 +46,10 @@ void RankPalletsManager::start() {
 Transform* RankPalletsManager::makeCrossLine(Image& bar) {
     RectTransform* line = RectTransform::create("CrossLineImage", &bar.transform());
     line->setAnchoredPosition({25, 0});
-    line->setSizeDelta({88 * wmult, 3});
+    // The line's length follows the screen's width; on a wide window it would
+    // run past the bar, so it stops at the bar's end.
+    const float room = 2 * std::max(0.0f, RectTransform::of(bar.gameObject()).rect().width * 0.5f - 25);
+    line->setSizeDelta({std::min(88 * wmult, room), 3});
     line->gameObject().addComponent<Image>();
     line->gameObject().setActive(false);
     return &line->transform();
@@ -150,6 +155,8 @@ void RankPalletsManager::cross(int k) {
 }
 
 void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
+    // Positions between the second row and the third are left out: the gap shows it.
+    if (GameObject* g = gap.get(); g && g->activeSelf() != (c > b + 1)) g->setActive(c > b + 1);
     const int values[rows] = {a, b, c, d, e};
     for (int k = 0; k < rows; ++k)
         if (Text* t = positionLabels[static_cast<std::size_t>(k)].get()) {

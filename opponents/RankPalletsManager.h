@@ -40,6 +40,7 @@ public:
     bool redLineFlag = false;
     Ref<GameObject> crossLineImg; // the most recent cross line
     Ref<GameObject> panel;        // the board's visible part: shown while the level has opponents
+    Ref<GameObject> gap;          // between rows 1 and 2: shown while positions are skipped there
 
     // Real seconds between refreshes.
     static constexpr double refreshSeconds = 0.2;

@@ -1,6 +1,8 @@
 // The rank board: what its five rows show through a race of four opponents.
 #include "tests/opponents/RaceFixture.h"
 
+#include <algorithm>
+
 #include "core/StoredKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -205,6 +207,40 @@ TEST_F(RankBoardThreeOpponents, EachTopHasOneRowThroughTheRaceAndALostRunCrosses
     EXPECT_FALSE(crossed(0)) << "the leader";
     for (int k = 1; k < 4; ++k) EXPECT_EQ(crossLines(k), 1) << k;
     EXPECT_FALSE(rowShown(4));
+}
+
+// More tops than rows: the board skips the positions between the leaders and
+// the player's part, and the gap mark between rows 1 and 2 says so; the
+// player's row carries the player's real position.
+class RankBoardSixOpponents : public RankBoardTest {
+protected:
+    RankBoardSixOpponents() { opponentCount = 6; }
+    bool gapShown() const { return board->gap && board->gap->activeInHierarchy(); }
+};
+
+TEST_F(RankBoardSixOpponents, SkippedPositionsShowAGapAndThePlayerItsRealPosition) {
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "5", "6", "7"}));
+    EXPECT_TRUE(gapShown());
+    EXPECT_EQ(names()[4], "Me");
+    for (int d = 0; d < 6; ++d) {
+        dash(tops[static_cast<std::size_t>(d)]);
+        seconds(1.2f);
+        const int R = CheckPositionManager::playerRank;
+        ASSERT_EQ(R, 6 - d);
+        const std::vector<std::string> shown = numbers();
+        const std::vector<std::string> who = names();
+        const auto row = std::find(who.begin(), who.end(), "Me") - who.begin();
+        ASSERT_LT(row, 5) << "the player is on the board at position " << R;
+        EXPECT_EQ(shown[static_cast<std::size_t>(row)], std::to_string(R)) << "the player's row, dash " << d;
+        EXPECT_EQ(gapShown(), std::stoi(shown[2]) > 3) << "dash " << d;
+        for (int k = 1; k < 5; ++k) {
+            if (k == 2) continue;
+            EXPECT_EQ(std::stoi(shown[static_cast<std::size_t>(k)]),
+                      std::stoi(shown[static_cast<std::size_t>(k - 1)]) + 1)
+                << k;
+        }
+    }
+    EXPECT_FALSE(gapShown()) << "first place: positions 1 to 5";
 }
 
 } // namespace racetest

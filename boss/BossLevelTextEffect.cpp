@@ -68,6 +68,10 @@ Routine BossLevelTextEffect::sequence() {
         scaleToward(text(1), 0.5f, 3);
         co_await nextFrame();
     }
+    // The eased fades stop a little short of clear: finish them, so that no
+    // ghost of the lines stays on the screen for the rest of the run.
+    for (std::size_t i = 0; i < instructionText.size(); ++i)
+        if (Text* t = text(i)) t->color = withAlpha(t->color, 0);
 }
 
 } // namespace spin

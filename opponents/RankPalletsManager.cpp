@@ -68,7 +68,7 @@ void RankPalletsManager::place(int i, const std::string& n, const SpriteHandle& 
 
 void RankPalletsManager::update() {
     if (panel) {
-        const bool racing = CheckPositionManager::oppLength > 0;
+        const bool racing = CheckPositionManager::oppLength > 0 && !giveWay;
         if (panel->activeSelf() != racing) panel->setActive(racing);
     }
     const double now = Time::realtimeSinceStartup();
@@ -155,14 +155,28 @@ void RankPalletsManager::cross(int k) {
 }
 
 void RankPalletsManager::setPositions(int a, int b, int c, int d, int e) {
-    // Positions between the second row and the third are left out: the gap shows it.
-    if (GameObject* g = gap.get(); g && g->activeSelf() != (c > b + 1)) g->setActive(c > b + 1);
+    showGap(c > b + 1);
     const int values[rows] = {a, b, c, d, e};
     for (int k = 0; k < rows; ++k)
         if (Text* t = positionLabels[static_cast<std::size_t>(k)].get()) {
             std::string v = std::to_string(values[k]);
             if (t->text != v) t->text = std::move(v);
         }
+}
+
+// Positions between the second row and the third are left out: the gap mark
+// shows it, and the rows below it make room.
+void RankPalletsManager::showGap(bool on) {
+    GameObject* g = gap.get();
+    if (!g || g->activeSelf() == on) return;
+    g->setActive(on);
+    for (int k = 2; k < rows; ++k) {
+        Image* bar = barOf(k);
+        Transform* row = bar ? bar->transform().parent() : nullptr;
+        if (!row) continue;
+        RectTransform& r = RectTransform::of(row->gameObject());
+        r.setAnchoredPosition(r.anchoredPosition() + Vec2(0, on ? -gapHeight : gapHeight));
+    }
 }
 
 void RankPalletsManager::showRow(int k, bool on) {

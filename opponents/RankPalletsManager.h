@@ -40,7 +40,9 @@ public:
     bool redLineFlag = false;
     Ref<GameObject> crossLineImg; // the most recent cross line
     Ref<GameObject> panel;        // the board's visible part: shown while the level has opponents
+    bool giveWay = false;         // another part of the race screen needs the board's place: hidden
     Ref<GameObject> gap;          // between rows 1 and 2: shown while positions are skipped there
+    float gapHeight = 0;          // rows 2 to 4 stand this much lower while the gap shows
 
     // Real seconds between refreshes.
     static constexpr double refreshSeconds = 0.2;
@@ -79,6 +81,7 @@ private:
     void setPositions(int a, int b, int c, int d, int e);
     void refreshFewTops(int R, int L, bool over);
     void showRow(int k, bool on);
+    void showGap(bool on);
     Image* barOf(int k) const;
     Image* badgeOf(int k) const;
 

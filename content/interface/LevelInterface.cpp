@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "boss/BossInView.h"
 #include "content/interface/GamesScreens.h"
 #include "content/interface/HomeView.h"
 #include "content/interface/InterfaceKit.h"
@@ -273,11 +274,14 @@ HudParts buildHud(Transform* root, UIManager& ui) {
     mulFill->setFillAmount(0.1f);
     ui.multiplierFillBar = mulFill;
 
-    // Boss levels: the two instruction lines, the boss's damage bar and the rank panel.
-    ui.DragonInstructionText[0] = kit::label("BossTarget", hud, top, {0, -650}, {900, 70}, "",
-                                             {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
-    ui.DragonInstructionText[1] = kit::label("BossCrown", hud, top, {0, -720}, {900, 80}, "",
-                                             {60, c::lemon, TextAnchor::MiddleCenter, 5, c::ink});
+    // Boss levels: the two instruction lines low on the screen, over the
+    // boss's damage bar (its own canvas), clear of the top and the rank panel.
+    ui.DragonInstructionText[0] =
+        kit::label("BossTarget", hud, bottom, {0, bossHud::targetY}, {900, bossHud::targetHeight}, "",
+                   {40, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+    ui.DragonInstructionText[1] =
+        kit::label("BossCrown", hud, bottom, {0, bossHud::crownY}, {900, bossHud::crownHeight}, "",
+                   {54, c::lemon, TextAnchor::MiddleCenter, 5, c::ink});
     RectTransform* damage = kit::place("BossDamageBar", hud, top, {0, -800}, {520, 44});
     kit::picture(damage, uiart::roundedRect(520, 44, 22), Color::rgb255(36, 22, 74, 170));
     Image* damageFill = kit::picture(kit::place("Fill", &damage->transform(), centre, {0, 0}, {504, 28}),
@@ -387,6 +391,33 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
 }
 
 } // namespace
+
+void layOutBossHud(UIManager& ui) {
+    // The middle of the screen under the level bar is where the boss runs
+    // far ahead: the multiplier and its bar move to the left of it, clear of
+    // the rank panel on the right.
+    constexpr float x = -360;
+    if (Text* mul = ui.FlyingTimeText.get()) {
+        RectTransform& r = RectTransform::of(mul->gameObject());
+        r.setAnchoredPosition({x, r.anchoredPosition().y});
+        r.setSizeDelta({330, r.sizeDelta().y});
+    }
+    Transform* track = ui.multiplierFillBar ? ui.multiplierFillBar->transform().parent() : nullptr;
+    if (track) {
+        RectTransform& r = RectTransform::of(track->gameObject());
+        r.setAnchoredPosition({x, r.anchoredPosition().y});
+    }
+    // The camera's introduction shows the boss high up, where the money
+    // counter, the level bar and the multiplier are: they give way meanwhile.
+    if (auto* inView = GameObject::findObjectOfType<BossInView>(true)) {
+        if (ui.scoreText && ui.scoreText->transform().parent())
+            inView->introGiveWay.emplace_back(&ui.scoreText->transform().parent()->gameObject());
+        if (ui.FlyingTimeText) inView->introGiveWay.emplace_back(&ui.FlyingTimeText->gameObject());
+        if (track) inView->introGiveWay.emplace_back(&track->gameObject());
+        if (LevelBarScript* bar = GameObject::findObjectOfType<LevelBarScript>(true))
+            inView->introGiveWay.emplace_back(&bar->gameObject());
+    }
+}
 
 GameObject* makeBonusText() {
     // On the left, below the multiplier, drifting up as it fades: clear of

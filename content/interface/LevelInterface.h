@@ -32,6 +32,21 @@ struct LevelInterface {
 // camera's transform (its child tagged "multiplierBlast" is found by the HUD).
 LevelInterface buildLevelInterface(Transform* sceneCamera = nullptr);
 
+// Boss levels: moves the multiplier and its bar aside, so that the boss far
+// ahead is not hidden under them.
+void layOutBossHud(UIManager& ui);
+
+// Where the boss level's texts and bar stand, bottom up (reference units
+// from the bottom edge, the rectangles' lower edges): the damage bar, the
+// crown name, the "Reach ..." line, then the two lines at the run's start.
+namespace bossHud {
+constexpr float barY = 180, barHeight = 60;
+constexpr float crownY = 254, crownHeight = 72;
+constexpr float targetY = 328, targetHeight = 60;
+constexpr float secondInstructionY = 398, secondInstructionHeight = 100; // drawn at up to 0.8 of its size
+constexpr float firstInstructionY = 486, firstInstructionHeight = 100;
+} // namespace bossHud
+
 // The floating "$" text of ring points, as UIManager::bonusTemplate builds it.
 GameObject* makeBonusText();
 

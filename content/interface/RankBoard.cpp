@@ -26,7 +26,7 @@ constexpr Vec2 barSize{150, 40};
 constexpr float gapHeight = 24;
 
 float rowTop(int k) {
-    return -static_cast<float>(k) * rowSize.y - (k >= 2 ? gapHeight : 0);
+    return -static_cast<float>(k) * rowSize.y;
 }
 
 void buildRow(RankPalletsManager& board, int k, Transform* rows) {
@@ -73,6 +73,7 @@ RankPalletsManager* buildRankBoard(GameObject& panel) {
                      Color::white());
     gap->gameObject().setActive(false);
     board->gap = &gap->gameObject();
+    board->gapHeight = gapHeight;
     return board;
 }
 

@@ -6,6 +6,7 @@
 
 #include "boss/BossFight.h"
 #include "boss/BossHitEffect.h"
+#include "boss/BossInView.h"
 #include "boss/BossLevelTextEffect.h"
 #include "boss/BossMoveLeftRight.h"
 #include "boss/BossMovement.h"
@@ -18,10 +19,12 @@
 #include "boss/TurningIfTriggered.h"
 #include "content/interface/FaceArt.h"
 #include "content/interface/InterfaceKit.h"
+#include "content/interface/LevelInterface.h"
 #include "content/prefabs/MeshObjects.h"
 #include "content/prefabs/TopMeshes.h"
 #include "content/prefabs/TrackPieces.h"
 #include "content/scenes/LevelFile.h"
+#include "opponents/RankPalletsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -124,29 +127,50 @@ GameObject* buildFinishSign() {
     return sign;
 }
 
-// The damage bar and the two instruction texts, on their own canvas.
-void buildBossScreen(BossFight& fight) {
+// The damage bar, the two instruction texts and the boss's mark, on their
+// own canvas; the texts and the bar stand in a column low on the screen (see
+// bossHud), and the HUD's multiplier moves aside for the boss.
+void buildBossScreen(BossFight& fight, Transform& bossRoot) {
+    namespace c = uiart::colors;
     // Under the gameplay canvas (order 1), so that the result screens cover it.
     Canvas* canvas = Canvas::create("BossCanvas", 0);
     Transform* root = &canvas->transform();
-    RectTransform* bar = kit::place("DamageBar", root, {0.5f, 0.0f}, {0, 300}, {700, 70});
+    const Vec2 bottom{0.5f, 0.0f};
+    RectTransform* bar = kit::place("DamageBar", root, bottom, {0, bossHud::barY}, {700, bossHud::barHeight});
     kit::picture(bar, nullptr, Color(0.12f, 0.08f, 0.16f, 0.85f));
     RectTransform* fillRect = kit::fill("Fill", &bar->transform(), 8);
     Image* fill = kit::picture(fillRect, nullptr, Color(1.0f, 0.25f, 0.3f, 1));
     fill->type = ImageType::Filled;
-    kit::TextStyle small;
-    small.size = 44;
-    kit::label("Label", &bar->transform(), {0.5f, 0.5f}, {0, 70}, {700, 70}, "BOSS", small);
+    kit::label(kit::fill("Label", &bar->transform()), "BOSS", {40, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
     fight.damageSlider = &bar->gameObject();
     fight.damageSliderImg = fill;
 
-    kit::TextStyle big;
-    big.size = 80;
-    Text* first = kit::label("Instruction1", root, {0.5f, 0.5f}, {0, 420}, {1000, 140}, "BEAT THE BOSS!", big);
-    Text* second = kit::label("Instruction2", root, {0.5f, 0.5f}, {0, 260}, {1000, 140}, "DASH INTO IT 3 TIMES", big);
+    Text* first = kit::label("Instruction1", root, bottom, {0, bossHud::firstInstructionY},
+                             {1000, bossHud::firstInstructionHeight}, "BEAT THE BOSS!",
+                             {72, c::cream, TextAnchor::MiddleCenter, 5, c::ink});
+    Text* second = kit::label("Instruction2", root, bottom, {0, bossHud::secondInstructionY},
+                              {1000, bossHud::secondInstructionHeight}, "DASH INTO IT 3 TIMES",
+                              {80, c::cream, TextAnchor::MiddleCenter, 5, c::ink});
     second->transform().setLocalScale(Vec3(0.5f));
     auto* texts = canvas->gameObject().addComponent<BossLevelTextEffect>();
     texts->instructionText = {first, second};
+
+    RectTransform* mark = kit::place("BossMark", root, {0.5f, 0.5f}, {0, 0}, {140, 100});
+    mark->setPivot({0.5f, 1});
+    RectTransform* arrow = kit::place("Arrow", &mark->transform(), {0.5f, 1}, {0, 0}, {46, 46});
+    kit::picture(arrow, uiart::icon(uiart::Icon::Play, 64), c::lemon);
+    arrow->transform().setLocalEulerAngles({0, 0, 90});
+    kit::label("Label", &mark->transform(), {0.5f, 0}, {0, 0}, {140, 52}, "BOSS",
+               {36, c::lemon, TextAnchor::MiddleCenter, 4, c::ink});
+    mark->gameObject().setActive(false);
+    auto* marker = canvas->gameObject().addComponent<BossInView>();
+    marker->boss = &bossRoot;
+    marker->mark = mark;
+    marker->canvas = canvas;
+    marker->fightOn = &bar->gameObject();
+    marker->board = GameObject::findObjectOfType<RankPalletsManager>(true);
+    if (Transform* volume = bossRoot.find("CamVolume")) marker->introVolume = &volume->gameObject();
+    marker->bossHeight = bossHeight + 2.2f;
 }
 
 } // namespace
@@ -205,12 +229,12 @@ GameObject* buildBossTop(const BossSettings& s) {
     return root;
 }
 
-void buildBossFight(Transform& levelPieces) {
+bool buildBossFight(Transform& levelPieces) {
     GameObject& pieces = levelPieces.gameObject();
     BossFight* fight = pieces.getComponentInChildren<BossFight>(true);
-    if (!fight || !fight->transform().parent()) return;
+    if (!fight || !fight->transform().parent()) return false;
     Transform* root = fight->transform().parent();
-    buildBossScreen(*fight);
+    buildBossScreen(*fight, *root);
     GameObject* sign = buildFinishSign();
     sign->transform().setParent(&levelPieces, false);
     fight->finishSign = &sign->transform();
@@ -234,6 +258,7 @@ void buildBossFight(Transform& levelPieces) {
             portal->resetFacialPos = hit->resetFacialPos;
         }
     }
+    return true;
 }
 
 void registerBossPieces() {

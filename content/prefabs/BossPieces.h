@@ -39,8 +39,8 @@ struct BossSettings {
 GameObject* buildBossTop(const BossSettings& s);
 
 // Wires the boss of `levelPieces` (if it has one) to its screen parts, finish
-// sign, path points and portal volumes.
-void buildBossFight(Transform& levelPieces);
+// sign, path points and portal volumes; false when there is no boss.
+bool buildBossFight(Transform& levelPieces);
 
 // Registers "boss", "bossSide", "bossTurn", "bossPathPoint" and "bossPortal" in the PieceCatalog.
 void registerBossPieces();

@@ -56,6 +56,7 @@
 #include "roster/GameStatistics.h"
 #include "roster/RosterLayers.h"
 #include "track/ColorRefGroundBricks.h"
+#include "ui/UIManager.h"
 
 namespace spin {
 namespace {
@@ -361,7 +362,7 @@ LevelSceneParts buildLevelScene(const LevelLayout& layout) {
     GameObject* manager = GameObject::create("Manager");
     placePieces(layout, &manager->transform());
     buildRace(manager->transform(), &rig.camera->transform());
-    buildBossFight(manager->transform());
+    if (buildBossFight(manager->transform()) && ui.ui) layOutBossHud(*ui.ui);
     parts.manager = manager;
     parts.layoutLoaded = true;
 

@@ -363,7 +363,10 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
     kit::picture(portrait, crownPortraits()[0], Color::white());
     ui.DragonImgObj = &portrait->gameObject();
     ui.DragonImg = crownPortraits();
-    ui.milesText = kit::label("MilesText", &crown->transform(), {1, 0.5f}, {-20, 30}, {560, 140}, "",
+    // The lines sit right of the portrait. The progress line is placed from the
+    // box's centre, so that the boss level's award (moved to (145, 45), at a
+    // smaller size) still ends inside the box: 145 + 470 / 2 = 380 < 390.
+    ui.milesText = kit::label("MilesText", &crown->transform(), centre, {95, 30}, {470, 140}, "",
                               {36, c::ink, TextAnchor::MiddleLeft, 0});
     ui.achievementText = kit::label("AchievementText", &crown->transform(), {1, 0.5f}, {-20, -70}, {560, 60}, "",
                                     {33, c::grape, TextAnchor::MiddleLeft, 0});

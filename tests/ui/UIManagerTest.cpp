@@ -302,6 +302,34 @@ TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
     EXPECT_EQ(keys::achievementCount.get(-1), 0);
 }
 
+// The crown lines of the level-complete card, for every crown on its boss
+// level and for a normal level's progress line: inside the crown box, clear
+// of the portrait, and tall enough for their wrapped lines.
+TEST_F(HudTest, TheCrownLinesFitTheirCard) {
+    for (int crown = -1; crown < 6; ++crown) {
+        SCOPED_TRACE(crown);
+        Prefs::setInt("AchievementCount", crown < 0 ? 3 : crown);
+        openRun(crown < 0 ? 1 : 6);
+        if (crown >= 0) beatTheBoss();
+        ui().LevelCompleteUI();
+        Canvas::updateLayouts();
+        GameObject* box = GameObject::find("CrownProgress");
+        ASSERT_TRUE(box);
+        const Rect card = RectTransform::of(*box).worldBounds();
+        const Rect portrait = RectTransform::of(*ui().DragonImgObj).worldBounds();
+        for (Text* t : {ui().milesText.get(), ui().achievementText.get()}) {
+            if (t->text.empty()) continue;
+            const Rect r = RectTransform::of(t->gameObject()).worldBounds();
+            EXPECT_GE(r.x, card.x) << t->text;
+            EXPECT_LE(r.x + r.width, card.x + card.width) << t->text << " runs past the card";
+            EXPECT_GE(r.y, card.y) << t->text;
+            EXPECT_LE(r.y + r.height, card.y + card.height) << t->text;
+            EXPECT_GE(r.x, portrait.x + portrait.width) << t->text << " over the portrait";
+            EXPECT_LE(t->preferredHeight(), RectTransform::of(t->gameObject()).rect().height + 0.5f) << t->text;
+        }
+    }
+}
+
 TEST_F(HudTest, NormalLevelHidesTheBossLinesAndEveryLevelHidesBossAndRankPanels) {
     for (int level : {1, 6}) {
         openRun(level);

@@ -17,6 +17,7 @@
 #include "content/scenes/LevelScene.h"
 #include "core/GameManager.h"
 #include "core/SceneViewManager.h"
+#include "core/StoredKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -99,7 +100,7 @@ TEST(BossScreenLayout, TextsKeepTheirOwnPlacesAndTheBossStaysInView) {
             options.screenWidth = size.width;
             options.screenHeight = size.height;
             GameHarness game(options);
-            Prefs::setInt(SceneViewManager::HOME_KEY, 0);
+            keys::home.set(0);
             ASSERT_TRUE(game.loadLevel(level));
             Autopilot::install(AutopilotMode::Finish);
             const Rect window{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};

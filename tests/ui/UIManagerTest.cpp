@@ -308,7 +308,7 @@ TEST_F(HudTest, EmeraldCrownAwardWrapsTheCrownIndexToZero) {
 TEST_F(HudTest, TheCrownLinesFitTheirCard) {
     for (int crown = -1; crown < 6; ++crown) {
         SCOPED_TRACE(crown);
-        Prefs::setInt("AchievementCount", crown < 0 ? 3 : crown);
+        keys::achievementCount.set(crown < 0 ? 3 : crown);
         openRun(crown < 0 ? 1 : 6);
         if (crown >= 0) beatTheBoss();
         ui().LevelCompleteUI();

@@ -80,12 +80,12 @@ protected:
 
 TEST_F(BossScreens, TheDamageBarShowsOnceTheIntroductionEnds) {
     const Pixels before = shot("screen-boss-start.png");
-    EXPECT_EQ(count(before, 0.7f, 0.9f, barRed), 0) << "no bar before the introduction";
+    EXPECT_EQ(count(before, 0.8f, 0.92f, barRed), 0) << "no bar before the introduction";
     Autopilot::install(AutopilotMode::Finish);
     ASSERT_TRUE(
         runUndrawnUntil([] { return BossFight::instance && BossFight::instance->damageSlider->activeSelf(); }, 40));
     const Pixels img = shot("screen-boss-fight.png");
-    EXPECT_GT(count(img, 0.7f, 0.9f, barRed), 1500) << "the full bar above the banner";
+    EXPECT_GT(count(img, 0.8f, 0.92f, barRed), 1500) << "the full bar above the banner";
 }
 
 TEST_F(BossScreens, AfterAMissTheCameraLooksBackAtTheBoss) {

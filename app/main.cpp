@@ -376,6 +376,10 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (!opt.screenshot.empty() && opt.frames < 1) opt.frames = 1;
+    if (!opt.tour.empty() && opt.headless) {
+        Log::error("--tour draws its pictures in a hidden window: it cannot be used with --headless");
+        return exitUsage;
+    }
     if (!opt.tour.empty()) {
         const int status = runTour(opt);
         Audio::close();

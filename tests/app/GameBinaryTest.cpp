@@ -103,14 +103,21 @@ TEST_F(GameBinary, LevelOptionStartsAtThatLevel) {
 }
 
 TEST_F(GameBinary, BadOptionsAreRefusedWithOneLine) {
-    for (const char* args : {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways",
-                             "--level 0", "--level abc", "--frames -1", "--seed -5", "--width 1e400",
-                             "--height 99999999999999999999", "--no-such-option", "--levels-dir /no/such/folder"}) {
+    for (const char* args :
+         {"--set noSuchSetting=1", "--set simulateNoNetwork", "--level 999", "--autoplay sideways", "--level 0",
+          "--level abc", "--frames -1", "--seed -5", "--width 1e400", "--height 99999999999999999999",
+          "--no-such-option", "--levels-dir /no/such/folder", "--tour /tmp/spinrush-never-tour"}) {
         const Outcome r = run(std::string("--headless --frames 2 --data-dir ") + data() + " " + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
     }
     EXPECT_EQ(run("--headless --frames 2 --set simulateNoNetwork=true --data-dir " + data()).exitCode, 0);
+    for (const char* sizes : {"540by960", "540x960,", "10x10", "540x960x2"}) {
+        const Outcome r = run(std::string("--tour ") + data() + "/tour --tour-sizes " + sizes);
+        EXPECT_EQ(r.exitCode, 2) << sizes;
+        EXPECT_EQ(lines(r.err), 1) << sizes << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(data() + "/tour"));
 }
 
 TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {

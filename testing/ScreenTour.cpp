@@ -113,6 +113,14 @@ bool shown(const char* name) {
 bool promoShowing() {
     return AppPromoCanvas::instance && AppPromoCanvas::instance->isAdShowing && AppPromoCanvas::frameLoaded(0);
 }
+// Every promoted app's picture has arrived, so that each run of the tour shows the same panel.
+bool promoLoaded() {
+    AppPromoCanvas* canvas = AppPromoCanvas::instance.get();
+    if (!canvas || canvas->appPromoFrames.empty()) return false;
+    for (int i = 0; i < static_cast<int>(canvas->appPromoFrames.size()); ++i)
+        if (!AppPromoCanvas::frameLoaded(i)) return false;
+    return true;
+}
 bool levelComplete() {
     return UIManager::instance && active(UIManager::instance->levelCompleteScreen);
 }
@@ -243,6 +251,7 @@ private:
             press(homeButtons::DAILY_CLAIM, "the daily reward panel");
         }
         game_->runSeconds(2);
+        if (!promoRoot_.empty()) game_->runUntil(promoLoaded, 10);
         waitForPromo();
         game_->runSeconds(0.5f);
         shot("home");

@@ -1,6 +1,7 @@
 #include "content/scenes/LevelFile.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -131,8 +132,20 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
         return std::nullopt;
     }
     nlohmann::json doc;
+    // The parser keeps the last of two equal keys; a level author meant one of them.
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::string duplicate;
+    const auto noteKeys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) keysOfOpenObjects.emplace_back();
+        if (event == E::object_end && !keysOfOpenObjects.empty()) keysOfOpenObjects.pop_back();
+        if (event == E::key && !keysOfOpenObjects.empty() && duplicate.empty() &&
+            !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second)
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
     try {
-        doc = nlohmann::json::parse(text);
+        doc = nlohmann::json::parse(text, noteKeys);
     } catch (const nlohmann::json::exception& e) {
         // Syntax faults and numbers too big for a double both land here. The
         // library's "[json.exception....] " tag means nothing to a level author.
@@ -140,6 +153,10 @@ std::optional<LevelLayout> parseLevel(const std::string& text, const std::string
         if (const std::size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != what.npos)
             what.remove_prefix(tag + 2);
         error = fileName + ": not valid JSON (" + LogText::clean(what, 160) + ")";
+        return std::nullopt;
+    }
+    if (!duplicate.empty()) {
+        error = fileName + ": the key '" + shown(duplicate) + "' appears twice in one object";
         return std::nullopt;
     }
     if (!doc.is_object()) {

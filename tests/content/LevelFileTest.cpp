@@ -30,6 +30,30 @@ protected:
 };
 } // namespace
 
+TEST_F(LevelFileTest, AKeyTwiceInOneObjectIsAnErrorNamingIt) {
+    struct Case {
+        const char* text;
+        const char* key;
+    } cases[] = {
+        {R"({"distance": 3000, "distance": 100, "pieces": []})", "distance"},
+        {R"({"distance": 3000, "pieces": [{"prefab": "pad", "position": [0, 0, 1], "position": [0, 0, 9]}]})",
+         "position"},
+        {R"({"distance": 3000, "pieces": [{"prefab": "rings", "count": 2, "position": [0, 0, 1], "count": 20}]})",
+         "count"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(parseLevel(c.text, "levels/level04.json", err)) << c.text;
+        EXPECT_EQ(err, std::string("levels/level04.json: the key '") + c.key + "' appears twice in one object");
+    }
+    // The same key in two objects is fine.
+    std::string err;
+    EXPECT_TRUE(parseLevel(R"({"distance": 3000, "pieces": [{"prefab": "pad", "position": [0, 0, 1]},
+                                                           {"prefab": "pad", "position": [0, 0, 2]}]})",
+                           "levels/level04.json", err))
+        << err;
+}
+
 TEST_F(LevelFileTest, ParsesAndPlacesPieces) {
     std::string err;
     auto layout = parseLevel(R"({"distance": 3000, "opening": "rotating", "pieces": [

@@ -65,7 +65,17 @@ std::vector<std::string> levelFiles(const std::string& levelsDir) {
             Log::error("levels: skipping " + LogText::clean(it->path().string(), 200) + ": " + entryError.message());
             continue;
         }
-        if (regular) found.emplace_back(number, it->path().string());
+        if (!regular) {
+            // A folder, a FIFO (opening one would block the start) or a device named like a level.
+            const fs::file_type type = it->status(entryError).type();
+            const char* what = type == fs::file_type::directory ? "a folder"
+                               : type == fs::file_type::fifo    ? "a FIFO"
+                                                                : "not a regular file";
+            Log::error("levels: skipping " + LogText::clean(it->path().string(), 200) + ": " + what +
+                       ", not a level file");
+            continue;
+        }
+        found.emplace_back(number, it->path().string());
     }
     if (ec) Log::error("levels: cannot read " + levelsDir + ": " + ec.message());
     // By number, so that level10 comes after level9; a gap or a second file for

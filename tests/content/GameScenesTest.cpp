@@ -1,6 +1,8 @@
 // The build list made from the level files, and the selection scene's way back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +113,32 @@ TEST(GameScenes, LevelFilesGoInNumberOrderAndAGapOrDuplicateEndsTheList) {
             EXPECT_EQ(log.count(c.logged), 1) << c.logged;
         else
             EXPECT_EQ(log.errorCount(), 0);
+    }
+}
+
+// A folder or a FIFO named like a level is no level: one line each, and the
+// levels before it still load (a FIFO is never opened, which would block).
+TEST(GameScenes, AFolderOrFifoNamedLikeALevelIsReportedInOneLine) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = levelsWith("spinrush-levels-odd-" + std::to_string(n++), {"level1.json", "level2.json"});
+        c.make(dir / "level3.json");
+        LogCapture log;
+        Log::setQuiet(true);
+        const std::vector<std::string> got = levelFiles(dir.string());
+        Log::setQuiet(false);
+        EXPECT_EQ(got.size(), 2u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("level3.json"), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.what), std::string::npos) << log.lines()[0].text;
     }
 }
 

@@ -109,6 +109,7 @@ int setUp(const Options& opt) {
     Settings& settings = Settings::current();
     settings.applyEnvironment();
     const std::string folder = DataFolder::open(opt.dataDir);
+    if (folder.empty() && DataFolder::parentMissing(opt.dataDir)) return exitUsage; // said why
     if (!folder.empty() && !DataFolder::claim(folder)) {
         Log::error("another copy of the game is using the data folder " + folder + "; only one can run on it");
         return exitDataInUse;

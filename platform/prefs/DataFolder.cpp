@@ -66,7 +66,15 @@ std::string DataFolder::open(const std::string& option) {
         Log::error("data folder: HOME (" + std::string(home) + ") does not exist; saved data stays in memory");
         return {};
     }
-    fs::create_directories(dir, ec);
+    if (parentMissing(option)) {
+        Log::error("data folder: cannot make " + dir + ": its parent folder " + fs::path(dir).parent_path().string() +
+                   " does not exist (--data-dir makes only the last folder)");
+        return {};
+    }
+    if (option.empty())
+        fs::create_directories(dir, ec);
+    else if (!fs::is_directory(dir, ec))
+        fs::create_directory(dir, ec);
     if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
         Log::error("data folder: cannot create " + dir + " (" + ec.message() + "); saved data stays in memory");
@@ -74,6 +82,13 @@ std::string DataFolder::open(const std::string& option) {
     }
     current = dir;
     return dir;
+}
+
+bool DataFolder::parentMissing(const std::string& option) {
+    if (option.empty()) return false;
+    std::error_code ec;
+    const fs::path parent = fs::path(tidy(option)).parent_path();
+    return !parent.empty() && !fs::exists(parent, ec);
 }
 
 const std::string& DataFolder::path() {

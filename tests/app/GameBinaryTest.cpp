@@ -130,6 +130,22 @@ TEST_F(GameBinary, SelfPlayedLevelIsStoredAsAPlayersWouldBe) {
     spin::Prefs::close();
 }
 
+// Only the last folder of --data-dir is made; a missing parent is a refusal
+// that names it, and nothing is created on the way.
+TEST_F(GameBinary, ADataFolderWhoseParentIsMissingIsRefused) {
+    const fs::path base = fs::path(data()).parent_path(); // the test's own folder, which exists
+    const fs::path missing = base / "no" / "such";
+    const Outcome r = run("--headless --frames 2 --data-dir " + (missing / "spinrush").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(missing.string() + " does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(base / "no"));
+
+    const Outcome made = run("--headless --frames 2 --data-dir " + (base / "fresh").string());
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(fs::is_directory(base / "fresh"));
+}
+
 TEST_F(GameBinary, AnEmptyDataFolderNameIsRefused) {
     const Outcome r = run("--headless --frames 2 --data-dir ''");
     EXPECT_EQ(r.exitCode, 2);

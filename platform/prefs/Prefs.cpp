@@ -54,6 +54,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -308,7 +309,8 @@ struct Store {
 
 // Damaged: SQLite (or our own checks) says the file is not a good preferences
 // file, so it is moved aside. Unusable: anything else; the file is left alone.
-enum class Outcome { Ok, Busy, Damaged, Unusable };
+// Foreign: the file is sound but the -wal beside it belongs to another file.
+enum class Outcome { Ok, Busy, Damaged, Unusable, Foreign };
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -370,8 +372,42 @@ Attempt failed(Attempt& a, int rc) {
     return failed(a, rc, msg);
 }
 
+// Every preferences file carries an id of its own in its header (SQLite's
+// application_id), written when the file is made. A WAL of ours always begins
+// with a copy of the header page, id included, so after SQLite has replayed a
+// WAL the id it reads is the WAL's file's: one that differs from the id on disk
+// means the WAL was written for another file (copied in beside this one, or
+// left over from a file since replaced). Replaying it would put that file's
+// pages into this one: integrity_check passes, and the saves read are another
+// file's. 0 (no id) is a file from before ids, which is taken as it is.
+std::uint32_t idOnDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned char b[4] = {};
+    const bool read = ::pread(fd, b, sizeof b, 68) == static_cast<ssize_t>(sizeof b);
+    ::close(fd);
+    return read ? (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3] : 0;
+}
+
+std::uint32_t idOf(sqlite3* db) {
+    std::string row;
+    if (run(db, "PRAGMA application_id", &row) != SQLITE_OK) return 0;
+    return static_cast<std::uint32_t>(std::strtoll(row.c_str(), nullptr, 10));
+}
+
+// Gives the file an id when it has none (a fresh file, or one from before ids).
+void giveId(sqlite3* db) {
+    if (idOf(db) != 0) return;
+    std::random_device entropy;
+    std::uint32_t id = 0;
+    while (id == 0)
+        id = entropy() ^ static_cast<std::uint32_t>(::getpid()) ^ static_cast<std::uint32_t>(std::time(nullptr));
+    run(db, ("PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(id))).c_str());
+}
+
 // Opens and readies one connection: check, journal, table, cached statements.
-Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool check) {
+// `expectedId` (when not 0) is the id on disk, which a WAL replayed must carry.
+Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool check, std::uint32_t expectedId = 0) {
     Attempt a;
     const bool memory = path == ":memory:";
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
@@ -395,6 +431,12 @@ Attempt connect(const std::string& path, PrefsJournal journal, bool create, bool
     if (check) {
         if ((rc = run(a.conn.db, "PRAGMA integrity_check", &row)) != SQLITE_OK) return failed(a, rc);
         if (row != "ok") return failed(a, SQLITE_CORRUPT, "integrity_check: " + LogText::clean(row, 120));
+        if (expectedId != 0 && idOf(a.conn.db) != expectedId) {
+            release(a.conn); // not checkpointed: the file keeps its own pages
+            a.outcome = Outcome::Foreign;
+            a.reason = "its WAL belongs to another file";
+            return a;
+        }
     }
     if (!memory) {
         const bool wal = journal == PrefsJournal::Wal;
@@ -499,6 +541,7 @@ std::string createFresh(const std::string& path, PrefsJournal journal) {
     if (std::string err = removeCompanions(temp); !err.empty()) return err;
     Attempt a = connect(temp, journal, /*create=*/true, /*check=*/false);
     if (a.outcome != Outcome::Ok) return fail(a.reason);
+    giveId(a.conn.db);
     release(a.conn); // checkpoints: the table now lives in the main file
     syncPath(temp, O_RDONLY);
     // A -wal left beside a missing main file would be replayed into the new one.
@@ -762,6 +805,7 @@ void startWal(const std::string& path) {
 // Makes the file just adopted the live store.
 void useFile(const std::string& path, PrefsJournal journal) {
     Store& s = store();
+    giveId(s.conn.db);
     if (journal == PrefsJournal::Wal) startWal(path);
     loadCache();
     s.writer.start(&s.conn);
@@ -793,7 +837,24 @@ bool Prefs::open(const std::string& path, PrefsJournal journal) {
     std::string reason = precheck(path);
     Outcome outcome = Outcome::Damaged;
     if (reason.empty()) {
-        Attempt a = connect(path, journal, false, true);
+        Attempt a = connect(path, journal, false, true, exists(path + "-wal") ? idOnDisk(path) : 0);
+        if (a.outcome == Outcome::Foreign) {
+            // The file's own saves are what it holds without that WAL.
+            std::string aside = path + "-wal.foreign-" + timestamp();
+            for (int n = 2; exists(aside); ++n) aside = path + "-wal.foreign-" + timestamp() + "-" + std::to_string(n);
+            std::error_code ec;
+            fs::rename(path + "-wal", aside, ec);
+            fs::remove(path + "-shm", ec);
+            if (exists(path + "-wal")) {
+                Log::error("prefs: " + path +
+                           "-wal belongs to another file and cannot be moved aside; preferences "
+                           "kept in memory only");
+                return false;
+            }
+            Log::error("prefs: " + path + "-wal belongs to another file; moved aside to " + aside +
+                       "; the file's own saves are kept");
+            a = connect(path, journal, false, true);
+        }
         if (a.outcome == Outcome::Ok) {
             adopt(a, path);
             useFile(path, journal);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "PrefsFolder.h"
+#include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -213,6 +214,51 @@ TEST_F(PrefsFaults, DamageOnlyIntegrityCheckFindsIsMovedAside) {
         EXPECT_FALSE(Prefs::hasKey("money"));
         Prefs::close();
     }
+}
+
+// A WAL copied in beside the file from another data folder (or left from a file
+// since replaced) would be replayed into it: the other file's saves would be
+// read and this one's lost, with integrity_check content. It is moved aside
+// with one line instead, and the file's own saves are what play goes on with.
+TEST_F(PrefsFaults, AWalOfAnotherFileIsMovedAsideAndTheFilesOwnSavesKept) {
+    const fs::path other = dir / "other";
+    fs::create_directories(other);
+    const std::string otherFile = (other / "prefs.db").string();
+    ASSERT_TRUE(Prefs::open(otherFile));
+    keys::money.set(7);
+    Prefs::setInt("only-there", 1);
+    ASSERT_TRUE(fs::exists(otherFile + "-wal")); // its saves are in its WAL, not yet in its file
+    const fs::path foreign = dir / "foreign-wal";
+    fs::copy_file(otherFile + "-wal", foreign);
+    Prefs::close();
+
+    ASSERT_TRUE(Prefs::open(file));
+    keys::money.set(500);
+    Prefs::close(); // closed cleanly: everything is in the file, no WAL left
+    ASSERT_FALSE(fs::exists(file + "-wal"));
+    fs::copy_file(foreign, file + "-wal");
+
+    LogCapture log;
+    Log::setQuiet(true);
+    ASSERT_TRUE(Prefs::open(file));
+    Log::setQuiet(false);
+    EXPECT_EQ(keys::money.get(), 500);
+    EXPECT_FALSE(Prefs::hasKey("only-there"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("prefs.db-wal belongs to another file; moved aside to"), std::string::npos)
+        << log.lines()[0].text;
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("prefs.db-wal.foreign-", 0) != 0) continue;
+        ++aside;
+        EXPECT_EQ(fs::file_size(e.path()), fs::file_size(foreign)) << "moved as it was";
+    }
+    EXPECT_EQ(aside, 1);
+
+    keys::money.set(501); // and the file goes on saving
+    Prefs::close();
+    ASSERT_TRUE(Prefs::open(file));
+    EXPECT_EQ(keys::money.get(), 501);
 }
 
 // A kill at any moment leaves the level and the loop as a pair: old or new.

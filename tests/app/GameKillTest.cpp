@@ -99,6 +99,7 @@ bool playAndKill(const std::string& data, int lines, int extraUs) {
 TEST(GameKill, KilledGameNeverLosesProgressOrMoneyAndLeavesASoundFile) {
     const fs::path dir = fs::temp_directory_path() / ("spinrush-kill-" + std::to_string(getpid()));
     fs::remove_all(dir);
+    fs::create_directories(dir); // the game makes only the data folder itself
     const std::string data = (dir / "data").string();
     const fs::path file = dir / "data" / "prefs.db";
     int levelCount = 0;

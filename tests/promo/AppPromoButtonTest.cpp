@@ -201,6 +201,9 @@ TEST_F(PromoFixture, TheBytesDecideBetweenTheGifPlayerAndAStill) {
     server.setApps({{"a_DOT_b", "gif-named-still.gif", "Landscape"},
                     {"c_DOT_d", "png-named-gif.png", "Landscape"},
                     {"e_DOT_f", "promo0.gif", "Landscape"}});
+    // Registered in an earlier run: on a first run only the first button to register chains on.
+    Prefs::setInt(AppPromoButton::IsNewAppIDRegistered, 1);
+    Prefs::setInt(AppPromoButton::IsDeviceRegistered, 1);
     AppPromoButton* buttons[] = {frameWithButton(0), frameWithButton(1)};
     int readies = 0;
     AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });

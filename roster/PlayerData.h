@@ -30,6 +30,8 @@ public:
     std::string playerName;
     int valueToUnlock = 0;
     TextureHandle characterTexture;
+    // The top as a grey shape with no colours, shown while it is still locked.
+    TextureHandle lockedTexture;
 
     // Progress toward the target for a top whose status is `status`: the
     // statistic of its type, or for a consecutive-days top the stored day

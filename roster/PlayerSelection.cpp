@@ -1,11 +1,16 @@
 #include "roster/PlayerSelection.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "roster/PlayerData.h"
 #include "roster/PlayerPresfManager.h"
+#include "roster/UnlockDiscription.h"
 
 namespace spin {
 namespace {
@@ -13,6 +18,12 @@ namespace {
 void keepInMemory(int n, int value) {
     std::vector<int>& stats = PlayerPresfManager::playersStatsValue.get();
     if (n > 0 && static_cast<std::size_t>(n) < stats.size()) stats[static_cast<std::size_t>(n)] = value;
+}
+
+// The unlock texts end in a space; a card's line does not.
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 } // namespace
 
@@ -52,6 +63,19 @@ void PlayerSelection::hideControls() {
     if (unlockButton) unlockButton->gameObject().setActive(false);
 }
 
+void PlayerSelection::showLocked(bool locked) {
+    if (lockedLook) lockedLook->setActive(locked);
+    if (playerSampleRef) playerSampleRef->setActive(!locked);
+    // The portrait's picture gives way to the silhouette; its button still takes taps.
+    if (playerImage) playerImage->setEnabled(!locked);
+    if (!locked || !playersData) return;
+    if (silhouetteImage) silhouetteImage->texture = playersData->lockedTexture;
+    if (goalText)
+        goalText->text =
+            trimmed(UnlockDiscription::GetUnlockDis(true, playersData->_unlockType, playersData->valueToUnlock)) +
+            "\n" + std::to_string(std::max(current_X_Value, 0)) + "/" + std::to_string(playersData->valueToUnlock);
+}
+
 void PlayerSelection::start() {
     if (playerSampleRef) playersData = playerSampleRef->getComponent<PlayerData>();
     if (playerImage && playersData) playerImage->texture = playersData->characterTexture;
@@ -66,8 +90,10 @@ void PlayerSelection::start() {
         if (!playersData->targetReached(current_X_Value) && status() == PlayerStatsEnum::locked) {
             hideControls();
             showBackground(bgLocked);
+            showLocked(true);
         } else {
             hideControls();
+            showLocked(false);
             if (playersData->_unlockType == PlayerData::Unlock_with_X_consecutive_days && status() <= 0)
                 PlayerPresfManager::Prefs_SetPlayerStats(number, PlayerStatsEnum::unlockedFromGamePlay);
             if (status() == PlayerStatsEnum::locked)

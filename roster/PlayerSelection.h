@@ -30,6 +30,8 @@ private:
     int status() const;
     void showBackground(int index);
     void hideControls();
+    // Shows the locked look (lock, silhouette, goal) or the top's own model and portrait.
+    void showLocked(bool locked);
 
     Event<>::Id selectionListener_ = 0;
 };

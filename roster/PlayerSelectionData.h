@@ -15,6 +15,7 @@ class Button;
 class GameObject;
 class PlayerData;
 class RawImage;
+class Text;
 class Toggle;
 
 class PlayerSelectionData : public Component {
@@ -34,6 +35,11 @@ public:
     Ref<PlayerData> playersData;
     int current_X_Value = 0;
     Ref<RawImage> playerImage; // the portrait; its object carries a button
+    // The locked look, shown instead of the model while the top is locked: a
+    // lock, the top's grey silhouette and its goal with the progress so far.
+    Ref<GameObject> lockedLook;
+    Ref<RawImage> silhouetteImage;
+    Ref<Text> goalText;
 
     // Which of levelBgTextures the background shows, or -1.
     int shownBackground() const;

@@ -127,6 +127,16 @@ float iconDistance(Icon which, Vec2 p) {
                 d, sdRoundBox(rotate(p, static_cast<float>(i) * 0.785398f) - Vec2(0, 0.74f), {0.14f, 0.18f}, 0.05f));
         return std::max(d, -sdCircle(p, 0.26f));
     }
+    case Icon::Lock: {
+        // A body with a keyhole, under a shackle.
+        const float body = sdRoundBox(p - Vec2(0, -0.32f), {0.62f, 0.48f}, 0.12f);
+        const float shackle = sdArc(p - Vec2(0, 0.2f), 1.5708f, 0.38f, 0.11f);
+        const float legs = std::min(sdRoundBox(p - Vec2(-0.38f, 0.08f), {0.11f, 0.14f}, 0.0f),
+                                    sdRoundBox(p - Vec2(0.38f, 0.08f), {0.11f, 0.14f}, 0.0f));
+        const float hole =
+            std::min(sdCircle(p - Vec2(0, -0.22f), 0.13f), sdRoundBox(p - Vec2(0, -0.4f), {0.05f, 0.16f}, 0.02f));
+        return std::max(std::min({body, shackle, legs}), -hole);
+    }
     }
     return 1;
 }

@@ -11,7 +11,7 @@ namespace spin {
 
 namespace uiart {
 
-enum class Icon { Play, Pause, Home, Restart, Next, Video, Coin, Crown, Hand, Star, Gear };
+enum class Icon { Play, Pause, Home, Restart, Next, Video, Coin, Crown, Hand, Star, Gear, Lock };
 
 // A rectangle of w x h pixels with corners of `radius` pixels, white at the
 // top shading to `bottomShade` grey (1: flat white) at the bottom.

@@ -74,6 +74,7 @@ TextureHandle paintPortrait(GameObject& model, const PortraitStyle& style) {
     texture->name = model.name + "Portrait";
     texture->width = texture->height = n;
     texture->rgba.assign(static_cast<std::size_t>(n * n * 4), 255);
+    const bool silhouette = style.silhouette.a > 0;
     // The backdrop: a round glow fading to the outer colour.
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -82,7 +83,7 @@ TextureHandle paintPortrait(GameObject& model, const PortraitStyle& style) {
             const Color c =
                 lerp(style.backdropInner, style.backdropOuter, std::min(1.0f, std::sqrt(dx * dx + dy * dy) * 2));
             std::uint8_t* px = &texture->rgba[static_cast<std::size_t>((y * n + x) * 4)];
-            px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b), px[3] = 255;
+            px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b), px[3] = silhouette ? 0 : 255;
         }
     texture->version = 1;
     if (tris.empty()) return texture;
@@ -107,7 +108,7 @@ TextureHandle paintPortrait(GameObject& model, const PortraitStyle& style) {
         const int x1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
         const int y1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        const Color col = tris[t].c;
+        const Color col = silhouette ? style.silhouette : tris[t].c;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;

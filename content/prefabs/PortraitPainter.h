@@ -19,6 +19,9 @@ struct PortraitStyle {
     Color backdropOuter{0.12f, 0.08f, 0.25f, 1};
     float yawDegrees = 30;   // a three-quarter view
     float pitchDegrees = 18; // seen a little from above
+    // Not clear: a silhouette instead, the whole model in this flat colour on
+    // a transparent picture (a top not yet won).
+    Color silhouette = Color::clear();
 };
 
 // A portrait of every mesh under `model` (inactive parts included).

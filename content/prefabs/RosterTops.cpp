@@ -144,8 +144,8 @@ GameObject* buildModel(int index) {
     GameObject* root = GameObject::create(std::string(t.look.name) + "Model");
     // Sized for a selection cell (screen-plane units) and tipped toward the
     // viewer so the crown and rider read from the front.
-    root->transform().setLocalPosition(Vec3(0, -30, 0));
-    root->transform().setLocalScale(Vec3(85));
+    root->transform().setLocalPosition(Vec3(0, -22, 0));
+    root->transform().setLocalScale(Vec3(54));
     root->transform().setLocalEulerAngles(Vec3(12, 0, 0));
     GameObject* spin = GameObject::create("Spin", &root->transform());
     Transform* s = &spin->transform();
@@ -172,6 +172,17 @@ GameObject* buildModel(int index) {
         portrait = content::paintPortrait(*root, style);
     }
     data->characterTexture = portrait;
+    static std::unordered_map<int, TextureHandle> silhouettes;
+    TextureHandle& silhouette = silhouettes[index];
+    if (!silhouette) {
+        content::PortraitStyle style;
+        style.size = 160;
+        style.yawDegrees = 0; // face on: the shape reads best
+        style.pitchDegrees = 12;
+        style.silhouette = Color(0.62f, 0.6f, 0.7f, 1);
+        silhouette = content::paintPortrait(*root, style);
+    }
+    data->lockedTexture = silhouette;
 
     root->visit(true, [](GameObject& g) {
         for (MeshRenderer* r : g.getComponents<MeshRenderer>())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/interface/BannerClearance.h"
 #include "content/interface/InterfaceKit.h"
 #include "content/interface/NotificationCanvas.h"
 #include "core/StoredKeys.h"
@@ -34,8 +35,19 @@ namespace spin {
 namespace {
 namespace c = uiart::colors;
 constexpr Vec2 centre{0.5f, 0.5f};
-constexpr Vec2 cellSize{440, 470};
-constexpr Vec2 cellSpacing{30, 30};
+// The screen in its 1080 x 1920 reference units, from the bottom edge up:
+// BACK (standing on the banner while one shows), the grid of every top in
+// three columns of three, the details of the top tapped last, the title.
+constexpr Vec2 cellSize{320, 288};
+constexpr Vec2 cellSpacing{20, 20};
+constexpr int columns = 3;
+constexpr float gridPadding = 20;
+constexpr Vec2 backSize{420, 130};
+constexpr float backRest = 24;    // BACK's distance from the bottom edge with no banner
+constexpr float gridBottom = 316; // room for BACK on the banner
+constexpr float gridHeight = 3 * cellSize.y + 2 * cellSpacing.y + 10; // three rows
+constexpr Vec2 detailsSize{980, 420};
+constexpr float detailsCentre = 510; // above the screen's centre
 
 // A rounded card with its colour baked in: the item backgrounds are raw
 // images, which show a picture as it is.
@@ -79,54 +91,72 @@ GameObject* buildItem() {
         if (self) self->ShowLockedPlayerAlert();
     });
 
-    RectTransform* portrait = kit::place("Portrait", t, {0, 1}, {18, -18}, {110, 110});
+    RectTransform* portrait = kit::place("Portrait", t, {0, 1}, {14, -14}, {84, 84});
     item->playerImage = portrait->gameObject().addComponent<RawImage>();
     portrait->gameObject().addComponent<Button>();
 
-    RectTransform* toggleRt = kit::place("SelectToggle", t, {1, 1}, {-18, -18}, {80, 80});
+    // Locked: the top's grey shape with a lock on it, and what wins it.
+    RectTransform* locked = kit::fill("LockedLook", t);
+    RectTransform* shape = kit::place("Silhouette", &locked->transform(), {0.5f, 1}, {0, -4}, {170, 170});
+    item->silhouetteImage = shape->gameObject().addComponent<RawImage>();
+    item->silhouetteImage->raycastTarget = false;
+    RectTransform* lock = kit::place("Lock", &locked->transform(), {0.5f, 1}, {0, -62}, {76, 76});
+    kit::picture(lock, uiart::icon(uiart::Icon::Lock, 96), c::cream);
+    auto* lockEdge = lock->gameObject().addComponent<Shadow>();
+    lockEdge->effectColor = Color::rgb255(20, 10, 50, 160);
+    lockEdge->effectDistance = {0, -5};
+    item->goalText = kit::label("Goal", &locked->transform(), {0.5f, 0}, {0, 8}, {300, 100}, "",
+                                {25, c::cream, TextAnchor::MiddleCenter, 0});
+    item->goalText->lineSpacing = 0.9f;
+    item->lockedLook = &locked->gameObject();
+    locked->gameObject().setActive(false);
+
+    RectTransform* toggleRt = kit::place("SelectToggle", t, {1, 1}, {-14, -14}, {64, 64});
     auto* toggle = toggleRt->gameObject().addComponent<Toggle>();
-    kit::picture(toggleRt, uiart::disc(80), c::cream, true);
-    Image* check = kit::picture(kit::fill("Check", &toggleRt->transform(), 16), uiart::disc(48), c::mintDark);
+    kit::picture(toggleRt, uiart::disc(64), c::cream, true);
+    Image* check = kit::picture(kit::fill("Check", &toggleRt->transform(), 13), uiart::disc(38), c::mintDark);
     toggle->setGraphic(check);
     item->selectButton = toggle;
 
-    item->unlockButton = kit::roundButton("UnlockButton", t, {1, 0}, {-18, 18}, 90, c::tangerine, c::tangerineDark,
+    item->unlockButton = kit::roundButton("UnlockButton", t, {1, 0}, {-14, 14}, 72, c::tangerine, c::tangerineDark,
                                           uiart::Icon::Star, [] {});
     return &root->gameObject();
 }
 
 void buildDetails(Transform* root) {
-    RectTransform* alert = kit::place("UnlockAlert", root, centre, {0, 495}, {980, 500});
-    RectTransform* panel = kit::place("Panel", &alert->transform(), centre, {0, 0}, {980, 500});
+    RectTransform* alert = kit::place("UnlockAlert", root, centre, {0, detailsCentre}, detailsSize);
+    RectTransform* panel = kit::place("Panel", &alert->transform(), centre, {0, 0}, detailsSize);
     auto* shadow = panel->gameObject().addComponent<Shadow>();
     shadow->effectColor = Color::rgb255(20, 10, 50, 120);
     shadow->effectDistance = {0, -14};
-    kit::picture(panel, uiart::roundedRect(980, 500, 64), c::cream);
+    kit::picture(panel, uiart::roundedRect(static_cast<int>(detailsSize.x), static_cast<int>(detailsSize.y), 64),
+                 c::cream);
     Transform* p = &panel->transform();
 
     // On an object of its own: the panel starts hidden, and the handler must be awake to hear taps.
     auto* handler = GameObject::create("PlayerUnlockHandler", root)->addComponent<PlayerUnlockHandler>();
     handler->unlockAlert = alert;
-    RectTransform* portrait = kit::place("SelectedPortrait", &alert->transform(), centre, {-330, 20}, {260, 260});
+    RectTransform* portrait = kit::place("SelectedPortrait", &alert->transform(), centre, {-330, 0}, {260, 260});
     handler->selectedPlayerImage = portrait->gameObject().addComponent<RawImage>();
-    handler->text_heading = kit::label("Heading", p, centre, {140, 170}, {640, 110}, "",
+    handler->text_heading = kit::label("Heading", p, centre, {140, 140}, {640, 100}, "",
                                        {84, c::berry, TextAnchor::MiddleCenter, 5, c::ink});
     handler->text_discription =
-        kit::label("Description", p, centre, {140, 75}, {640, 80}, "", {54, c::ink, TextAnchor::MiddleCenter, 0});
+        kit::label("Description", p, centre, {140, 55}, {640, 70}, "", {52, c::ink, TextAnchor::MiddleCenter, 0});
     handler->text_discription_mission =
-        kit::label("Mission", p, centre, {140, -15}, {640, 80}, "", {50, c::grape, TextAnchor::MiddleCenter, 0});
-    RectTransform* frame = kit::place("BarFrame", p, centre, {140, -120}, {560, 56});
-    kit::picture(frame, uiart::roundedRect(560, 56, 28), Color::rgb255(40, 26, 80, 60));
-    RectTransform* bar = kit::place("Bar", &frame->transform(), {0, 0.5f}, {0, 0}, {560, 56});
-    kit::picture(bar, uiart::roundedRect(560, 56, 28), c::mint);
+        kit::label("Mission", p, centre, {140, -25}, {640, 70}, "", {46, c::grape, TextAnchor::MiddleCenter, 0});
+    RectTransform* frame = kit::place("BarFrame", p, centre, {140, -105}, {560, 50});
+    kit::picture(frame, uiart::roundedRect(560, 50, 25), Color::rgb255(40, 26, 80, 60));
+    RectTransform* bar = kit::place("Bar", &frame->transform(), {0, 0.5f}, {0, 0}, {560, 50});
+    kit::picture(bar, uiart::roundedRect(560, 50, 25), c::mint);
     handler->percentageBar = bar;
     handler->text_stats =
-        kit::label("Stats", p, centre, {140, -195}, {560, 70}, "", {48, c::ink, TextAnchor::MiddleCenter, 0});
+        kit::label("Stats", p, centre, {140, -165}, {560, 60}, "", {44, c::ink, TextAnchor::MiddleCenter, 0});
     alert->gameObject().setActive(false);
 }
 
 PlayerSelectionManager* buildGrid(Transform* root) {
-    RectTransform* view = kit::place("RosterView", root, {0.5f, 0}, {0, 230}, {1040, 980});
+    const float width = columns * cellSize.x + (columns - 1) * cellSpacing.x + 2 * gridPadding;
+    RectTransform* view = kit::place("RosterView", root, {0.5f, 0}, {0, gridBottom}, {width, gridHeight});
     view->gameObject().addComponent<RectMask>();
     kit::picture(view, nullptr, Color(1, 1, 1, 0.0f), true); // catches drags between the cards
     RectTransform* content = RectTransform::create("Content", view);
@@ -136,14 +166,15 @@ PlayerSelectionManager* buildGrid(Transform* root) {
     auto* grid = content->gameObject().addComponent<GridLayout>();
     grid->cellSize = cellSize;
     grid->spacing = cellSpacing;
-    grid->padding.left = 25;
+    grid->padding.left = gridPadding;
     grid->padding.top = 10;
-    grid->startAxis = GridAxis::Vertical;
-    grid->constraint = GridConstraint::FixedRowCount;
-    grid->constraintCount = 2;
+    grid->startAxis = GridAxis::Horizontal;
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = columns;
+    // Every top fits in view; a longer roster would scroll up and down.
     auto* scroll = view->gameObject().addComponent<ScrollView>();
     scroll->content = content;
-    scroll->vertical = false;
+    scroll->horizontal = false;
 
     auto* manager = GameObject::create("PlayerSelectionManager")->addComponent<PlayerSelectionManager>();
     manager->content = content;
@@ -186,10 +217,15 @@ void buildPlayerSelection() {
     back.icon = uiart::Icon::Home;
     back.caption = "BACK";
     Ref<PlayerSelectionManager> managerRef = manager;
-    kit::button(selectionButtons::BACK, root, {0.5f, 0}, {0, 40}, {460, 160}, back, [managerRef] {
-        keys::home.set(1);
-        if (managerRef) managerRef->MainMenu();
-    });
+    Button* backButton =
+        kit::button(selectionButtons::BACK, root, {0.5f, 0}, {0, backRest}, backSize, back, [managerRef] {
+            keys::home.set(1);
+            if (managerRef) managerRef->MainMenu();
+        });
+    // BACK stands on the banner while one shows, clear of the grid above it.
+    auto* clearance = canvas->gameObject().addComponent<BannerClearance>();
+    clearance->spare = backRest - 16;
+    clearance->lift(&RectTransform::of(backButton->gameObject()));
 }
 
 } // namespace spin

@@ -14,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollView.h"
 #include "roster/GameStatistics.h"
 #include "roster/LaunchNotification.h"
 
@@ -44,28 +43,29 @@ Region regionOf(const std::string& name, GameHarness& game) {
 class RosterScreens : public test::ScreenTest {};
 } // namespace
 
-TEST_F(RosterScreens, SelectionGridShowsEachTopsModelOnItsCard) {
+// A won top stands on its card in its colours; a locked one shows only its
+// grey shape under a lock. Every card is on screen without scrolling.
+TEST_F(RosterScreens, SelectionGridShowsWonTopsModelsAndLockedTopsShapes) {
     ASSERT_TRUE(game_->startGame());
+    Prefs::setInt(keys::playerStats(2), 0); // the second top is won, the rest locked
     ASSERT_TRUE(game_->loadScene(PLAYER_SELECTION_SCENE));
     game_->runSeconds(1);
     const Pixels img = shot("screen-selection.png");
     const Region first = regionOf("Player_1", *game_);
     const Region second = regionOf("Player_2", *game_);
+    const Region last = regionOf("Player_9", *game_);
     ASSERT_GT(first.x1, first.x0);
     EXPECT_GT(countPixels(img, first, test::isMint), 200) << "the selected card";
     // The lower part of a card, away from the portrait in its corner.
     auto lower = [](Region r) { return Region{r.x0, r.y0 + (r.y1 - r.y0) * 0.4f, r.x1, r.y1}; };
     EXPECT_GT(countPixels(img, lower(first), test::isBlazePink), 60) << "the first top on its card";
     EXPECT_GT(countPixels(img, lower(second), cometBlue), 60) << "the second top on its card";
-
-    // Scrolled to its far end, the grid shows the last top, which is still locked.
-    ScrollView* scroll = game_->find("RosterView")->getComponent<ScrollView>();
-    scroll->setNormalizedPosition({1, 1});
-    game_->step(2);
-    const Pixels end = shot("screen-selection-end.png");
-    const Region last = regionOf("Player_9", *game_);
-    ASSERT_LT(last.x1, 1.01f) << "on screen";
-    EXPECT_GT(countPixels(end, lower(last), zenithTeal), 60) << "the last top on its card";
+    ASSERT_GT(last.x1, last.x0);
+    EXPECT_LT(last.x1, 1.01f) << "on screen";
+    EXPECT_LT(last.y1, 1.01f) << "on screen";
+    EXPECT_EQ(countPixels(img, last, zenithTeal), 0) << "the locked last top shows no colours";
+    EXPECT_GT(countPixels(img, last, [](Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.75f; }), 40)
+        << "its lock";
 }
 
 TEST_F(RosterScreens, UnlockBannerShowsTheNewTopInFrontOfIt) {

@@ -9,8 +9,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "roster/DisplaySelectedPlayer.h"
-#include "roster/HiddenDuringUnlockAlert.h"
 #include "roster/SelectPlayer.h"
 
 namespace spin {
@@ -41,14 +39,9 @@ Button* buildRosterButton(Transform* home) {
     Text* count = kit::label("NewCount", &badge->transform(), centre, {0, 0}, {78, 78}, "0",
                              {48, c::cream, TextAnchor::MiddleCenter, 3, c::ink});
 
-    RectTransform* spawn = kit::place("SelectedModelPoint", b, centre, {0, -185}, {0, 0}); // just below the button
-    spawn->transform().setLocalScale(Vec3(40));
-    spawn->gameObject().setActive(false);
-    auto* display = button->gameObject().addComponent<DisplaySelectedPlayer>();
-    display->spawnPoint = &spawn->transform();
-    // The badge is the new-tops count's own; the model holder leaves it alone.
+    // The portrait is the chosen top's one picture here (no model of it
+    // beside the button): it follows a top taken from the unlock alert too.
     badge->gameObject().addComponent<DisplayPlayerNumber>()->text_displayNewCharacter = count;
-    button->gameObject().addComponent<HiddenDuringUnlockAlert>();
     return button;
 }
 

@@ -17,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/MovementController.h"
-#include "roster/DisplaySelectedPlayer.h"
 #include "roster/LaunchNotification.h"
 #include "roster/PlayerSelection.h"
 #include "testing/Autopilot.h"
@@ -62,13 +61,9 @@ TEST(RosterEndToEnd, AFreshPlayerWinsASecondTopAndRacesWithIt) {
     EXPECT_EQ(Prefs::getInt(keys::playerStats(2)), 2);
 
     game.runSeconds(0.3f); // the panel slides in
-    Ref<GameObject> homeModel = game.find(rosterButtons::ROSTER)->getComponent<DisplaySelectedPlayer>()->model;
-    ASSERT_TRUE(homeModel);
-    EXPECT_FALSE(homeModel->activeSelf()) << "the home view's top waits behind the alert";
     ASSERT_TRUE(game.click(notificationButtons::CLOSE));
     game.runSeconds(0.5f);
     EXPECT_FALSE(alertUp());
-    EXPECT_TRUE(homeModel->activeSelf());
     ASSERT_TRUE(game.click(rosterButtons::ROSTER));
     game.step(2);
     ASSERT_EQ(game.sceneName(), PLAYER_SELECTION_SCENE);

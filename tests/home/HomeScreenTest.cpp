@@ -14,9 +14,9 @@
 #include "content/interface/ScreenNotice.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
+#include "core/NumberText.h"
 #include "core/ScoreManager.h"
 #include "core/SoundManager.h"
-#include "core/NumberText.h"
 #include "core/StoredKeys.h"
 #include "home/FirstScreenManager.h"
 #include "home/OffTimeCalculator.h"
@@ -34,9 +34,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "promo/AppPromoCanvas.h"
+#include "roster/PlayerData.h"
+#include "roster/PlayerList.h"
 #include "services/AdsHandler.h"
 #include "services/JCBridge.h"
 #include "testing/GameHarness.h"
@@ -185,7 +188,7 @@ TEST_F(HomeScreen, OfflinePopUpNeedsThreeMinutesAndPaysTenAMinute) {
         {DateTime(2026, 3, 10, 9, 57, 0), true, "$30", "$60"},
         {DateTime(2026, 3, 8, 10, 0, 0), true, "$28,800", "$57,600"},
         {DateTime(2026, 2, 10, 10, 0, 0), true, "$403,200", "$806,400"}, // a month away
-        {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""},              // the clock was set back
+        {DateTime(2026, 3, 10, 10, 5, 0), false, "", ""},                // the clock was set back
     };
     for (const Case& c : cases) {
         fresh();
@@ -379,6 +382,19 @@ TEST_F(HomeScreen, TheRosterButtonOpensTheSelectionScene) {
     EXPECT_TRUE(fx->isPlaying()) << "the button's click";
     game().step();
     EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+}
+
+// One picture of the chosen top on the home view, the portrait in the
+// roster button, and no roster model beside it (the top on the road is the race's own).
+TEST_F(HomeScreen, TheChosenTopShowsOnceBesideTheRoad) {
+    keys::selectedPlayer.set(2);
+    start();
+    game().runSeconds(0.5f);
+    EXPECT_EQ(GameObject::findObjectsOfType<PlayerData>().size(), 0u) << "no roster model on show";
+    GameObject* portrait = game().find("SelectedPortrait");
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_NE(PlayerList::instance.get(), nullptr);
+    EXPECT_EQ(portrait->getComponent<RawImage>()->texture, PlayerList::instance->players[1]->characterTexture);
 }
 
 } // namespace

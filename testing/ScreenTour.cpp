@@ -1,5 +1,6 @@
 #include "testing/ScreenTour.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,9 +80,11 @@ public:
             return;
         }
         // Its first line names the root: "promo_server: serving http://127.0.0.1:PORT/... (...)".
+        // A server that says nothing within five seconds is taken as not started.
         std::string line;
         char c = 0;
-        while (line.size() < 512 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        pollfd ready{out[0], POLLIN, 0};
+        while (line.size() < 512 && poll(&ready, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
         close(out[0]);
         const auto at = line.find("serving ");
         if (at == std::string::npos) return;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The screen tour at one window size, as CI runs it: every screen it reaches
 # leaves its picture, layout.json lists them all, each fault is one line and
-# the last line counts them, and the exit status says whether there was any.
-# Set SPIN_TOUR_EXPECT_CLEAN=1 to fail on any layout fault.
+# the last line counts them, the exit status says whether there was any, and
+# there is none.
 set -uo pipefail
 build="$1"
 size="${2:-540x960}"
@@ -33,5 +33,5 @@ for s in doc["screens"]:
         assert e["kind"] in ("text", "image", "button") and len(e["rect"]) == 4, e
         assert isinstance(e["interactive"], bool) and isinstance(e["clipped"], bool), e
 PY
-if [ "${SPIN_TOUR_EXPECT_CLEAN:-0}" = 1 ] && [ "$faults" -gt 0 ]; then echo "FAIL: $faults layout faults"; exit 1; fi
+[ "$faults" -eq 0 ] || { echo "FAIL: $faults layout faults (listed above)"; exit 1; }
 echo "tour ok: $screens screens, $faults faults"

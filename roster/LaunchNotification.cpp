@@ -191,9 +191,11 @@ void LaunchNotification::OnconsecutiveDay(int day) {
         for (int i = 0; i < roster->count(); ++i)
             if (applyConsecutiveDays(i)) unlockPlayerIndex.push_back(i);
 
+    // A streak of one day is no news: the very first launch (or a streak
+    // started again) has no banner; its unlocks and reward check still run.
     NotificationHandler* tracker = NotificationHandler::instance.get();
     const bool bannerFree = !tracker || tracker->isNotificationInProgress == 0;
-    if (bannerFree) {
+    if (bannerFree && day > 1) {
         if (tracker) tracker->isNotificationInProgress = -1;
         if (notificationRefImg) notificationRefImg->setEnabled(false);
         ShowDialogue(text);

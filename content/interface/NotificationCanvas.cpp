@@ -36,19 +36,26 @@ Transform* modelPoint(const char* name, Transform* parent, Vec2 pos, float scale
     return &p->transform();
 }
 
+// The banner rests below the top row of controls (the pause button and the
+// money in a run; the roster button, the balance and the gear at home), in
+// the middle of the screen's width, over nothing a player presses.
+constexpr Vec2 bannerSize{760, 220};
+constexpr float bannerRest = 630; // above the screen's centre: 220 to 440 units from the top edge
+
 void buildBanner(LaunchNotification& n, Transform* root) {
-    RectTransform* banner = kit::place("NotificationBanner", root, centre, {0, 740}, {1000, 280});
+    RectTransform* banner = kit::place("NotificationBanner", root, centre, {0, bannerRest}, bannerSize);
     auto* shadow = banner->gameObject().addComponent<Shadow>();
     shadow->effectColor = Color::rgb255(20, 10, 50, 140);
-    shadow->effectDistance = {0, -14};
-    kit::picture(banner, uiart::roundedRect(1000, 280, 70, 0.8f), c::grape);
+    shadow->effectDistance = {0, -12};
+    kit::picture(banner, uiart::roundedRect(static_cast<int>(bannerSize.x), static_cast<int>(bannerSize.y), 60, 0.8f),
+                 c::grape);
     Transform* b = &banner->transform();
-    n.notificationRefImg = rawImage(kit::place("Portrait", b, centre, {-360, 0}, {210, 210}));
-    n.notificationDayText = kit::label("DayText", b, centre, {-360, 0}, {240, 220}, "",
-                                       {150, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    n.notificationDisText = kit::label("BannerText", b, centre, {20, 0}, {480, 230}, "",
-                                       {58, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
-    n.notificationspawnPoint = modelPoint("BannerModelPoint", b, {370, -45}, 52);
+    n.notificationRefImg = rawImage(kit::place("Portrait", b, centre, {-278, 0}, {170, 170}));
+    n.notificationDayText = kit::label("DayText", b, centre, {-278, 0}, {190, 200}, "",
+                                       {120, c::lemon, TextAnchor::MiddleCenter, 6, c::ink});
+    n.notificationDisText = kit::label("BannerText", b, centre, {10, 0}, {380, 190}, "",
+                                       {46, c::cream, TextAnchor::MiddleCenter, 4, c::ink});
+    n.notificationspawnPoint = modelPoint("BannerModelPoint", b, {285, -38}, 40);
     n.notificationBanner = banner;
 }
 

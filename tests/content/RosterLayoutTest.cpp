@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "content/interface/GamesScreens.h"
 #include "content/interface/HouseAdCards.h"
+#include "content/interface/LevelInterface.h"
 #include "content/interface/RosterButton.h"
+#include "content/interface/SettingsScreen.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/PlayerSelectionScene.h"
 #include "core/StoredKeys.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "roster/LaunchNotification.h"
 #include "roster/PlayerData.h"
 #include "roster/PlayerSelection.h"
 #include "testing/GameHarness.h"
@@ -81,4 +86,42 @@ TEST(RosterLayout, LockedTopsShowALockTheirShapeAndTheirGoal) {
     const float bannerTop = HouseAdCards::bottomBannerHeight() * banner->getComponent<Canvas>()->scaleFactor();
     EXPECT_GE(rectOf(*back).y, bannerTop);
     EXPECT_LE(rectOf(*back).max().y, rectOf(*view).y);
+}
+
+// The banner that slides down (a new top won in a run, a new streak day)
+// rests clear of the controls at the top of the run and of the home view.
+TEST(RosterLayout, TheBannerRestsClearOfThePauseButtonTheMoneyAndTheHomeControls) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{540, 960}, Size{1280, 720}, Size{360, 640}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        HarnessOptions options;
+        options.screenWidth = s.w;
+        options.screenHeight = s.h;
+        GameHarness game(options);
+        keys::receivedRewardDayNum.set(1);
+        ASSERT_TRUE(game.startGame());
+        game.runSeconds(1.5f);
+        LaunchNotification* n = LaunchNotification::instance.get();
+        ASSERT_NE(n, nullptr);
+        auto bannerAtRest = [&](const std::vector<const char*>& clear) {
+            n->ShowDialogue("Jump 8 times");
+            ASSERT_TRUE(
+                game.runUntil([&] { return n->notificationBanner->transform().localPosition() == n->acutalPos; }, 3));
+            Canvas::updateLayouts();
+            const Rect banner = rectOf(n->notificationBanner->gameObject());
+            for (const char* name : clear) {
+                GameObject* g = game.find(name);
+                ASSERT_NE(g, nullptr) << name;
+                EXPECT_TRUE(banner.intersect(rectOf(*g)).width < 1 || banner.intersect(rectOf(*g)).height < 1)
+                    << "the banner lies over " << name;
+            }
+            game.runSeconds(3); // it goes
+        };
+        bannerAtRest({rosterButtons::ROSTER, "Balance", buttons::SETTINGS, gamesScreens::RATE_BUTTON});
+        ASSERT_TRUE(game.click(buttons::PLAY));
+        game.runSeconds(1);
+        bannerAtRest({buttons::PAUSE, "ScoreText"});
+    }
 }

@@ -202,6 +202,22 @@ TEST_F(NotificationTest, AStreakDayHasItsBannerAndUnlocksDaysTops) {
     for (const auto& [day, suffix] : suffixes) EXPECT_STREQ(LaunchNotification::ordinalSuffix(day), suffix) << day;
 }
 
+// The first day of a streak (the very first launch, or a streak begun
+// again) is no news: no banner; its days tops still unlock. The second is.
+TEST_F(NotificationTest, TheFirstStreakDayHasNoBannerTheSecondHasOne) {
+    start({{}, {UT::Unlock_with_X_consecutive_days, 1}});
+    PlayerPresfManager::Prefs_ConsecutiveDay(1);
+    notes().OnconsecutiveDay(1);
+    EXPECT_FALSE(bannerShown());
+    EXPECT_EQ(NotificationHandler::instance->isNotificationInProgress, 0) << "the banner stays free for unlocks";
+    EXPECT_GE(status(2), 1) << "a one-day top is won all the same";
+
+    PlayerPresfManager::Prefs_ConsecutiveDay(2);
+    notes().OnconsecutiveDay(2);
+    EXPECT_TRUE(bannerShown());
+    EXPECT_EQ(notes().notificationDisText->text, "2nd Consecutive Day...");
+}
+
 TEST_F(NotificationTest, ARunningBannerHoldsBackTheDayBannerButNotItsUnlocks) {
     start({{}, {UT::Unlock_with_X_consecutive_days, 2}});
     notes().ShowDialogue("Something");

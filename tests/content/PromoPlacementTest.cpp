@@ -105,7 +105,14 @@ TEST_F(PromoOnScreens, HiddenWhileTheDailyPanelIsUpAndNeverOverAControl) {
     ASSERT_TRUE(game.startGame());
     // A first start: the daily panel opens while the pictures arrive.
     ASSERT_TRUE(pumpUntil([&] { return game.hasButton(homeButtons::DAILY_CLAIM); }, 10).done);
-    ASSERT_TRUE(pumpUntil([] { return AppPromoCanvas::frameLoaded(0) || AppPromoCanvas::frameLoaded(1); }, 10).done)
+    // Whichever picture comes first; the panel switched off then, the others are asked for again later.
+    ASSERT_TRUE(pumpUntil(
+                    [] {
+                        return AppPromoCanvas::frameLoaded(0) || AppPromoCanvas::frameLoaded(1) ||
+                               AppPromoCanvas::frameLoaded(2);
+                    },
+                    10)
+                    .done)
         << "a picture came in";
     for (int i = 0; i < 120; ++i) {
         pumpFrames(1);

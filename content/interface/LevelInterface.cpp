@@ -425,7 +425,7 @@ void layOutBossHud(UIManager& ui) {
 GameObject* makeBonusText() {
     // On the left, below the multiplier, drifting up as it fades: clear of
     // the money counter, the level bar, the rank board and the name plate.
-    RectTransform* rt = kit::place("BonusText", nullptr, topLeft, {30, -720}, {220, 76});
+    RectTransform* rt = kit::place("BonusText", nullptr, topLeft, {14, -720}, {220, 76});
     kit::label(rt, "$0", {72, c::lemon, TextAnchor::MiddleLeft, 6, c::ink});
     auto* fade = rt->gameObject().addComponent<UIFadeOut>();
     fade->duration = 1;

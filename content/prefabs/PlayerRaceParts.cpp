@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextMesh.h"
 #include "player/EnergyLevel.h"
+#include "player/GaugeKeeper.h"
 
 namespace spin {
 namespace {
@@ -27,9 +28,9 @@ GameObject* face(const char* name, Transform* parent, faceart::Expression e) {
     return content::meshObject(name, Meshes::quad(1.3f, 1.3f), faceart::material(e, faceart::playerSkin()), parent);
 }
 
-void buildEnergyBar(Transform* plate, Transform& spinner) {
-    GameObject* bar = GameObject::create("EnergyBar", plate);
-    bar->transform().setLocalPosition(Vec3(0, 1.2f, 0));
+void buildEnergyBar(Transform* gauge, Transform& spinner) {
+    GameObject* bar = GameObject::create("EnergyBar", gauge);
+    bar->transform().setLocalPosition(Vec3(0.65f, 0, 0));
     content::meshObject("Back", Meshes::quad(barWidth + 0.16f, barHeight + 0.16f),
                         flat(Color(0.12f, 0.08f, 0.22f, 1), "EnergyBack"), &bar->transform(), Vec3(0, 0, 0.02f));
     // The fill grows from the bar's left end: its pivot sits there.
@@ -60,8 +61,12 @@ void addPlayerRaceParts(GameObject& top, GameObject& namePlate, Transform& spinn
     posText->color = Color(1.0f, 0.85f, 0.25f, 1);
     faces->playerPosText = posText;
 
-    GameObject* holder = GameObject::create("Faces", plate);
-    holder->transform().setLocalPosition(Vec3(-2.3f, 0, 0));
+    // The gauge over the name: the face on the left, the energy bar beside it.
+    GameObject* gauge = GameObject::create("Gauge", plate);
+    gauge->transform().setLocalPosition(Vec3(0, 0.95f, 0));
+    gauge->addComponent<GaugeKeeper>()->halfWidth = 2.1f;
+    GameObject* holder = GameObject::create("Faces", &gauge->transform());
+    holder->transform().setLocalPosition(Vec3(-1.4f, 0, 0));
     int i = 0;
     for (faceart::Expression e : faceart::playerDashFaces()) {
         const std::string name = "DashFace" + std::to_string(i++);
@@ -71,7 +76,7 @@ void addPlayerRaceParts(GameObject& top, GameObject& namePlate, Transform& spinn
     faces->missedLook_expressionObj.emplace_back(face("MissFace", &holder->transform(), faceart::Expression::Sad));
     faces->playerDeadFacialExp = face("DeadFace", &holder->transform(), faceart::Expression::Dead);
 
-    buildEnergyBar(plate, spinner);
+    buildEnergyBar(&gauge->transform(), spinner);
 
     top.addComponent<OpponentCollision>();
     top.addComponent<PlayerFuseEffect>()->playerModel = &spinner.gameObject();

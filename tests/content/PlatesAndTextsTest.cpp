@@ -4,6 +4,7 @@
 // places come from the interface rectangles and the camera's projection.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,30 @@ Rect screenRect(Camera& cam, Vec3 a, Vec3 b) {
 }
 
 // The plate over the player's top on screen: the name with the position
-// under it and the energy bar above, and the face to its left.
+// under it, and the gauge above it (the face beside the energy bar).
 struct PlateOnScreen {
-    Rect name, face;
+    Rect name, face, bar;
 };
 PlateOnScreen plateOnScreen(Camera& cam, const Transform& plate) {
     const Vec3 at = plate.position();
-    return {screenRect(cam, at + Vec3(-1.4f, -0.8f, 0), at + Vec3(1.4f, 1.4f, 0)),
-            screenRect(cam, at + Vec3(-2.95f, -0.65f, 0), at + Vec3(-1.65f, 0.65f, 0))};
+    const Transform* gauge = plate.find("Gauge");
+    const Vec3 g = gauge ? gauge->position() : at + Vec3(0, 0.95f, 0);
+    return {screenRect(cam, at + Vec3(-1.4f, -0.8f, 0), at + Vec3(1.4f, 0.5f, 0)),
+            screenRect(cam, g + Vec3(-2.05f, -0.65f, 0), g + Vec3(-0.75f, 0.65f, 0)),
+            screenRect(cam, g + Vec3(-0.75f, -0.21f, 0), g + Vec3(2.05f, 0.21f, 0))};
+}
+
+// The corners of a flat piece of the gauge (a quad of w x h around `t`, in its
+// own plane) as fractions of the view.
+Rect onView(const Camera& cam, const Transform& t, float w, float h) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (float sx : {-0.5f, 0.5f})
+        for (float sy : {-0.5f, 0.5f}) {
+            const Vec3 p = cam.worldToViewportPoint(t.position() + t.right() * (sx * w) + t.up() * (sy * h));
+            lo = glm::min(lo, Vec2(p));
+            hi = glm::max(hi, Vec2(p));
+        }
+    return Rect::fromMinMax(lo, hi);
 }
 
 Rect hudRect(const Component* c) {
@@ -96,6 +113,52 @@ TEST(PlatesAndTexts, CrashedTopTakesItsNamePlateAlong) {
     EXPECT_FALSE(mc->namePosPlane->activeInHierarchy());
 }
 
+// The face and the energy bar ride over the top and stay whole on the
+// screen with the top at either edge of the track, on a phone's portrait
+// window and on a narrow one.
+TEST(PlatesAndTexts, TheGaugeFollowsTheTopAndStaysOnScreenAtTheTracksEdges) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{300, 900}}) {
+        for (float push : {-14.0f, 14.0f}) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (push < 0 ? " left" : " right"));
+            HarnessOptions options;
+            options.screenWidth = size.w;
+            options.screenHeight = size.h;
+            GameHarness game(options);
+            startRun(game, AutopilotMode::Finish);
+            Autopilot::uninstall();
+            MovementController* mc = MovementController::instance.get();
+            Camera* cam = mainCamera();
+            ASSERT_TRUE(mc && cam && mc->namePosPlane);
+            game.runSeconds(1);
+            game.steer(push, 40);
+            game.runSeconds(0.3f);
+            const float x = mc->transform().position().x;
+            EXPECT_GT(std::fabs(x), 7.5f) << "the top went to the edge";
+            Transform* gauge = mc->namePosPlane->transform().find("Gauge");
+            ASSERT_TRUE(gauge);
+            Transform* bar = gauge->find("EnergyBar");
+            Transform* face = nullptr;
+            for (Transform* f : gauge->find("Faces")->children())
+                if (f->gameObject().activeSelf()) face = f;
+            ASSERT_TRUE(bar && face);
+            for (const Rect& r : {onView(*cam, *bar, 2.76f, 0.42f), onView(*cam, *face, 1.3f, 1.3f)}) {
+                EXPECT_GE(r.x, 0) << "x " << x;
+                EXPECT_LE(r.x + r.width, 1) << "x " << x;
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.y + r.height, 1);
+            }
+            // It rides over the top: beside it on the view, not across the screen.
+            const Vec3 top = cam->worldToViewportPoint(mc->transform().position());
+            const Vec3 g = cam->worldToViewportPoint(gauge->position());
+            EXPECT_LT(std::fabs(g.x - top.x), 0.3f);
+            EXPECT_GT(g.y, top.y);
+        }
+    }
+}
+
 TEST(PlatesAndTexts, MoneyTextsMultiplierAndPlateKeepClearOfEachOther) {
     GameHarness game;
     startRun(game, AutopilotMode::Finish);
@@ -118,6 +181,7 @@ TEST(PlatesAndTexts, MoneyTextsMultiplierAndPlateKeepClearOfEachOther) {
             ++framesWithMoney;
             EXPECT_EQ(overlap(money, plate.name), 0) << "a money text over the name plate at frame " << frame;
             EXPECT_EQ(overlap(money, plate.face), 0) << "a money text over the plate's face at frame " << frame;
+            EXPECT_EQ(overlap(money, plate.bar), 0) << "a money text over the energy bar at frame " << frame;
             EXPECT_EQ(overlap(money, multiplier), 0) << "a money text over the multiplier at frame " << frame;
             EXPECT_EQ(overlap(money, hudRect(ui->scoreText.get())), 0) << "over the money counter at frame " << frame;
             EXPECT_EQ(overlap(money, hudRect(LevelBarScript::instance.get())), 0)

@@ -31,6 +31,7 @@
 #include "player/Touchpad.h"
 #include "promo/AppPromoCanvas.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SlowMotionCue.h"
 #include "ui/UIFadeOut.h"
 #include "ui/UIManager.h"
 
@@ -237,6 +238,8 @@ struct HudParts {
     LevelBarScript* bar;
 };
 
+void buildSlowMotionCue(Transform* hud);
+
 HudParts buildHud(Transform* root, UIManager& ui) {
     Canvas* canvas = Canvas::create("GameplayCanvas", 1, root);
     Transform* t = &canvas->transform();
@@ -251,6 +254,7 @@ HudParts buildHud(Transform* root, UIManager& ui) {
     pad->setAnchoredPosition({0, 0});
     kit::picture(pad, nullptr, Color::clear(), true);
     parts.pad = pad->gameObject().addComponent<Touchpad>();
+    buildSlowMotionCue(hud);
 
     kit::roundButton(buttons::PAUSE, hud, topLeft, {50, -55}, 130, c::ocean, c::oceanDark, uiart::Icon::Pause,
                      call(&UIManager::pauseGame));
@@ -291,6 +295,31 @@ HudParts buildHud(Transform* root, UIManager& ui) {
     ui.RankPalletsObj = &kit::place("RankPallets", hud, {1, 0.5f}, {-30, 200}, {320, 520})->gameObject();
     buildRankBoard(*ui.RankPalletsObj);
     return parts;
+}
+
+// Slow motion's cue: a glowing frame round the screen's edges (a wide faint
+// band and a narrow bright one on each side) and a short "SLOW MOTION" low on
+// the screen, under the rest of the HUD.
+void buildSlowMotionCue(Transform* hud) {
+    RectTransform* root = kit::fill("SlowMotionCue", hud);
+    auto* cue = root->gameObject().addComponent<SlowMotionCue>();
+    const Color tint = Color::rgb255(120, 220, 255);
+    for (const auto& [thick, weight] : {std::pair{64.0f, 0.45f}, std::pair{22.0f, 1.0f}}) {
+        const Vec2 mins[] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}};
+        const Vec2 maxs[] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
+        const Vec2 sizes[] = {{0, thick}, {0, thick}, {thick, 0}, {thick, 0}};
+        for (int side = 0; side < 4; ++side) {
+            RectTransform* strip = RectTransform::create("Edge", &root->transform());
+            strip->setAnchors(mins[side], maxs[side]);
+            strip->setPivot(mins[side]);
+            strip->setSizeDelta(sizes[side]);
+            strip->setAnchoredPosition({0, 0});
+            cue->frame.emplace_back(kit::picture(strip, nullptr, tint));
+            cue->weights.push_back(weight);
+        }
+    }
+    cue->label = kit::label("SlowMotionText", &root->transform(), bottom, {0, 330}, {900, 110}, "SLOW MOTION",
+                            {84, tint, TextAnchor::MiddleCenter, 6, c::ink});
 }
 
 // --- Pause and result screens ----------------------------------------------------

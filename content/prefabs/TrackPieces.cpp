@@ -28,8 +28,8 @@ constexpr Color jump{1.0f, 0.75f, 0.1f, 1};
 constexpr Color speed{0.2f, 1.0f, 0.5f, 1};
 constexpr Color side{0.3f, 0.6f, 1.0f, 1};
 constexpr Color ring{0.3f, 1.0f, 0.35f, 1};
-constexpr Color crate{0.95f, 0.55f, 0.2f, 1};
-constexpr Color crateHeavy{0.55f, 0.6f, 0.7f, 1};
+constexpr Color crate{0.78f, 0.36f, 0.12f, 1};
+constexpr Color crateHeavy{0.22f, 0.26f, 0.42f, 1};
 constexpr Color danger{1.0f, 0.15f, 0.2f, 1};
 constexpr Color dangerDark{0.2f, 0.05f, 0.08f, 1};
 constexpr Color brick{0.1f, 0.25f, 0.35f, 1};
@@ -187,9 +187,13 @@ GameObject* buildProp(bool heavy, bool withScatter) {
     // The volume reaches 6 units ahead of the crates, so they are loose before the top gets to them.
     GameObject* prop = volume(heavy ? "HeavyProp" : "Prop", heavy ? "prop2" : "prop", nullptr, Vec3(12, 7, 14));
     auto crateMesh = Meshes::box(Vec3(2.2f));
-    auto crateMat = std::make_shared<Material>(heavy ? palette::crateHeavy : palette::crate, "Crate");
-    auto trimMat = glow(Color(1, 1, 1, 1), heavy ? palette::lane : palette::jump, 0.5f);
-    auto trim = Meshes::box(Vec3(2.3f, 0.25f, 2.3f));
+    // The track's own look: a deep body lit by neon bands at its top and
+    // bottom edges, cyan on the heavy crates and gold on the light ones.
+    const Color neon = heavy ? palette::lane : palette::jump;
+    auto crateMat = glow(heavy ? palette::crateHeavy : palette::crate, neon, 0.12f);
+    crateMat->specular = 0.4f;
+    auto trimMat = glow(neon, neon, 0.8f);
+    auto trim = Meshes::box(Vec3(2.3f, 0.22f, 2.3f));
     const Vec3 spots[] = {{-2.4f, 1.1f, 2}, {0, 1.1f, 2},    {2.4f, 1.1f, 2},
                           {-1.2f, 3.3f, 2}, {1.2f, 3.3f, 2}, {0, 5.5f, 2}};
     for (const Vec3& at : spots) {
@@ -199,6 +203,7 @@ GameObject* buildProp(bool heavy, bool withScatter) {
         // by the break's timer would stop the top dead).
         content::boxCollider(crate, Vec3(2.2f), Vec3(0), true);
         content::meshObject("Trim", trim, trimMat, &crate->transform(), Vec3(0, 1.0f, 0));
+        content::meshObject("Trim", trim, trimMat, &crate->transform(), Vec3(0, -1.0f, 0));
     }
     if (withScatter) {
         // Last child, with a kinematic body of its own: breaking the prop stops at it.

@@ -13,12 +13,15 @@
 #include "content/prefabs/TrackPieces.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/LevelFile.h"
+#include "content/scenes/LevelScene.h"
 #include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/MovementController.h"
 #include "player/Touchpad.h"
 #include "testing/GameHarness.h"
@@ -134,4 +137,41 @@ TEST(Levels, SecondLevelPunishesTheWrongLane) {
     EXPECT_LT(end, 400);
     EXPECT_TRUE(MovementController::instance->isDead);
     EXPECT_TRUE(GameManager::instance->gameOverFlag);
+}
+
+// Nothing on the track looks like a stand-in: no plain pale or white surface
+// that neither glows nor carries a picture or colours of its own (the game's
+// surfaces are deep colours lit by neon, glowing marks, or pictures). Checked on the third level's whole track and on every prop of
+// every level.
+TEST(Levels, TheTrackAndEveryPropUseTheGamesMaterials) {
+    // Pale and matte, with neither a picture nor colours of its own on the mesh.
+    auto placeholder = [](const Material& m, const Mesh* mesh) {
+        if (m.texture || (mesh && !mesh->colors.empty())) return false;
+        const float lowest = std::min({m.color.r, m.color.g, m.color.b});
+        return lowest > 0.5f && m.glowColor.a <= 0.05f;
+    };
+    GameHarness game;
+    for (int level = 1; level <= game.levelCount(); ++level) {
+        ASSERT_TRUE(game.loadLevel(level));
+        GameObject* manager = lastLevelScene().manager.get();
+        ASSERT_TRUE(manager);
+        int checked = 0;
+        manager->visit(true, [&](GameObject& g) {
+            bool prop = false;
+            for (Transform* t = &g.transform(); t && !prop; t = t->parent())
+                prop = t->gameObject().name == "Prop" || t->gameObject().name == "HeavyProp";
+            if (level != 3 && !prop) return true;
+            for (MeshRenderer* r : g.getComponents<MeshRenderer>()) {
+                const MaterialHandle& m = r->sharedMaterial();
+                if (!m) continue;
+                ++checked;
+                EXPECT_FALSE(placeholder(*m, r->mesh.get()))
+                    << "level " << level << ": " << g.name << " (" << m->name << ")";
+            }
+            return true;
+        });
+        if (level == 3) {
+            EXPECT_GT(checked, 100) << "the third level's track was looked at";
+        }
+    }
 }

@@ -40,8 +40,9 @@ std::string ScreenNotice::shown() {
 void ScreenNotice::awake() {
     instance = this;
     keepOnLoad(&gameObject());
-    // A third of the way up: clear of the top bar, the result cards' buttons and the banner.
-    RectTransform* pill = kit::place("NoticePill", &transform(), {0.5f, 0}, {0, 620}, pillSize);
+    // Below the top row of controls and above the result and pause cards,
+    // so that it covers none of the buttons a player may press next.
+    RectTransform* pill = kit::place("NoticePill", &transform(), {0.5f, 1}, {0, -240}, pillSize);
     kit::picture(pill, uiart::roundedRect(static_cast<int>(pillSize.x), static_cast<int>(pillSize.y), 65),
                  Color::rgb255(36, 22, 74, 235));
     line_ =

@@ -67,9 +67,13 @@ GameObject* PromoVisibility::cardOf(const Transform* anchor) const {
     return nullptr;
 }
 
-PromoVisibility::Spot PromoVisibility::spotBeside(const AppPromoCanvas& canvas, GameObject* screen) const {
+PromoVisibility::Spot PromoVisibility::spotBeside(const AppPromoCanvas& canvas, GameObject* screen) {
     Spot spot;
-    Transform* cardT = screen ? screen->transform().find("Panel") : nullptr;
+    if (cardScreen_.get() != screen) {
+        cardScreen_ = screen;
+        cardPanel_ = screen ? screen->transform().find("Panel") : nullptr;
+    }
+    Transform* cardT = cardPanel_.get();
     const Canvas* own = canvas.gameObject().getComponent<Canvas>();
     if (!cardT || !own) return spot; // no card: the anchor as it stands
     // The card in the promotion canvas's units, from its screen rectangle.

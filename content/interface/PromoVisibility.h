@@ -45,7 +45,7 @@ private:
         float scale = 1; // 0: no room
     };
     // Where the panel of a result or pause screen goes, given its card.
-    Spot spotBeside(const AppPromoCanvas& canvas, GameObject* card) const;
+    Spot spotBeside(const AppPromoCanvas& canvas, GameObject* screen);
     // The screen the anchor serves, if it is one of the three with a card.
     GameObject* cardOf(const Transform* anchor) const;
     void hide(AppPromoCanvas& canvas);
@@ -53,6 +53,9 @@ private:
     void fit(AppPromoCanvas& canvas, const Spot& spot);
 
     bool hidden_ = false;
+    // The card of the screen looked up last, kept so that the name is looked for once per screen.
+    Ref<GameObject> cardScreen_;
+    Ref<Transform> cardPanel_;
 };
 
 } // namespace spin

@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
+#include "ui/EscapePresses.h"
 
 namespace spin {
 namespace {
@@ -181,6 +182,7 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
     ButtonLook collectLook{c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 58};
     Button* collect = kit::button(homeButtons::OFFLINE_COLLECT, p, bottom, {0, 36}, {460, 120}, collectLook,
                                   home(&FirstScreenManager::collectOfflineEarnings));
+    collect->gameObject().addComponent<EscapePresses>();
     layout->collectButton = &RectTransform::of(collect->gameObject());
     h.offlinePopUp = &o.root->gameObject();
     o.root->gameObject().addComponent<CoversPromotion>();
@@ -262,6 +264,7 @@ GameObject* makeDailyRewardTile() {
 
     ButtonLook claimLook{c::mint, c::mintDark, uiart::Icon::Coin, false, "CLAIM", 34};
     Button* claim = kit::button(homeButtons::DAILY_CLAIM, t, bottom, {0, 8}, {170, 52}, claimLook, nullptr);
+    claim->gameObject().addComponent<EscapePresses>();
     tile->claim = &RectTransform::of(claim->gameObject());
     return &rt->gameObject();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/EscapePresses.h"
 
 namespace spin {
 namespace {
@@ -51,7 +52,9 @@ kit::Overlay cardPanel(const char* name, Transform* parent, Color ribbon, Color 
     kit::picture(tag, uiart::roundedRect(110, 64, 20), c::night);
     kit::label(kit::fill("Text", &tag->transform()), "AD", {40, c::cream, TextAnchor::MiddleCenter, 0});
     kit::button(HouseAdCards::CLOSE, p, {1, 1}, {30, 30}, {130, 130},
-                {c::berry, c::berryDark, uiart::Icon::Play, false, "X", 80}, onClose);
+                {c::berry, c::berryDark, uiart::Icon::Play, false, "X", 80}, onClose)
+        ->gameObject()
+        .addComponent<EscapePresses>();
     return o;
 }
 

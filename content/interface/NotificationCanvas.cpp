@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "roster/PlayerList.h"
 #include "roster/RosterLayers.h"
 #include "roster/ScreenPlaneCamera.h"
+#include "ui/EscapePresses.h"
 
 namespace spin {
 namespace {
@@ -77,9 +79,12 @@ void buildAlert(LaunchNotification& n, Transform* root) {
                     if (!GlobalValues::gameStarted) SceneManager::loadScene(SceneManager::activeSceneIndex());
                 });
     kit::ButtonLook later{c::berry, c::berryDark, uiart::Icon::Play, false, "LATER", 64};
-    kit::button(notificationButtons::CLOSE, p, centre, {210, -400}, {340, 170}, later, [self] {
-        if (self) self->DeactiveUnlockAlert();
-    });
+    kit::button(notificationButtons::CLOSE, p, centre, {210, -400}, {340, 170}, later,
+                [self] {
+                    if (self) self->DeactiveUnlockAlert();
+                })
+        ->gameObject()
+        .addComponent<EscapePresses>();
     n.unlockAlert = o.root;
 }
 

@@ -30,6 +30,7 @@
 #include "roster/PlayerUnlockHandler.h"
 #include "roster/RosterLayers.h"
 #include "roster/ScreenPlaneCamera.h"
+#include "ui/EscapePresses.h"
 
 namespace spin {
 namespace {
@@ -222,6 +223,7 @@ void buildPlayerSelection() {
             keys::home.set(1);
             if (managerRef) managerRef->MainMenu();
         });
+    backButton->gameObject().addComponent<EscapePresses>();
     // BACK stands on the banner while one shows, clear of the grid above it.
     auto* clearance = canvas->gameObject().addComponent<BannerClearance>();
     clearance->spare = backRest - 16;

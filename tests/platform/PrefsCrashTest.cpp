@@ -72,13 +72,18 @@ void readReport(FILE* out, Model& model, F&& onAck) {
 
 // Starts the writer and reads its report; kills it after `killAfter` acknowledgements
 // plus a random pause (never, when negative), then reads what it said before dying.
-RunResult runWriter(const std::string& file, unsigned seed, bool unsafe, int killAfter, std::mt19937& rng,
-                    Model& model) {
+// With `tearAt` the writer kills itself at that page write instead (killAfter unused).
+RunResult runWriter(const std::string& file, unsigned seed, bool unsafe, int killAfter, std::mt19937& rng, Model& model,
+                    int tearAt = 0) {
     RunResult result;
     const std::string writer = std::string(SPIN_BINARY_DIR) + "/prefs_writer";
     std::vector<std::string> args{writer, "--file", file, "--seed", std::to_string(seed)};
     if (unsafe) args.push_back("--unsafe");
-    if (killAfter < 0) args.insert(args.end(), {"--count", "200"});
+    if (tearAt > 0) {
+        args.insert(args.end(), {"--tear-at", std::to_string(tearAt)});
+        killAfter = -2; // no kill from here
+    }
+    if (killAfter == -1) args.insert(args.end(), {"--count", "200"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -207,21 +212,24 @@ TEST_F(PrefsCrash, KilledWriterNeverLosesAnAcknowledgedWrite) {
               << " keys checked after every kill\n";
 }
 
-// The control: the same writer without a journal and without syncing. A kill in
-// the middle of a multi-page write tears the file, and the same check must see it.
+// The control: the same writer without a journal and without syncing, killed
+// at a fixed point in the middle of writing a long string's pages. That tears
+// the file, and the same check must see it, at every one of those points.
 TEST_F(PrefsCrash, ControlWithoutJournalIsCaughtByTheSameCheck) {
-    std::mt19937 rng(7);
-    Model model;
-    int run = 0;
-    std::vector<std::string> problems;
-    for (; run < 300 && problems.empty(); ++run) {
-        int killAfter = std::uniform_int_distribution<int>(0, 40)(rng);
-        RunResult r = runWriter(file, static_cast<unsigned>(run + 1), true, killAfter, rng, model);
-        ASSERT_TRUE(r.killed) << "run " << run << ": writer ended by itself, status " << r.exitStatus;
-        problems = verify(file, PrefsJournal::Off, model);
+    std::mt19937 rng(7);              // unused by torn runs
+    for (const int tearAt : {2, 3}) { // after one page and after two
+        SCOPED_TRACE("killed at page write " + std::to_string(tearAt));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Model model;
+        RunResult r = runWriter(file, 3, true, 0, rng, model, tearAt);
+        ASSERT_TRUE(r.killed) << "writer ended by itself, status " << r.exitStatus;
+        ASSERT_GT(model.acks, 20) << "the kill came at the long string after step 20";
+        ASSERT_TRUE(model.pending) << "the kill came inside a store call";
+        const std::vector<std::string> problems = verify(file, PrefsJournal::Off, model);
+        EXPECT_FALSE(problems.empty()) << "a torn unjournaled write left no trace; the check is blind";
+        std::cout << "control: torn at page write " << tearAt << ", caught:" << join(problems) << "\n";
     }
-    ASSERT_FALSE(problems.empty()) << "300 kills of the unjournaled writer left no trace; the check is blind";
-    std::cout << "control: kill " << run << " of the unjournaled writer was caught:" << join(problems) << "\n";
 }
 
 // The check itself must notice a write that went missing or changed after it

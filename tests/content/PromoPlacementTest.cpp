@@ -123,7 +123,7 @@ TEST_F(PromoOnScreens, HiddenWhileTheDailyPanelIsUpAndNeverOverAControl) {
     ASSERT_TRUE(game.click(homeButtons::DAILY_CLAIM));
     ASSERT_TRUE(pumpUntil([&] { return panelOnScreen(options_).has_value(); }, 10).done)
         << "back once the panel has closed";
-    EXPECT_EQ(underneath(*panelOnScreen(options_)), std::vector<std::string>{}) << "home";
+    EXPECT_EQ(underneath(*panelOnScreen(options_)), std::vector<std::string>{}) << "in the home view";
 
     // The pause screen: beside or below its card, not over its buttons or the banner;
     // settings over it hide the panel, and closing them brings it back.

@@ -395,11 +395,19 @@ private:
         game_->runSeconds(1);
         shot("boss-start");
         Autopilot::install(AutopilotMode::Finish);
-        // The fight is on from the first dash into the boss.
+        // The fight is on from the first dash into the boss; the picture shows
+        // it back ahead of the top, coming up for the next one.
         if (reach(
                 [] { return BossFight::instance && BossFight::instance->count_Die < BossFight::instance->bossDieHits; },
                 150, "the boss fight")) {
-            game_->runSeconds(0.5f);
+            game_->runUntil(
+                [] {
+                    if (!BossFight::instance || !MovementController::instance) return false;
+                    const float ahead = BossFight::instance->transform().position().z -
+                                        MovementController::instance->transform().position().z;
+                    return ahead > 8 && ahead < 30;
+                },
+                20);
             shot("boss-fight");
         }
         const bool won = reach(levelComplete, 150, "the boss level's end");

@@ -305,6 +305,19 @@ std::vector<std::string> LevelChecker::checkFolder(const std::string& dir) {
     std::vector<std::string> problems;
     for (const std::string& f : files)
         for (std::string& line : checkFile(f)) problems.push_back(std::move(line));
+    // Every sixth level is a boss level: a file numbered so must have a boss, or
+    // its run is finished by distance and no crown is won.
+    const int n = static_cast<int>(files.size());
+    for (int i = 6; i <= n; i += 6) {
+        std::string error;
+        const std::optional<LevelLayout> level = loadLevelFile(files[static_cast<std::size_t>(i - 1)], error);
+        if (!level) continue; // reported above
+        const bool boss = std::any_of(level->pieces.begin(), level->pieces.end(),
+                                      [](const PlacedPiece& p) { return lower(p.kind->name) == "boss"; });
+        if (!boss)
+            problems.push_back(files[static_cast<std::size_t>(i - 1)] + ": level " + std::to_string(i) +
+                               " is a boss level, but it has no boss");
+    }
     return problems;
 }
 

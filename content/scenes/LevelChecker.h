@@ -11,7 +11,9 @@
 //     ("boss...") with no finish, neither a "...finish..." piece after it
 //     nor a finish object of its own);
 //   - a gap in the road no jump carries the top over, and a distance that
-//     ends past the last road.
+//     ends past the last road;
+//   - (for a folder) a level numbered like a boss level (every sixth) without
+//     a boss.
 // Each problem is one line that names the file (and the entry when there is
 // one). The piece kinds must be registered first. Building the pieces needs
 // no scene; they are destroyed before the check returns.

@@ -3,6 +3,8 @@
 // the tool itself exits non-zero with one line per problem.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "content/scenes/LevelChecker.h"
 #include "content/scenes/LevelFile.h"
 #include "platform/core/Engine.h"
+#include "testing/LevelPlay.h"
 
 using namespace spin;
 
@@ -133,6 +136,49 @@ TEST_F(LevelCheckerTest, TheShippedLevelsAndTheHazardGalleryAreSound) {
     EXPECT_EQ(joined(LevelChecker::checkFolder(std::string(SPIN_TEST_SOURCE_DIR) + "/gallery")), "");
 }
 
+// The autopilot plays each level to its end: a level with two bosses never
+// completes, and one of nothing but road, with a step up the top cannot climb,
+// ends every run short of the finish. A shipped level is finished. The static
+// checks pass all three.
+TEST_F(LevelCheckerTest, PlayingThroughFailsTheLevelsNobodyCanFinish) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "spinrush-checker-play";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    nlohmann::json twoBosses =
+        nlohmann::json::parse(std::ifstream(std::string(SPIN_TEST_SOURCE_DIR) + "/boss/levels/boss06.json"));
+    for (const nlohmann::json& p : nlohmann::json(twoBosses["pieces"]))
+        if (p["prefab"] == "boss") {
+            nlohmann::json second = p;
+            second["position"][2] = p["position"][2].get<double>() + 900;
+            twoBosses["pieces"].push_back(second);
+        }
+    std::ofstream(dir / "level01.json") << twoBosses.dump();
+    std::ofstream(dir / "level02.json") << R"({"distance": 6000, "pieces": [
+        {"prefab": "road", "position": [0, 0, 2250], "length": 5000},
+        {"prefab": "road", "position": [0, 10, 7250], "length": 5000}]})";
+    std::filesystem::copy_file(defaultLevelsDir() + "/level01.json", dir / "level03.json");
+    EXPECT_EQ(joined(LevelChecker::checkFolder(dir.string())), "");
+    Engine::reset();
+    PieceCatalog::clear();
+    const std::vector<std::string> lines = playFolder(dir.string());
+    ASSERT_EQ(lines.size(), 2u) << joined(lines);
+    // The bosses wear the top's energy down, or keep it busy past its time.
+    EXPECT_EQ(lines[0].rfind((dir / "level01.json").string() + ": the autopilot ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1],
+              (dir / "level02.json").string() + ": the autopilot lost the level 3 times and never finished it");
+}
+
+// Every sixth level is a boss level; one numbered so without a boss is reported.
+TEST_F(LevelCheckerTest, ALevelNumberedLikeABossLevelWithoutABossIsReported) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "spinrush-checker-boss-numbers";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (int n = 1; n <= 7; ++n) std::ofstream(dir / ("level0" + std::to_string(n) + ".json")) << level("");
+    const std::vector<std::string> lines = LevelChecker::checkFolder(dir.string());
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_EQ(lines[0], (dir / "level06.json").string() + ": level 6 is a boss level, but it has no boss");
+}
+
 TEST(LevelCheckerTool, ExitsNonZeroWithOneLinePerProblem) {
     const std::string dir = testing::TempDir() + "/spinrush-checker-levels";
     std::filesystem::remove_all(dir);
@@ -151,7 +197,7 @@ TEST(LevelCheckerTool, ExitsNonZeroWithOneLinePerProblem) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     std::string out;
-    EXPECT_EQ(run("--levels " + dir, out), 1);
+    EXPECT_EQ(run("--no-play --levels " + dir, out), 1);
     EXPECT_EQ(out, dir + "/level01.json: deadly pieces close the only lane at z 597: entry 1 (deadBlock)\n" + dir +
                        "/level02.json: entry 1 (lavaPit): unknown kind\n" + dir +
                        "/level02.json: the distance 2600 ends at z 2350, past the last road (it ends at z 2000)\n");

@@ -44,7 +44,7 @@ void LevelManager::levelComplete() {
     Analytics::progression(ProgressionStatus::Complete, "completed_Level_" + n);
     Log::info("GA Level Complete : " + n);
     levelCompleteFlag = true;
-    CurrentLevel += 1;
+    CurrentLevel = Saturating::add(CurrentLevel, 1);
     if (CurrentLevel <= noOfLevels) {
         keys::currentLevel.set(CurrentLevel);
         return;

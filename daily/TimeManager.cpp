@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Saturating.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -74,7 +75,7 @@ void TimeManager::checkConsecutiveDay() {
     const long long days = currentDateTime.dayNumber() - prev_DateTime.dayNumber();
     int& streak = PlayerPresfManager::consecutiveDay.get();
     if (days == streak) {
-        streak += 1;
+        streak = Saturating::add(streak, 1);
         PlayerPresfManager::Prefs_ConsecutiveDay(streak);
         OnconsecutiveDay.raise(streak);
     } else if (days > streak) {

@@ -209,9 +209,9 @@ void FirstScreenManager::menuScreenActive(int screenNumber) {
 
 FirstScreenManager::UpgradeItem FirstScreenManager::BuyUpgrade(UpgradeItem product) {
     changeBalance(-product.cost);
-    product.level += 1;
+    product.level = Saturating::add(product.level, 1);
     product.currentValue += static_cast<float>(product.incrementValue);
-    product.cost += 100 * product.level;
+    product.cost = Saturating::add(product.cost, Saturating::mul(100, product.level));
     return product;
 }
 

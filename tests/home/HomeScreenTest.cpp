@@ -3,6 +3,7 @@
 // through the harness's pointer path with the wall clock set by the test.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,18 @@ TEST_F(HomeScreen, ABalanceBelowThePriceGreysTheButtonAndEqualAllowsBuying) {
     game().click(homeButtons::BUY_EARNING);
     EXPECT_EQ(money(), 9) << "a grey button does not buy";
     EXPECT_EQ(text(home()->earningIncrementLevel), "1");
+}
+
+// A damaged save can leave an upgrade at the top of int: buying it again stays there.
+TEST_F(HomeScreen, AnUpgradeAtTheTopOfIntStaysThere) {
+    start();
+    FirstScreenManager::UpgradeItem item;
+    item.level = INT_MAX;
+    item.incrementValue = 1;
+    item.cost = INT_MAX - 50;
+    const FirstScreenManager::UpgradeItem bought = home()->BuyUpgrade(item);
+    EXPECT_EQ(bought.level, INT_MAX);
+    EXPECT_EQ(bought.cost, INT_MAX);
 }
 
 TEST_F(HomeScreen, OfflinePopUpNeedsThreeMinutesAndPaysTenAMinute) {

@@ -14,7 +14,7 @@
 namespace spin {
 namespace {
 
-constexpr float barWidth = 2.6f;
+constexpr float barWidth = 2.0f;
 constexpr float barHeight = 0.26f;
 
 MaterialHandle flat(Color c, const char* name) {
@@ -30,7 +30,7 @@ GameObject* face(const char* name, Transform* parent, faceart::Expression e) {
 
 void buildEnergyBar(Transform* gauge, Transform& spinner) {
     GameObject* bar = GameObject::create("EnergyBar", gauge);
-    bar->transform().setLocalPosition(Vec3(0.65f, 0, 0));
+    bar->transform().setLocalPosition(Vec3(0.55f, 0, 0));
     content::meshObject("Back", Meshes::quad(barWidth + 0.16f, barHeight + 0.16f),
                         flat(Color(0.12f, 0.08f, 0.22f, 1), "EnergyBack"), &bar->transform(), Vec3(0, 0, 0.02f));
     // The fill grows from the bar's left end: its pivot sits there.
@@ -64,9 +64,9 @@ void addPlayerRaceParts(GameObject& top, GameObject& namePlate, Transform& spinn
     // The gauge over the name: the face on the left, the energy bar beside it.
     GameObject* gauge = GameObject::create("Gauge", plate);
     gauge->transform().setLocalPosition(Vec3(0, 0.95f, 0));
-    gauge->addComponent<GaugeKeeper>()->halfWidth = 2.1f;
+    gauge->addComponent<GaugeKeeper>()->halfWidth = 1.9f;
     GameObject* holder = GameObject::create("Faces", &gauge->transform());
-    holder->transform().setLocalPosition(Vec3(-1.4f, 0, 0));
+    holder->transform().setLocalPosition(Vec3(-1.2f, 0, 0));
     int i = 0;
     for (faceart::Expression e : faceart::playerDashFaces()) {
         const std::string name = "DashFace" + std::to_string(i++);

@@ -56,8 +56,8 @@ PlateOnScreen plateOnScreen(Camera& cam, const Transform& plate) {
     const Transform* gauge = plate.find("Gauge");
     const Vec3 g = gauge ? gauge->position() : at + Vec3(0, 0.95f, 0);
     return {screenRect(cam, at + Vec3(-1.4f, -0.8f, 0), at + Vec3(1.4f, 0.5f, 0)),
-            screenRect(cam, g + Vec3(-2.05f, -0.65f, 0), g + Vec3(-0.75f, 0.65f, 0)),
-            screenRect(cam, g + Vec3(-0.75f, -0.21f, 0), g + Vec3(2.05f, 0.21f, 0))};
+            screenRect(cam, g + Vec3(-1.85f, -0.65f, 0), g + Vec3(-0.55f, 0.65f, 0)),
+            screenRect(cam, g + Vec3(-0.53f, -0.21f, 0), g + Vec3(1.63f, 0.21f, 0))};
 }
 
 // The corners of a flat piece of the gauge (a quad of w x h around `t`, in its
@@ -115,13 +115,13 @@ TEST(PlatesAndTexts, CrashedTopTakesItsNamePlateAlong) {
 
 // The face and the energy bar ride over the top and stay whole on the
 // screen with the top at either edge of the track, on a phone's portrait
-// window and on a narrow one.
+// window (out from under the rank board there) and on a narrow one.
 TEST(PlatesAndTexts, TheGaugeFollowsTheTopAndStaysOnScreenAtTheTracksEdges) {
     struct Size {
         int w, h;
     };
     for (const Size size : {Size{540, 960}, Size{300, 900}}) {
-        for (float push : {-14.0f, 14.0f}) {
+        for (float push : {-4.0f, 4.0f}) {
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (push < 0 ? " left" : " right"));
             HarnessOptions options;
             options.screenWidth = size.w;
@@ -133,10 +133,17 @@ TEST(PlatesAndTexts, TheGaugeFollowsTheTopAndStaysOnScreenAtTheTracksEdges) {
             Camera* cam = mainCamera();
             ASSERT_TRUE(mc && cam && mc->namePosPlane);
             game.runSeconds(1);
-            game.steer(push, 40);
-            game.runSeconds(0.3f);
+            // A finger held on the pad and drawn sideways until the top runs along the edge.
+            game.touchPad();
+            for (int i = 0; i < 200 && std::fabs(mc->transform().position().x) < 8; ++i) {
+                game.moveFinger(push * static_cast<float>(size.w) / 540);
+                game.step();
+            }
+            game.step(10);
             const float x = mc->transform().position().x;
-            EXPECT_GT(std::fabs(x), 7.5f) << "the top went to the edge";
+            ASSERT_GT(std::fabs(x), 7.5f) << "the top went to the edge";
+            ASSERT_LT(std::fabs(x), 9.5f) << "and stayed on the track";
+            game.liftFinger();
             Transform* gauge = mc->namePosPlane->transform().find("Gauge");
             ASSERT_TRUE(gauge);
             Transform* bar = gauge->find("EnergyBar");
@@ -144,11 +151,18 @@ TEST(PlatesAndTexts, TheGaugeFollowsTheTopAndStaysOnScreenAtTheTracksEdges) {
             for (Transform* f : gauge->find("Faces")->children())
                 if (f->gameObject().activeSelf()) face = f;
             ASSERT_TRUE(bar && face);
-            for (const Rect& r : {onView(*cam, *bar, 2.76f, 0.42f), onView(*cam, *face, 1.3f, 1.3f)}) {
+            GameObject* board = game.find("RankPallets");
+            ASSERT_TRUE(board && board->activeInHierarchy()) << "the first level shows its rank board";
+            const Rect boardRect = RectTransform::of(*board).worldBounds();
+            for (const Rect& r : {onView(*cam, *bar, 2.16f, 0.42f), onView(*cam, *face, 1.3f, 1.3f)}) {
                 EXPECT_GE(r.x, 0) << "x " << x;
                 EXPECT_LE(r.x + r.width, 1) << "x " << x;
                 EXPECT_GE(r.y, 0);
                 EXPECT_LE(r.y + r.height, 1);
+                const Rect px{r.x * size.w, r.y * size.h, r.width * size.w, r.height * size.h};
+                if (size.w == 540) {
+                    EXPECT_LT(overlap(px, boardRect), 1) << "under the rank board, x " << x;
+                }
             }
             // It rides over the top: beside it on the view, not across the screen.
             const Vec3 top = cam->worldToViewportPoint(mc->transform().position());

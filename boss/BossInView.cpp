@@ -2,6 +2,7 @@
 
 #include "boss/BossFight.h"
 #include "boss/MissedBossDashEffect.h"
+#include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "opponents/RankPalletsManager.h"
 #include "platform/core/GameObject.h"
@@ -26,7 +27,8 @@ void BossInView::lateUpdate() {
 }
 
 void BossInView::giveWayInIntro() {
-    const bool intro = introVolume && !introVolume->activeSelf() && GlobalValues::gameStarted &&
+    const bool over = GameManager::instance && GameManager::instance->gameOverFlag;
+    const bool intro = introVolume && !introVolume->activeSelf() && GlobalValues::gameStarted && !over &&
                        !(fightOn && fightOn->activeInHierarchy()) && !MissedBossDashEffect::missGameOverFlag;
     if (intro == hiddenForIntro_) return;
     hiddenForIntro_ = intro;

@@ -14,6 +14,8 @@ void GaugeKeeper::start() {
     if (!camera) camera = Camera::main();
     if (!keepOff)
         if (RankPalletsManager* board = RankPalletsManager::instance.get()) keepOff = board->panel;
+    if (!avoid)
+        if (GameObject* boss = GameObject::findWithTag("LattuBoss")) avoid = &boss->transform();
 }
 
 void GaugeKeeper::lateUpdate() {
@@ -33,20 +35,33 @@ void GaugeKeeper::lateUpdate() {
     const float perUnit = (rightEnd.x - left.x) / (2 * halfWidth);
     if (perUnit <= 1e-5f) return;
     float shift = 0;
-    // Off the rank board first: to whichever side of it is nearer the middle.
+    const float w = cam->pixelWidth(), h = cam->pixelHeight();
+    const Vec3 up = cam->transform().up();
+    const float y0 = cam->worldToViewportPoint(t.position() - up * halfHeight).y * h;
+    const float y1 = cam->worldToViewportPoint(t.position() + up * halfHeight).y * h;
+    // Slides the gauge sideways off `r` (screen pixels), to the side of it
+    // away from `r`'s middle, unless that takes more than maxDodge.
+    auto dodge = [&](const Rect& r, bool towardLeft) {
+        const float x0 = (left.x + perUnit * shift) * w, x1 = (rightEnd.x + perUnit * shift) * w;
+        if (!(x1 > r.x && x0 < r.x + r.width && y1 > r.y && y0 < r.y + r.height)) return;
+        const float px = towardLeft ? r.x - x1 : r.x + r.width - x0;
+        if (std::fabs(px) < w * maxDodge) shift += px / (w * perUnit);
+    };
+    // Off the rank board: to whichever side of it is nearer the middle.
     if (GameObject* off = keepOff.get(); off && off->activeInHierarchy()) {
         const Rect board = RectTransform::of(*off).worldBounds();
-        const float w = cam->pixelWidth(), h = cam->pixelHeight();
-        const Vec3 top = cam->worldToViewportPoint(t.position() + cam->transform().up() * halfHeight);
-        const Vec3 low = cam->worldToViewportPoint(t.position() - cam->transform().up() * halfHeight);
-        const float x0 = left.x * w, x1 = rightEnd.x * w;
-        const bool meets =
-            x1 > board.x && x0 < board.x + board.width && top.y * h > board.y && low.y * h < board.y + board.height;
-        const bool boardOnRight = board.x + board.width * 0.5f > w * 0.5f;
-        const float px = boardOnRight ? board.x - x1 : board.x + board.width - x0;
-        // On a narrow window the board takes much of the width: rather over it
-        // than far from its top.
-        if (meets && std::fabs(px) < w * maxDodge) shift = px / (w * perUnit);
+        dodge(board, board.x + board.width * 0.5f > w * 0.5f);
+    }
+    // Off the boss ahead, so that the gauge never hides it.
+    if (Transform* b = avoid.get(); b && b->gameObject().activeInHierarchy()) {
+        const Vec3 p = cam->worldToScreenPoint(b->position() - cam->transform().right() * avoidHalfWidth);
+        const Vec3 q = cam->worldToScreenPoint(b->position() + cam->transform().right() * avoidHalfWidth +
+                                               Vec3(0, avoidHeight, 0));
+        if (p.z > 0 && q.z > 0) {
+            const Rect r = Rect::fromMinMax(glm::min(Vec2(p), Vec2(q)), glm::max(Vec2(p), Vec2(q)));
+            const float mid = (left.x + rightEnd.x) * 0.5f * w;
+            dodge(r, mid < r.x + r.width * 0.5f);
+        }
     }
     // Then inside the view, which wins.
     const float l = left.x + perUnit * shift, r = rightEnd.x + perUnit * shift;

@@ -99,6 +99,9 @@ inline constexpr UpgradeKeys earningAmount{{"earningAmountLevel", 1, "FirstScree
 inline constexpr IntKey offTime[6] = {{"offYear", -1, "OffTimeCalculator"},   {"offMonth", -1, "OffTimeCalculator"},
                                       {"offDay", -1, "OffTimeCalculator"},    {"offHour", -1, "OffTimeCalculator"},
                                       {"offMinute", -1, "OffTimeCalculator"}, {"offSecond", -1, "OffTimeCalculator"}};
+// The same quit as an instant, and the latest wall time seen while running (UTC seconds, as text).
+inline constexpr TextKey offQuitUtc{"offUtc", "OffTimeCalculator"};
+inline constexpr TextKey offLatestUtc{"offLatestUtc", "OffTimeCalculator"};
 
 // Interface counters.
 inline constexpr IntKey milesCount{"MilesCount", 100, "UIManager"};
@@ -137,6 +140,8 @@ inline constexpr const char* earnMoneyXTimes = "Earn_Money_X_Times";
 
 // Daily reward clock.
 inline constexpr TextKey previousDateTime{"PreviousDateTime", "TimeManager"};
+// The same start of the streak as an instant (UTC seconds, as text).
+inline constexpr TextKey previousDateTimeUtc{"PreviousDateTimeUtc", "TimeManager"};
 
 // Promotion.
 inline constexpr IntKey isNewAppIdRegistered{"IsNewAppIDRegistered", 0, "AppPromoButton"};

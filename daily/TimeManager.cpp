@@ -1,8 +1,11 @@
 #include "daily/TimeManager.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "core/ClockFault.h"
 #include "core/Saturating.h"
+#include "core/StoredInstant.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -43,9 +46,11 @@ Routine TimeManager::checkAfterLoad() {
     if (SceneManager::activeSceneName() == launchNotificationSceneName) checkConsecutiveDay();
 }
 
-void TimeManager::startStreakToday() {
-    str_Current_dateTime = currentDateTime.toText();
-    keys::previousDateTime.set(str_Current_dateTime);
+void TimeManager::storeStart(const WallTime& now, int daysBack) {
+    prev_DateTime = now.local().addDays(-daysBack);
+    strPrevDateTime = prev_DateTime.toText();
+    keys::previousDateTime.set(strPrevDateTime);
+    StoredInstant::write(keys::previousDateTimeUtc, now.utc - 86400LL * daysBack);
 }
 
 // Whole calendar days between the streak's start and today decide: the streak
@@ -54,26 +59,37 @@ void TimeManager::startStreakToday() {
 void TimeManager::checkConsecutiveDay() {
     loadStreak();
 
-    currentDateTime = WallClock::now();
+    const WallTime now = WallClock::read();
+    currentDateTime = now.local();
     str_Current_dateTime = currentDateTime.toText();
     strPrevDateTime = keys::previousDateTime.get();
     std::optional<DateTime> prev = DateTime::parse(strPrevDateTime);
+    int& streak = PlayerPresfManager::consecutiveDay.get();
     if (!strPrevDateTime.empty() && !prev) {
         Log::info("TimeManager: stored \"PreviousDateTime\" \"" + strPrevDateTime +
                   "\" is not a date; the streak starts again");
-        PlayerPresfManager::consecutiveDay = 1;
+        streak = 1;
         PlayerPresfManager::Prefs_ConsecutiveDay(1);
     }
     if (!prev) {
-        startStreakToday();
-        OnconsecutiveDay.raise(PlayerPresfManager::consecutiveDay);
-        prev = currentDateTime;
-        strPrevDateTime = str_Current_dateTime;
+        storeStart(now, 0);
+        OnconsecutiveDay.raise(streak);
+        return;
     }
     prev_DateTime = *prev;
 
+    // A save from before the instant was kept: the start read in today's zone.
+    const std::optional<long long> stored = StoredInstant::read(keys::previousDateTimeUtc);
+    const long long began = stored ? *stored : WallTime::atLocal(prev_DateTime, now.utcOffset).utc;
+    if (began > now.utc) {
+        ClockFault::report("the daily streak's start, " + strPrevDateTime + ", is later than now, " +
+                           str_Current_dateTime);
+        // Today becomes the streak's latest counted day: tomorrow extends it.
+        storeStart(now, std::max(streak, 1) - 1);
+        return;
+    }
+
     const long long days = currentDateTime.dayNumber() - prev_DateTime.dayNumber();
-    int& streak = PlayerPresfManager::consecutiveDay.get();
     if (days == streak) {
         streak = Saturating::add(streak, 1);
         PlayerPresfManager::Prefs_ConsecutiveDay(streak);
@@ -82,9 +98,9 @@ void TimeManager::checkConsecutiveDay() {
         PlayerPresfManager::Prefs_ConsecutiveDay(1);
         streak = 1;
         OnconsecutiveDay.raise(1);
-        startStreakToday();
+        storeStart(now, 0);
     }
-    // Otherwise today is already counted, or the clock reads before the streak began.
+    // Otherwise today is already counted.
 }
 
 } // namespace spin

@@ -4,12 +4,17 @@
 // in, today's calendar date is set against it: the next day grows the
 // streak, a skipped day starts a new one, and OnconsecutiveDay tells
 // listeners the new length.
+//
+// Next to the start's local date (the calendar day it counts from) its
+// instant is stored: a start later than now is a clock fault, and the streak
+// then goes on from today instead of waiting for the clock to catch up.
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WallClock.h"
 
 namespace spin {
 
@@ -20,7 +25,6 @@ public:
     // Raised with the streak length in days when it is first recorded, extended or restarted.
     static inline Event<int> OnconsecutiveDay;
 
-    // Stored start of the streak, in DateTime's text form.
     // Seconds after a scene load before the streak is examined.
     static constexpr float checkDelay = 1;
 
@@ -38,7 +42,8 @@ public:
 
 private:
     Routine checkAfterLoad();
-    void startStreakToday();
+    // Stores the streak's start `daysBack` days before now.
+    void storeStart(const WallTime& now, int daysBack);
 
     bool listening_ = false;
     unsigned sceneLoadedListener_ = 0;

@@ -61,6 +61,17 @@ DateTime DateTime::addDays(long long days) const {
     return out;
 }
 
+DateTime DateTime::fromSeconds(long long seconds) {
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        days -= 1;
+    }
+    const int secondOfDay = static_cast<int>(rest);
+    return DateTime(1970, 1, 1, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60).addDays(days);
+}
+
 std::string DateTime::toText() const {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);

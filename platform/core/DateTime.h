@@ -31,6 +31,8 @@ public:
     long long totalSeconds() const;
     // The same time of day `days` calendar days later (earlier when negative).
     DateTime addDays(long long days) const;
+    // The naive time `seconds` after 1970-01-01 00:00:00 (totalSeconds() read back).
+    static DateTime fromSeconds(long long seconds);
 
     // "YYYY-MM-DD HH:MM:SS".
     std::string toText() const;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <string>
+
+#include "platform/core/WallClock.h"
 
 namespace spin {
 namespace {
@@ -31,12 +33,9 @@ void write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : captures()) capture->add({level, std::string(text)});
     const int n = static_cast<int>(text.size());
     if (file) {
-        char stamp[32];
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-        std::fprintf(file, "%s %s%.*s\n", stamp, prefixOf(level), n, text.data());
+        // The system's reading: a line is stamped with when it was written, whatever source the game's clock has.
+        const std::string stamp = WallClock::systemNow().toText();
+        std::fprintf(file, "%s %s%.*s\n", stamp.c_str(), prefixOf(level), n, text.data());
         std::fflush(file);
     }
     if (quiet || level < terminalLevel) return;

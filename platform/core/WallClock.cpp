@@ -7,8 +7,8 @@
 
 namespace spin {
 namespace {
-Static<std::function<DateTime()>>& source() {
-    static Static<std::function<DateTime()>> s{};
+Static<std::function<WallTime()>>& source() {
+    static Static<std::function<WallTime()>> s{};
     return s;
 }
 
@@ -17,24 +17,23 @@ Static<std::function<DateTime()>>& source() {
 const bool zoneRead = (tzset(), true);
 } // namespace
 
-DateTime WallClock::systemNow() {
+WallTime WallClock::systemRead() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                    local.tm_sec > 59 ? 59 : local.tm_sec); // a leap second reads as :59
+    return {static_cast<long long>(t), static_cast<int>(local.tm_gmtoff)};
 }
 
-DateTime WallClock::now() {
+WallTime WallClock::read() {
     const auto& s = source().get();
-    return s ? s() : systemNow();
+    return s ? s() : systemRead();
 }
 
-void WallClock::setSource(std::function<DateTime()> s) {
+void WallClock::setSource(std::function<WallTime()> s) {
     source() = std::move(s);
 }
 
-void WallClock::setFixed(const DateTime& fixed) {
+void WallClock::setFixed(const WallTime& fixed) {
     setSource([fixed] { return fixed; });
 }
 

@@ -65,6 +65,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/LogText.h"
 #include "platform/core/Statics.h"
+#include "platform/core/WallClock.h"
 #include "platform/prefs/DataFolder.h"
 
 namespace spin {
@@ -558,11 +559,10 @@ std::string createFresh(const std::string& path, PrefsJournal journal) {
 }
 
 std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const DateTime now = WallClock::systemNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
+                  now.second);
     return text;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/services/Analytics.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
+#include "platform/core/WallClock.h"
 
 namespace spin {
 namespace {
@@ -53,9 +53,7 @@ void Analytics::progression(ProgressionStatus status, std::string_view name) {
         s.sent.erase(s.sent.begin(), s.sent.end() - static_cast<std::ptrdiff_t>(Analytics::keptInMemory - 1));
     s.sent.push_back({status, std::string(name)});
     if (s.path.empty()) return;
-    auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    const long long now = WallClock::read().utc * 1000;
     nlohmann::json line = {{"time_ms", now}, {"status", toString(status)}, {"name", std::string(name)}};
     // A name that is not valid UTF-8 is written with U+FFFD in place of its bad bytes (dump would throw).
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

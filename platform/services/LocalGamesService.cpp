@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
 
 namespace spin {
@@ -29,13 +30,9 @@ public:
     }
 };
 
+// Runs on the store's worker thread, so it takes the system's reading of the clock.
 std::string nowUtc() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
+    return DateTime::fromSeconds(WallClock::systemRead().utc).toText();
 }
 
 std::string playerName() {

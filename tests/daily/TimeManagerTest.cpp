@@ -1,4 +1,5 @@
-// The consecutive-day streak across days, months, years and clock changes.
+// The consecutive-day streak across days, months and years (clock changes:
+// tests/home/ClockChangesTest.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +89,6 @@ TEST_F(Streak, CalendarDatesDecideAcrossMonthsAndYears) {
         {"2026-12-30 12:00:00", 2, {2027, 1, 1, 0, 1, 0}, 3, ""},                    // into a new year
         {"2026-02-10 12:00:00", 1, {2026, 3, 10, 8, 0, 0}, 1, "2026-03-10 08:00:00"}, // same day of month, a month on
         {"2026-03-10 12:00:00", 3, {2026, 3, 11, 8, 0, 0}, 3, ""},                    // today already counted
-        {"2026-03-10 12:00:00", 2, {2026, 3, 1, 8, 0, 0}, 2, ""},                     // clock set back
     };
     for (const Case& c : cases) {
         Prefs::deleteAll();

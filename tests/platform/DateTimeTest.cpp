@@ -1,6 +1,7 @@
 // Calendar arithmetic of the wall clock's readings and the replaceable clock.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <optional>
 
 #include "platform/core/DateTime.h"
@@ -51,17 +52,36 @@ TEST(DateTime, TextFormReadsBackAndAnythingElseIsRefused) {
 }
 
 TEST(WallClock, ATestSourceIsReadUntilTheEngineResets) {
-    WallClock::setFixed(DateTime(2031, 7, 4, 12, 0, 0));
+    WallClock::setFixed(DateTime(2031, 7, 4, 12, 0, 0), 2 * 3600);
     EXPECT_EQ(WallClock::now(), DateTime(2031, 7, 4, 12, 0, 0));
+    EXPECT_EQ(WallClock::read().utc, DateTime(2031, 7, 4, 10, 0, 0).totalSeconds()) << "two hours ahead of UTC";
     int reads = 0;
     WallClock::setSource([&] {
         ++reads;
-        return DateTime(2020, 1, 1);
+        return WallTime{0, -3600};
     });
-    EXPECT_EQ(WallClock::now(), DateTime(2020, 1, 1));
+    EXPECT_EQ(WallClock::now(), DateTime(1969, 12, 31, 23, 0, 0));
     EXPECT_EQ(reads, 1);
     Engine::reset();
-    const long long apart = WallClock::now().totalSeconds() - WallClock::systemNow().totalSeconds();
+    const long long apart = WallClock::read().utc - WallClock::systemRead().utc;
     EXPECT_LE(apart < 0 ? -apart : apart, 2) << "back on the system clock";
     EXPECT_EQ(reads, 1);
+}
+
+TEST(WallClock, TheSystemReadingsLocalTimeIsItsInstantPlusItsZoneOffset) {
+    const WallTime t = WallClock::systemRead();
+    const std::time_t instant = static_cast<std::time_t>(t.utc);
+    std::tm local{};
+    localtime_r(&instant, &local);
+    EXPECT_EQ(t.local(), DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                  local.tm_sec));
+}
+
+TEST(DateTime, SecondsReadBackIntoTheSameTimeOnBothSidesOf1970) {
+    const DateTime cases[] = {{1970, 1, 1, 0, 0, 0},
+                              {1969, 12, 31, 23, 59, 59},
+                              {2024, 2, 29, 13, 7, 1},
+                              {1926, 3, 28, 2, 30, 0},
+                              {2127, 1, 5, 4, 18, 0}};
+    for (const DateTime& c : cases) EXPECT_EQ(DateTime::fromSeconds(c.totalSeconds()), c) << c.toText();
 }

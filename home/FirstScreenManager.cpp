@@ -1,6 +1,8 @@
 #include "home/FirstScreenManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "core/SoundManager.h"
 #include "core/StoredKeys.h"
 #include "home/OffTimeCalculator.h"
+#include "home/UpgradeEffects.h"
 #include "opponents/CheckPositionManager.h"
 #include "opponents/PlayerFacialExpressions.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
+#include "player/MovementController.h"
 #include "promo/AppPromoCanvas.h"
 #include "services/AdsHandler.h"
 #include "services/JCBridge.h"
@@ -133,9 +137,13 @@ void FirstScreenManager::lateUpdate() {
         if (playerPosText) playerPosText->text = "2nd";
     }
     const int money = balance();
-    refreshBuyButton(0, buySpeedButton.get(), topSpeed.cost, money);
-    refreshBuyButton(1, buyBoostButton.get(), boostPower.cost, money);
-    refreshBuyButton(2, buyEarningIncrementButton.get(), earningAmount.cost, money);
+    // A card at its bound is greyed like one the player cannot afford.
+    auto price = [](const UpgradeKeys& stored, const UpgradeItem& item) {
+        return UpgradeEffects::atBound(stored, item.currentValue) ? INT_MAX : item.cost;
+    };
+    refreshBuyButton(0, buySpeedButton.get(), price(keys::topSpeed, topSpeed), money);
+    refreshBuyButton(1, buyBoostButton.get(), price(keys::boostPower, boostPower), money);
+    refreshBuyButton(2, buyEarningIncrementButton.get(), price(keys::earningAmount, earningAmount), money);
 }
 
 void FirstScreenManager::onDestroy() {
@@ -159,12 +167,15 @@ void FirstScreenManager::loadUpgrades() {
     // Values are stored as whole numbers; they are read back as such so that a
     // bought level keeps its value across starts.
     topSpeed.level = keys::topSpeed.level.get();
-    topSpeed.currentValue = static_cast<float>(keys::topSpeed.currentValue.get());
+    // A value stored beyond its bound (an older game sold it) reads as the bound, as the race takes it.
+    topSpeed.currentValue =
+        std::min(static_cast<float>(keys::topSpeed.currentValue.get()), UpgradeEffects::maxTopSpeed);
     topSpeed.cost = keys::topSpeed.cost.get(topSpeedCost);
     topSpeed.incrementValue = keys::topSpeed.increment.get(topSpeedIncrement);
 
     boostPower.level = keys::boostPower.level.get();
-    boostPower.currentValue = static_cast<float>(keys::boostPower.currentValue.get());
+    boostPower.currentValue =
+        std::min(static_cast<float>(keys::boostPower.currentValue.get()), UpgradeEffects::maxBoostPower);
     boostPower.cost = keys::boostPower.cost.get(boostPowerCost);
     boostPower.incrementValue = boostPowerIncrement;
 
@@ -181,19 +192,24 @@ void FirstScreenManager::UpdateTotalMoney() {
 void FirstScreenManager::UpdateTopSpeed() {
     setText(topSpeedLevel, std::to_string(topSpeed.level));
     setText(topSpeedValue, speedText(topSpeed.currentValue));
-    setText(SpeedCost, money(topSpeed.cost));
+    setText(SpeedCost, costText(keys::topSpeed, topSpeed));
 }
 
 void FirstScreenManager::UpdateBoostPower() {
     setText(boostPowerLevel, std::to_string(boostPower.level));
     setText(boostPowerValue, boostText(boostPower.currentValue));
-    setText(boostCost, money(boostPower.cost));
+    setText(boostCost, costText(keys::boostPower, boostPower));
 }
 
 void FirstScreenManager::UpdateEarnings() {
     setText(earningIncrementLevel, std::to_string(earningAmount.level));
     setText(earningIncrementValue, earningText(earningAmount.currentValue));
-    setText(incrementCost, money(earningAmount.cost));
+    setText(incrementCost, costText(keys::earningAmount, earningAmount));
+    if (offlineRateText) offlineRateText->text = earningText(earningAmount.currentValue) + ", paid for every minute";
+}
+
+std::string FirstScreenManager::costText(const UpgradeKeys& stored, const UpgradeItem& item) {
+    return UpgradeEffects::atBound(stored, item.currentValue) ? "MAX" : money(item.cost);
 }
 
 void FirstScreenManager::menuScreenActive(int screenNumber) {
@@ -222,24 +238,33 @@ void FirstScreenManager::storeUpgrade(const UpgradeKeys& stored, const UpgradeIt
     stored.unlocked.set(item.unlockPercentage);
 }
 
+// A card at its bound sells nothing, whatever calls its button; a bought level
+// that would pass the bound stops at it.
+bool FirstScreenManager::buyLevel(const UpgradeKeys& stored, UpgradeItem& item) {
+    if (UpgradeEffects::atBound(stored, item.currentValue)) return false;
+    item = BuyUpgrade(item);
+    item.currentValue = std::min(item.currentValue, UpgradeEffects::bound(stored));
+    storeUpgrade(stored, item);
+    // The top in this scene drives with the new figures from now on.
+    if (MovementController* top = MovementController::instance.get()) top->applyUpgrades();
+    return true;
+}
+
 void FirstScreenManager::buySpeed() {
-    topSpeed = BuyUpgrade(topSpeed);
-    storeUpgrade(keys::topSpeed, topSpeed);
+    if (!buyLevel(keys::topSpeed, topSpeed)) return;
     UpdateTopSpeed();
     if (CamController* cam = CamController::instance.get()) cam->finishEffect();
     SoundManager::PlayEffect("OnCashCollect");
 }
 
 void FirstScreenManager::buyBoost() {
-    boostPower = BuyUpgrade(boostPower);
-    storeUpgrade(keys::boostPower, boostPower);
+    if (!buyLevel(keys::boostPower, boostPower)) return;
     UpdateBoostPower();
     SoundManager::PlayEffect("OnCashCollect");
 }
 
 void FirstScreenManager::buyEarningIncrement() {
-    earningAmount = BuyUpgrade(earningAmount);
-    storeUpgrade(keys::earningAmount, earningAmount);
+    if (!buyLevel(keys::earningAmount, earningAmount)) return;
     UpdateEarnings();
     if (CamController* cam = CamController::instance.get()) cam->finishEffect();
     SoundManager::PlayEffect("OnCashCollect");
@@ -289,7 +314,7 @@ void FirstScreenManager::helpClicked() {
 void FirstScreenManager::showOfflineEarnings() {
     OffTimeCalculator* off = OffTimeCalculator::instance.get();
     if (!off || off->isTimeCorrect != 1 || off->offlineMinutes < minOfflineMinutes) return;
-    earnedAmt = off->offlineMinutes * offlineRatePerMinute;
+    earnedAmt = UpgradeEffects::offlineEarnings(off->offlineMinutes);
     setText(offlineEarningText, money(earnedAmt));
     setText(doubleOfflineEarningText, money(2LL * earnedAmt));
     if (offlinePopUp) offlinePopUp->setActive(true);

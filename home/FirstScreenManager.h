@@ -2,8 +2,8 @@
 // The home view: the money balance, the three upgrades bought with money
 // (top speed, boost power, earning amount), the offline-earnings pop-up with
 // its rewarded double, the display name, and the buttons that start a run or
-// open the player selection. The upgrades are only shown and stored; nothing
-// in the race reads them.
+// open the player selection. What each upgrade gives, and where it stops, is
+// UpgradeEffects'; a bought level reaches the race at once.
 #include <string>
 #include <vector>
 
@@ -56,6 +56,7 @@ public:
     Ref<GameObject> buyEarningIncrementButton;
 
     Ref<Text> offlineEarningText, doubleOfflineEarningText;
+    Ref<Text> offlineRateText; // the pop-up's line naming the rate paid
     Ref<GameObject> offlinePopUp;
 
     // The player top's name and position plates; the top's own when not set.
@@ -66,8 +67,6 @@ public:
 
     UpgradeItem topSpeed, boostPower, earningAmount;
 
-    // Money paid per whole minute away.
-    static constexpr int offlineRatePerMinute = 10;
     // Fewer minutes away than this pay nothing.
     static constexpr int minOfflineMinutes = 3;
 
@@ -119,6 +118,10 @@ private:
     void closeOfflinePopUp();
     void refreshBuyButton(int panel, GameObject* button, int cost, int balance);
     void storeUpgrade(const UpgradeKeys& stored, const UpgradeItem& item);
+    // The price label, or "MAX" for a card at its bound.
+    static std::string costText(const UpgradeKeys& stored, const UpgradeItem& item);
+    // Buys one level unless the card is at its bound; false when nothing was bought.
+    bool buyLevel(const UpgradeKeys& stored, UpgradeItem& item);
     Routine showHelpLater();
 
     bool awaitingVideo_ = false; // a video opened for the double and has not closed yet

@@ -14,6 +14,7 @@
 #include "core/ScoreManager.h"
 #include "core/SelectedPlayerInitializer.h"
 #include "core/SoundManager.h"
+#include "home/UpgradeEffects.h"
 #include "opponents/RollOn.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -74,6 +75,16 @@ void MovementController::awake() {
     addForceFlag = false;
 }
 
+void MovementController::applyUpgrades() {
+    if (sceneTopSpeed_ < 0) {
+        sceneTopSpeed_ = topSpeed;
+        sceneAccelleration_ = accelleration;
+    }
+    topSpeed = UpgradeEffects::topSpeedFor(sceneTopSpeed_);
+    accelleration = UpgradeEffects::accellerationFor(sceneAccelleration_);
+    brakeStartPoint = static_cast<float>(topSpeed / 4);
+}
+
 void MovementController::start() {
     if (GameObject* camera = GameObject::findWithTag("MainCamera"))
         if (Transform* rig = camera->transform().parent()) cam = &rig->gameObject();
@@ -82,7 +93,7 @@ void MovementController::start() {
 
     charHit = false;
     normalBrakePower = brakePower;
-    brakeStartPoint = static_cast<float>(topSpeed / 4);
+    applyUpgrades();
 
     initialX = transform().position().x;
     playerBoostJump = pointsGiven = isLevelComplete = isDead = false;

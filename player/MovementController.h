@@ -103,6 +103,9 @@ public:
     void manageRigidBody();
     // One drive burst: after 0.1 s, one physics step of forward acceleration.
     Routine moveForward();
+    // Takes the top speed and boost power cards' values: topSpeed and
+    // accelleration become the scene's own figures scaled by them.
+    void applyUpgrades();
     // Intentionally does nothing.
     void moveonTouch() {}
     void OnNamePlate();
@@ -141,7 +144,9 @@ public:
     static Quat upToNormal(Vec3 normal);
 
 private:
-    bool stepProgress(); // true when the level was completed (the component is then disabled)
+    bool stepProgress();     // true when the level was completed (the component is then disabled)
+    int sceneTopSpeed_ = -1; // topSpeed and accelleration as the scene set them, taken at start
+    float sceneAccelleration_ = 0;
     void stepSideLimits();
     void playSound(const char* name);
     void breakProp(GameObject& prop, float mass);

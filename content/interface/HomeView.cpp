@@ -165,8 +165,8 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
     kit::picture(kit::place("Coin", p, centre, {0, 250}, {150, 150}), uiart::icon(uiart::Icon::Coin, 160), c::lemon);
     h.offlineEarningText = kit::label("Amount", b, centre, {0, 30}, {700, 170}, "$0",
                                       {140, c::lemon, TextAnchor::MiddleCenter, 7, c::ink});
-    kit::label("Rate", b, bottom, {0, 40}, {700, 56}, "10 coins for every minute",
-               {34, c::grape, TextAnchor::MiddleCenter, 0});
+    h.offlineRateText = kit::label("Rate", b, bottom, {0, 40}, {700, 56}, "$600/hr, paid for every minute",
+                                   {34, c::grape, TextAnchor::MiddleCenter, 0});
 
     // Watch a video for twice the amount; or take it as it is.
     ButtonLook videoLook{c::tangerine, c::tangerineDark, uiart::Icon::Video, false, "", 60};

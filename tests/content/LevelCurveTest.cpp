@@ -21,6 +21,7 @@
 #include "core/LevelManager.h"
 #include "core/SceneViewManager.h"
 #include "core/StoredKeys.h"
+#include "home/UpgradeEffects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
@@ -48,23 +49,28 @@ bool runOver() {
            (GameManager::instance && GameManager::instance->gameOverFlag);
 }
 
-// Opens the level straight into gameplay, as a restart does.
-void startRun(GameHarness& game, int level) {
+// Opens the level straight into gameplay, as a restart does; with
+// `upgraded`, top speed and boost power bought up to their bound.
+void startRun(GameHarness& game, int level, bool upgraded = false) {
     keys::home.set(0);
+    if (upgraded) {
+        keys::topSpeed.currentValue.set(static_cast<int>(UpgradeEffects::maxTopSpeed));
+        keys::boostPower.currentValue.set(static_cast<int>(UpgradeEffects::maxBoostPower));
+    }
     ASSERT_TRUE(game.loadLevel(level));
     game.step(2);
     ASSERT_TRUE(GlobalValues::gameStarted);
 }
 
 class ShippedLevel : public testing::TestWithParam<int> {};
-} // namespace
 
-TEST_P(ShippedLevel, TheAutopilotFinishesItAndARunThatNeverSteersLosesIt) {
-    const int level = GetParam();
+// The autopilot finishes the level and a run that never steers loses it.
+void playBothWays(int level, bool upgraded) {
     {
         SCOPED_TRACE("autopilot");
         GameHarness game;
-        startRun(game, level);
+        startRun(game, level, upgraded);
+        ASSERT_EQ(MovementController::instance->topSpeed, upgraded ? 300 : 200);
         Autopilot::install(AutopilotMode::Finish);
         ASSERT_TRUE(game.runUntil(runOver, 200)) << "stopped at z " << topZ();
         EXPECT_FALSE(GameManager::instance->gameOverFlag)
@@ -75,13 +81,25 @@ TEST_P(ShippedLevel, TheAutopilotFinishesItAndARunThatNeverSteersLosesIt) {
     {
         SCOPED_TRACE("never steering");
         GameHarness game;
-        startRun(game, level);
+        startRun(game, level, upgraded);
         ASSERT_TRUE(game.runUntil(runOver, 200)) << "stopped at z " << topZ();
         EXPECT_TRUE(GameManager::instance->gameOverFlag) << "a run straight down the middle finished the level";
         // Lost to something on the track or to the boss left behind, not to an empty energy bar.
         EXPECT_FALSE(EnergyLevel::energyTimeOut);
         EXPECT_TRUE(MovementController::instance->isDead || MissedBossDashEffect::missGameOverFlag);
     }
+}
+} // namespace
+
+TEST_P(ShippedLevel, TheAutopilotFinishesItAndARunThatNeverSteersLosesIt) {
+    playBothWays(GetParam(), false);
+}
+
+// The upgrades' bound is where the levels stay fair: a top driving 1.5 times
+// as fast with bursts six times as strong still wins with good steering and
+// still loses without it.
+TEST_P(ShippedLevel, WithTopSpeedAndBoostAtTheirBoundTheAutopilotStillFinishesItAndCarelessnessStillLoses) {
+    playBothWays(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(shippedLevels()),

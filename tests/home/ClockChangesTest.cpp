@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/NumberText.h"
 #include "core/StoredKeys.h"
 #include "daily/TimeManager.h"
 #include "home/FirstScreenManager.h"
@@ -84,7 +85,7 @@ protected:
             const bool paid = s.minutes >= FirstScreenManager::minOfflineMinutes;
             EXPECT_EQ(home->offlinePopUp->activeInHierarchy(), paid) << what;
             if (paid) {
-                EXPECT_EQ(home->offlineEarningText->text, "$" + std::to_string(s.minutes * 10LL)) << what;
+                EXPECT_EQ(home->offlineEarningText->text, numberText::money(s.minutes * 10LL)) << what;
             }
         }
         const int streak = keys::consecutiveDay.get();

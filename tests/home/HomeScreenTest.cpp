@@ -138,19 +138,22 @@ TEST_F(HomeScreen, BuyingTopSpeedWithExactlyItsPriceLeavesNothingAndShowsLevelTw
     EXPECT_EQ(text(home()->SpeedCost), "$210");
 }
 
-TEST_F(HomeScreen, PricesAndValuesClimbLevelByLevel) {
+TEST_F(HomeScreen, PricesAndValuesClimbLevelByLevelUpToTheBound) {
     start();
     setMoney(100000);
+    // Earning amount has no bound; boost power stops at level 4, its price then reads MAX.
     const std::vector<int> prices{10, 210, 510, 910, 1410, 2010};
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        EXPECT_EQ(text(home()->boostCost), numberText::money(prices[i])) << "level " << i + 1;
-        EXPECT_EQ(text(home()->incrementCost), numberText::money(prices[i])) << "level " << i + 1;
+        const std::string price = numberText::money(prices[i]);
+        EXPECT_EQ(text(home()->boostCost), i < 3 ? price : "MAX") << "level " << i + 1;
+        EXPECT_EQ(text(home()->incrementCost), price) << "level " << i + 1;
         home()->buyBoost();
         home()->buyEarningIncrement();
     }
-    EXPECT_EQ(money(), 100000 - 2 * (10 + 210 + 510 + 910 + 1410 + 2010));
-    EXPECT_EQ(text(home()->boostPowerLevel), "7");
-    EXPECT_EQ(text(home()->boostPowerValue), "66.0 Gs");
+    EXPECT_EQ(money(), 100000 - (10 + 210 + 510) - (10 + 210 + 510 + 910 + 1410 + 2010));
+    EXPECT_EQ(text(home()->boostPowerLevel), "4");
+    EXPECT_EQ(text(home()->boostPowerValue), "36.0 Gs");
+    EXPECT_EQ(text(home()->earningIncrementLevel), "7");
     EXPECT_EQ(text(home()->earningIncrementValue), "$900/hr");
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/StoredKeys.h"
 #include "platform/ui/PointerEvents.h"
 #include "player/Touchpad.h"
 
@@ -155,6 +156,64 @@ TEST_F(PlayerTest, LevelCompletesOnlyOnceTheDistanceIsPassed) {
         const bool complete = z > 1000;
         EXPECT_EQ(mc->isLevelComplete, complete) << "distance " << z;
         EXPECT_EQ(mc->enabled(), !complete) << "distance " << z;
+    }
+}
+
+} // namespace playertest
+
+namespace playertest {
+
+// The top speed and boost power cards as the top drives: the speed it settles
+// at on a long flat road grows with top speed's value / 120, and the first
+// burst from rest with boost power's value / 6. Level 1 is the game's own top
+// (200, bursts of 50) and the bound (level 4) is as far as the cards go.
+TEST_F(PlayerTest, TopSpeedAndBoostPowerCardsScaleTheDriveAsTheirValuesSay) {
+    struct Case {
+        int speedValue, boostValue; // the cards' stored values
+        int topSpeed;               // forward speed target
+        float firstBurst;           // speed one burst adds from rest (4 x accelleration for one step)
+        float settled;              // forward speed after ten seconds on the flat (at least, with boost)
+    };
+    const Case cases[] = {
+        {120, 6, 200, 4 * 50 * stepTime, 100},                // level 1: today's top
+        {140, 6, 233, 4 * 50 * stepTime, 100 * 140 / 120.0f}, // top speed level 2
+        {180, 6, 300, 4 * 50 * stepTime, 100 * 180 / 120.0f}, // top speed at its bound
+        {120, 16, 200, 4 * 50 * 16 / 6.0f * stepTime, 100},   // boost power level 2
+        {120, 36, 200, 4 * 50 * 36 / 6.0f * stepTime, 100},   // boost power at its bound
+        {400, 100, 300, 4 * 50 * 36 / 6.0f * stepTime, 150},  // values stored past the bound count as the bound
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.speedValue) + " mph, " + std::to_string(c.boostValue) + " Gs";
+        Engine::reset();
+        SetUp();
+        keys::topSpeed.currentValue.set(c.speedValue);
+        keys::boostPower.currentValue.set(c.boostValue);
+        buildSpine();
+        spawnFloatingTop();
+        steps();
+        EXPECT_EQ(mc->topSpeed, c.topSpeed) << what;
+        EXPECT_EQ(mc->brakeStartPoint, static_cast<float>(c.topSpeed / 4)) << what;
+        mc->setEnabled(false); // the one burst below and nothing else
+        setVelocity(Vec3(0));
+        mc->startRoutine(mc->moveForward());
+        seconds(0.2f);
+        EXPECT_NEAR(velocity().z, c.firstBurst, 1e-3f) << what;
+
+        Engine::reset();
+        SetUp();
+        keys::topSpeed.currentValue.set(c.speedValue);
+        keys::boostPower.currentValue.set(c.boostValue);
+        buildSpine();
+        road(-100, 5000);
+        spawnTop();
+        seconds(10);
+        // The top holds just above half its target, where the bursts stop adding;
+        // stronger bursts can carry it past that band on towards the target.
+        if (c.boostValue == 6)
+            EXPECT_NEAR(velocity().z, c.settled, c.settled * 0.05f) << what;
+        else
+            EXPECT_GE(velocity().z, c.settled * 0.95f) << what;
+        EXPECT_LT(velocity().z, c.topSpeed * 1.15f) << what;
     }
 }
 

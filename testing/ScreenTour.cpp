@@ -419,6 +419,10 @@ private:
 
     // Each level, just before the piece it brings in.
     void levelRuns() {
+        // The frames are counted for a top at the cards' first level: the speed
+        // and boost bought above would carry it past the pieces.
+        Prefs::deleteKey(keys::topSpeed.currentValue);
+        Prefs::deleteKey(keys::boostPower.currentValue);
         const int levels = std::min<int>(game_->levelCount(), static_cast<int>(std::size(levelFrames)));
         for (int n = 1; n <= levels; ++n) {
             keys::home.set(1);

@@ -51,9 +51,7 @@ private:
     Ref<Camera> camera_;
     Quat cameraLocal_{1, 0, 0, 0}; // the camera's resting turn on the rig
     Phase phase_ = Phase::FlyIn;
-    Vec3 flyInOffset_{0}; // rig position minus the top's at the fly-in's last frame
-    Vec3 handoverGap_{0}; // the fly-in's place minus the follow's, when it took over
-    bool gapTaken_ = false;
+    Vec3 flyInOffset_{0};      // rig position minus the top's at the fly-in's last frame
     float clock_ = 0;          // seconds into the handover or the settle
     Quat written_{1, 0, 0, 0}; // the rotation this wrote last frame
     Quat rest_{1, 0, 0, 0};    // the rotation the follows left the rig with

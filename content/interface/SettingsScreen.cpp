@@ -48,7 +48,8 @@ struct Rows {
                     {body, edge, uiart::Icon::Play, false, caption, caption.size() > 2 ? 40 : 60}, std::move(onClick));
     }
     // A row whose one button cycles its value: the value is the caption's text.
-    Ref<Text> cycle(const std::string& title, const std::string& name, std::function<void(SettingsPanel&)> change) {
+    Ref<Text> cycle(const std::string& title, const std::string& name,
+                    const std::function<void(SettingsPanel&)>& change) {
         RectTransform* r = row(title);
         SettingsPanel* p = panel;
         Button* b = kit::button(name, &r->transform(), right, {0, 6}, {220, 76},
@@ -59,7 +60,7 @@ struct Rows {
     }
     // A row with "-" and "+" around its value.
     Ref<Text> stepper(const std::string& title, const std::string& name,
-                      std::function<void(SettingsPanel&, float)> change) {
+                      const std::function<void(SettingsPanel&, float)>& change) {
         RectTransform* r = row(title);
         SettingsPanel* p = panel;
         smallButton(r, name + "Down", -250, "-", [p, change] { change(*p, -1); });

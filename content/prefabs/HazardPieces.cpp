@@ -316,8 +316,8 @@ void registerHazardPieces() {
     const std::vector<FieldRule> slide = {lead(120), number("xRange", -half, half, 0),
                                           number("cylinderEndTime", 0.05, 30, 0.5)};
     std::vector<FieldRule> cylinder = slide;
-    for (FieldRule r : {flag("cylinderMotion", false), number("xRangeLeft", -half, half, 8.5),
-                        number("xRangeRight", -half, half, -8.5), number("motionSpeed", 0, 100, 2)})
+    for (const FieldRule& r : {flag("cylinderMotion", false), number("xRangeLeft", -half, half, 8.5),
+                               number("xRangeRight", -half, half, -8.5), number("motionSpeed", 0, 100, 2)})
         cylinder.push_back(r);
     PieceCatalog::add({"movingCylinder", cylinder, buildMovingCylinder});
     PieceCatalog::add({"rollingGuage", slide, buildRollingGuage});

@@ -217,6 +217,7 @@ Prefab rosterRacePrefab(int index) {
 
 std::vector<Prefab> rosterRacePrefabs() {
     std::vector<Prefab> out;
+    out.reserve(rosterTops().size());
     for (int i = 0; i < static_cast<int>(rosterTops().size()); ++i) out.push_back(rosterRacePrefab(i));
     return out;
 }
@@ -228,6 +229,7 @@ Prefab rosterModelPrefab(int index) {
 
 std::vector<Prefab> rosterModelPrefabs() {
     std::vector<Prefab> out;
+    out.reserve(rosterTops().size());
     for (int i = 0; i < static_cast<int>(rosterTops().size()); ++i) out.push_back(rosterModelPrefab(i));
     return out;
 }

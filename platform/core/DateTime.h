@@ -42,7 +42,7 @@ public:
     static int daysInMonth(int year, int month);
 
     // Chronological order.
-    auto operator<=>(const DateTime& o) const = default;
+    auto operator<=>(const DateTime& o) const = default; // NOLINT(modernize-use-nullptr): a false report on = default
 };
 
 } // namespace spin

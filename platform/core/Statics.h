@@ -29,6 +29,10 @@ public:
         value_ = v;
         return *this;
     }
+    Static& operator=(T&& v) {
+        value_ = std::move(v);
+        return *this;
+    }
     operator T&() { return value_; }
     operator const T&() const { return value_; }
     T& get() { return value_; }

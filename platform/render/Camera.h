@@ -69,9 +69,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-
-private:
-    std::size_t listIndex_ = static_cast<std::size_t>(-1);
 };
 
 } // namespace spin

@@ -24,7 +24,7 @@ namespace {
 enum class LoadState { Idle, Loading, Loaded, Showing };
 
 // Calls a copy: the callback may drop the last reference to the ad it belongs to.
-void call(std::function<void()> fn) {
+void call(std::function<void()> fn) { // NOLINT(performance-unnecessary-value-param): the copy is the point
     if (fn) fn();
 }
 

@@ -124,7 +124,7 @@ void BossFight::update() {
     }
     const Vec3 p = transform().position();
     if ((p.x > restrictedX || p.x < -restrictedX) && !bossDiedFlag)
-        transform().setPosition(Vec3(math::clamp(p.x, -8.5f, 8.5f), p.y, p.z));
+        transform().setPosition(Vec3(math::clamp(p.x, -restrictedX, restrictedX), p.y, p.z));
     if (bossDiedFlag)
         if (auto* body = gameObject().getComponent<Rigidbody>()) body->addForce(Vec3(0, 30, 500), ForceMode::Impulse);
 }

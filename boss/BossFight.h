@@ -18,7 +18,7 @@ class Transform;
 
 class BossFight : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<BossFight> instance;
     // Up from the killing hit until the level completes (the fly-off).
     static inline Static<bool> bossDiedFlag{false};

@@ -29,7 +29,7 @@ void BossMoveLeftRight::update() {
     const Vec3 p = transform().position();
     BossFight* fight = BossFight::instance.get();
     if ((p.x > restrictedX || p.x < -restrictedX) && fight && fight->count_Die > 0)
-        transform().setPosition(Vec3(math::clamp(p.x, -8.5f, 8.5f), p.y, p.z));
+        transform().setPosition(Vec3(math::clamp(p.x, -restrictedX, restrictedX), p.y, p.z));
 }
 
 // The right move reaches its end at half time, so it overshoots the left

@@ -8,7 +8,7 @@ namespace spin {
 
 class BossMovement : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<BossMovement> instance;
 
     float speedMultiplier = 0.5f;

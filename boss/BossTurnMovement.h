@@ -12,7 +12,7 @@ class Transform;
 
 class BossTurnMovement : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<BossTurnMovement> instance;
 
     Ref<Transform> bossObject;

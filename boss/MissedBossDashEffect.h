@@ -17,7 +17,7 @@ class Transform;
 
 class MissedBossDashEffect : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<MissedBossDashEffect> instance;
     // Raised at a miss; a new boss level starts with it down.
     static inline Static<bool> missGameOverFlag{false};

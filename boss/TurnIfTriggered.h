@@ -8,7 +8,7 @@ namespace spin {
 
 class TurnIfTriggered : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<TurnIfTriggered> instance;
 
     float turnSpeed = 0.5f;

@@ -13,7 +13,7 @@ class Image;
 
 class LevelBarScript : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<LevelBarScript> instance;
 
     Ref<Text> currentLevelNum;     // label left of the bar

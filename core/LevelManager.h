@@ -12,7 +12,7 @@ namespace spin {
 
 class LevelManager : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<LevelManager> instance;
     // Copy of levelCompleteFlag, refreshed every frame.
     static inline Static<bool> isLevelComplete{false};

@@ -31,7 +31,7 @@ public:
         int cost = 0;             // price of the next level
     };
 
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<FirstScreenManager> instance;
 
     Ref<GameObject> slider;                        // the help hint, shown after 3 s

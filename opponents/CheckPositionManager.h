@@ -17,7 +17,7 @@ class Transform;
 
 class CheckPositionManager : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<CheckPositionManager> instance;
     static inline Static<int> oppLength{0};   // L, the number of opponents
     static inline Static<int> playerRank{0};  // the player's position, 1 = first

@@ -10,7 +10,7 @@ namespace spin {
 
 class MissedOppDashEffect : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<MissedOppDashEffect> instance;
     // Cleared when created.
     static inline Static<bool> missGameOverFlag{false};

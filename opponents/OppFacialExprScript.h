@@ -15,7 +15,7 @@ namespace spin {
 
 class OppFacialExprScript : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<OppFacialExprScript> instance;
     // Stored key of the drawn indexes.
     static inline const std::string key = keys::opponentFacialIndexes.name;

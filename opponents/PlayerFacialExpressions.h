@@ -18,7 +18,7 @@ class Transform;
 
 class PlayerFacialExpressions : public Component {
 public:
-    // Set when created, so the race set-up finds it in its first-frame step.
+    // Set in its awake(), so the race set-up finds it in its first-frame step.
     static inline Ref<PlayerFacialExpressions> instance;
     // The face picture the board shows in the player's row.
     static inline Static<SpriteHandle> playerFacialIndex{};

@@ -24,7 +24,7 @@ class RankPalletsManager : public Component {
 public:
     static constexpr int rows = 5;
 
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<RankPalletsManager> instance;
 
     SpriteHandle nameBar;                       // normal background of a row's name

@@ -164,7 +164,7 @@ void MovementController::update() {
     // Side limits and steering.
     stepSideLimits();
 
-    // 5. The hands push the top after a dash or the boss's death.
+    // The hands push the top after a dash or the boss's death.
     if (RollOn::oppRollOnFlag || BossFight::bossDiedFlag) {
         const bool shown = (animObject && animObject->activeSelf()) || (animObject2 && animObject2->activeSelf());
         if (!shown) playHandAnimation();
@@ -387,7 +387,7 @@ void MovementController::onTriggerEnter(Collider& other) {
         startRoutine(CameraZoomLerp());
         volume.setActive(false);
     }
-    // 10. A glowing brick flashes.
+    // A glowing brick flashes.
     if (volume.compareTag("MatObjects")) {
         if (auto* renderer = volume.getComponent<MeshRenderer>()) {
             if (ColorRefGroundBricks* colours = ColorRefGroundBricks::instance.get())

@@ -9,7 +9,7 @@ namespace spin {
 
 class ColorRefGroundBricks : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<ColorRefGroundBricks> instance;
 
     Color brickColor{1.0f, 0.92156863f, 0.015686275f, 1.0f}; // yellow, while touched

@@ -59,7 +59,7 @@ void DailyRewardHandler::awake() {
 }
 
 void DailyRewardHandler::onDestroy() {
-    if (listening_) LaunchNotification::LaunchRewardAlert.unsubscribe(rewardAlertListener_);
+    if (listening_) rewardAlertListener_.reset();
     listening_ = false;
 }
 
@@ -138,7 +138,7 @@ void DailyRewardHandler::buildTiles() {
             claimTodayReward = r;
             rewardCoins = value;
             if (claimObj) {
-                if (Button* b = claimObj->getComponent<Button>()) b->onClick.subscribe([this] { ClaimReward(); });
+                if (Button* b = claimObj->getComponent<Button>()) keep(b->onClick.subscribe([this] { ClaimReward(); }));
                 auto* wobble = claimObj->addComponent<WobbleEffect>();
                 wobble->dur = 0.5f;
                 wobble->wobbleAmount = 0.85f;

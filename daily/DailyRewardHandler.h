@@ -63,7 +63,7 @@ private:
     Transform* panel() const;
 
     int builtForDay_ = 0; // the streak day the tiles show; 0: none built
-    Event<>::Id rewardAlertListener_ = 0;
+    Subscription rewardAlertListener_;
     bool listening_ = false;
     std::vector<Ref<GameObject>> tiles_;
 };

@@ -36,7 +36,7 @@ void TimeManager::awake() {
 }
 
 void TimeManager::onDestroy() {
-    if (listening_) SceneManager::sceneLoaded.unsubscribe(sceneLoadedListener_);
+    if (listening_) sceneLoadedListener_.reset();
     listening_ = false;
     if (instance.get() == this) instance.reset();
 }

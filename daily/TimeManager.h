@@ -46,7 +46,7 @@ private:
     void storeStart(const WallTime& now, int daysBack);
 
     bool listening_ = false;
-    unsigned sceneLoadedListener_ = 0;
+    Subscription sceneLoadedListener_;
 };
 
 } // namespace spin

@@ -147,7 +147,7 @@ void FirstScreenManager::lateUpdate() {
 }
 
 void FirstScreenManager::onDestroy() {
-    if (listeningForVideo_) AdsHandler::OnRewardVideoClosed.unsubscribe(videoClosedListener_);
+    if (listeningForVideo_) videoClosedListener_.reset();
     listeningForVideo_ = false;
     if (instance.get() == this) instance.reset();
 }

@@ -125,7 +125,7 @@ private:
     Routine showHelpLater();
 
     bool awaitingVideo_ = false; // a video opened for the double and has not closed yet
-    Event<>::Id videoClosedListener_ = 0;
+    Subscription videoClosedListener_;
     bool listeningForVideo_ = false;
     bool bossPlatePending_ = false; // "2nd" goes on the plate after the race set-up has written its own
 };

@@ -312,8 +312,7 @@ Routine AppPromoButton::picture(std::string url, int index) {
         if (portrait) sizeButton(true);
         showShape(portrait);
         GifPlayer* player = playerOn(image);
-        Event<>::Id& id = portrait ? portraitGifId_ : landscapeGifId_;
-        if (id) player->ready.unsubscribe(id);
+        Subscription& id = portrait ? portraitGifId_ : landscapeGifId_;
         id = player->ready.subscribe([self = Ref<AppPromoButton>(this)] {
             if (self) self->GifReady();
         });

@@ -120,8 +120,8 @@ private:
     GifPlayer* playerOn(RawImage* image);
     void signalReady();
 
-    Event<>::Id portraitGifId_ = 0;
-    Event<>::Id landscapeGifId_ = 0;
+    Subscription portraitGifId_;
+    Subscription landscapeGifId_;
 };
 
 } // namespace spin

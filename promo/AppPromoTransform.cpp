@@ -39,8 +39,7 @@ void AppPromoTransform::onEnable() {
 }
 
 void AppPromoTransform::onDisable() {
-    AppPromoButton::adReadyEvent->unsubscribe(readyId_);
-    readyId_ = 0;
+    readyId_.reset();
 }
 
 void AppPromoTransform::start() {

@@ -67,7 +67,7 @@ private:
     Routine changeAD(int index, float delay);
     Routine delayThenShow(int delay);
     Routine afterDelay();
-    Event<int>::Id readyId_ = 0;
+    Subscription readyId_;
 };
 
 } // namespace spin

@@ -104,11 +104,11 @@ void LaunchNotification::start() {
 
 void LaunchNotification::onDestroy() {
     if (listening_) {
-        SceneManager::sceneLoaded.unsubscribe(sceneListener_);
-        NotificationHandler::ShowGamePlayNotification.unsubscribe(unlockListener_);
-        TimeManager::OnconsecutiveDay.unsubscribe(dayListener_);
+        sceneListener_.reset();
+        unlockListener_.reset();
+        dayListener_.reset();
     }
-    if (listeningForClose_) DailyRewardHandler::OnRewardClosed.unsubscribe(rewardClosedListener_);
+    if (listeningForClose_) rewardClosedListener_.reset();
     listening_ = false;
     listeningForClose_ = false;
     if (instance.get() == this) instance.reset();

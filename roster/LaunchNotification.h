@@ -104,10 +104,10 @@ private:
     float screenHeight() const;
     void setCameraOn(bool on);
 
-    Event<const std::string&, int>::Id sceneListener_ = 0;
-    Event<PlayerData*, int>::Id unlockListener_ = 0;
-    Event<int>::Id dayListener_ = 0;
-    Event<>::Id rewardClosedListener_ = 0;
+    Subscription sceneListener_;
+    Subscription unlockListener_;
+    Subscription dayListener_;
+    Subscription rewardClosedListener_;
     bool listening_ = false;
     bool listeningForClose_ = false;
 };

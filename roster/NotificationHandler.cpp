@@ -37,8 +37,8 @@ void NotificationHandler::start() {
 }
 
 void NotificationHandler::onDestroy() {
-    if (listensToScenes_) SceneManager::sceneLoaded.unsubscribe(sceneListener_);
-    if (listensToBanner_) LaunchNotification::OnCompleteNotification.unsubscribe(completeListener_);
+    if (listensToScenes_) sceneListener_.reset();
+    if (listensToBanner_) completeListener_.reset();
     if (instance.get() == this) instance.reset();
 }
 

@@ -39,8 +39,8 @@ public:
 private:
     void onSceneLoaded();
 
-    Event<const std::string&, int>::Id sceneListener_ = 0;
-    Event<>::Id completeListener_ = 0;
+    Subscription sceneListener_;
+    Subscription completeListener_;
     bool listensToScenes_ = false;
     bool listensToBanner_ = false;
 };

@@ -33,18 +33,18 @@ void PlayerSelection::awake() {
     auto tapped = [self] {
         if (self) self->ShowLockedPlayerAlert();
     };
-    if (unlockButton) unlockButton->onClick.subscribe(tapped);
+    if (unlockButton) keep(unlockButton->onClick.subscribe(tapped));
     if (playerImage)
         if (auto* portraitButton = playerImage->gameObject().getComponent<Button>())
-            portraitButton->onClick.subscribe(tapped);
+            keep(portraitButton->onClick.subscribe(tapped));
     if (selectButton)
-        selectButton->onValueChanged.subscribe([self](bool on) {
+        keep(selectButton->onValueChanged.subscribe([self](bool on) {
             if (self) self->SelectPlayer(on);
-        });
+        }));
 }
 
 void PlayerSelection::onDestroy() {
-    OnPlayerSelection.unsubscribe(selectionListener_);
+    selectionListener_.reset();
 }
 
 int PlayerSelection::status() const {

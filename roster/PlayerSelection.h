@@ -33,7 +33,7 @@ private:
     // Shows the locked look (lock, silhouette, goal) or the top's own model and portrait.
     void showLocked(bool locked);
 
-    Event<>::Id selectionListener_ = 0;
+    Subscription selectionListener_;
 };
 
 } // namespace spin

@@ -29,7 +29,7 @@ void PlayerUnlockHandler::awake() {
 }
 
 void PlayerUnlockHandler::onDestroy() {
-    PlayerSelection::OnUnlockButtonPressed.unsubscribe(listener_);
+    listener_.reset();
 }
 
 Transform* PlayerUnlockHandler::panel() const {

@@ -38,7 +38,7 @@ public:
 private:
     Transform* panel() const;
 
-    Event<PlayerData*, int, GameObject*, bool>::Id listener_ = 0;
+    Subscription listener_;
 };
 
 } // namespace spin

@@ -16,7 +16,7 @@ void SelectPlayer::awake() {
 }
 
 void SelectPlayer::onDestroy() {
-    LaunchNotification::OnPlayerChanged.unsubscribe(listener_);
+    listener_.reset();
 }
 
 void SelectPlayer::OnPlayerChanged() {

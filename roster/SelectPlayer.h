@@ -21,7 +21,7 @@ public:
     void OnPlayerChanged();
 
 private:
-    Event<>::Id listener_ = 0;
+    Subscription listener_;
 };
 
 } // namespace spin

@@ -78,8 +78,8 @@ void AdsHandler::update() {
 
 void AdsHandler::onDestroy() {
     if (listening_) {
-        JCBridge::OnLaunchAdInterstitial.unsubscribe(interstitialListener_);
-        JCBridge::OnLaunchRewardVideoAd.unsubscribe(rewardListener_);
+        interstitialListener_.reset();
+        rewardListener_.reset();
         listening_ = false;
     }
     // The rewarded video is the service's and outlives this component: leave it no listener.

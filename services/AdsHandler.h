@@ -66,8 +66,8 @@ private:
     // Drops the banner and the interstitial once the player has switched ads off.
     void applyAdsOff();
 
-    Event<>::Id interstitialListener_ = 0;
-    Event<>::Id rewardListener_ = 0;
+    Subscription interstitialListener_;
+    Subscription rewardListener_;
     bool listening_ = false;
 };
 

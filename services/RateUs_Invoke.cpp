@@ -16,7 +16,7 @@ void RateUs_Invoke::awake() {
 
 void RateUs_Invoke::onDestroy() {
     if (!bound_) return;
-    if (Button* button = gameObject().getComponent<Button>()) button->onClick.unsubscribe(click_);
+    click_.reset();
     bound_ = false;
 }
 

@@ -22,7 +22,7 @@ public:
     void OpenRateUsURL();
 
 private:
-    Event<>::Id click_ = 0;
+    Subscription click_;
     bool bound_ = false;
 };
 

@@ -17,7 +17,7 @@ void ShowLeaderBoard::awake() {
 
 void ShowLeaderBoard::onDestroy() {
     if (!bound_) return;
-    if (Button* button = gameObject().getComponent<Button>()) button->onClick.unsubscribe(click_);
+    click_.reset();
     bound_ = false;
 }
 

@@ -16,7 +16,7 @@ public:
     void ShowLeaderBoardInfo();
 
 private:
-    Event<>::Id click_ = 0;
+    Subscription click_;
     bool bound_ = false;
 };
 

@@ -203,14 +203,13 @@ bool GameHarness::click(std::string_view name) {
     auto* rect = b->gameObject().getComponent<RectTransform>();
     if (!rect) return false;
     bool clicked = false;
-    Ref<Button> ref = b;
-    const auto id = b->onClick.subscribe([&clicked] { clicked = true; });
+    Subscription id = b->onClick.subscribe([&clicked] { clicked = true; });
     const Vec2 at = rect->worldCenter();
     Input::injectPointerDown(at);
     step();
     Input::injectPointerUp(at);
     step();
-    if (ref) ref->onClick.unsubscribe(id);
+    id.reset();
     return clicked;
 }
 

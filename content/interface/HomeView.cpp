@@ -286,7 +286,7 @@ void buildHomeView(Transform& homeCanvas, Button* playButton) {
     clearance->lift(cards);
     if (playButton) {
         playButton->onClick.clear();
-        playButton->onClick.subscribe(home(&FirstScreenManager::onPlayClicked));
+        playButton->keep(playButton->onClick.subscribe(home(&FirstScreenManager::onPlayClicked)));
         clearance->lift(&RectTransform::of(playButton->gameObject()));
     }
     buildOfflinePopUp(t, *h);

@@ -96,7 +96,7 @@ Button* button(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos
     Image* body = picture(rt, uiart::roundedRect(px(size.x), px(size.y), size.y * 0.42f, 0.82f), look.body, true);
     auto* b = rt->gameObject().addComponent<Button>();
     pressable(rt->gameObject(), *body, look.edge);
-    if (onClick) b->onClick.subscribe(std::move(onClick));
+    if (onClick) b->keep(b->onClick.subscribe(std::move(onClick)));
 
     // Icon and caption sit side by side as one centred group.
     const float iconSize = size.y * 0.5f;
@@ -126,7 +126,7 @@ Button* roundButton(const std::string& name, Transform* parent, Vec2 anchor, Vec
     Image* body = picture(rt, uiart::disc(px(diameter)), bodyColor, true);
     auto* b = rt->gameObject().addComponent<Button>();
     pressable(rt->gameObject(), *body, edge);
-    if (onClick) b->onClick.subscribe(std::move(onClick));
+    if (onClick) b->keep(b->onClick.subscribe(std::move(onClick)));
     const float iconSize = diameter * 0.5f;
     picture(place("Icon", &rt->transform(), {0.5f, 0.5f}, {0, 0}, {iconSize, iconSize}), uiart::icon(icon),
             uiart::colors::cream);

@@ -62,8 +62,8 @@ void ScreenNotice::update() {
 
 void ScreenNotice::onDestroy() {
     if (listening_) {
-        JCBridge::OnRewardVideoUnavailable.unsubscribe(videoListener_);
-        RateUs_Invoke::OnOpenFailed.unsubscribe(openerListener_);
+        videoListener_.reset();
+        openerListener_.reset();
         listening_ = false;
     }
     if (instance.get() == this) instance.reset();

@@ -40,8 +40,8 @@ private:
     Ref<GameObject> pill_;
     Ref<Text> line_;
     float left_ = 0;
-    Event<>::Id videoListener_ = 0;
-    Event<>::Id openerListener_ = 0;
+    Subscription videoListener_;
+    Subscription openerListener_;
     bool listening_ = false;
 };
 

@@ -40,9 +40,9 @@ GameObject* clickArea(const char* name, Transform* parent, Vec2 size, AppPromoBu
     auto* hit = rt->gameObject().addComponent<Image>();
     hit->color = Color{1, 1, 1, 0};
     auto* button = rt->gameObject().addComponent<Button>();
-    button->onClick.subscribe([b = Ref<AppPromoButton>(&owner)] {
+    button->keep(button->onClick.subscribe([b = Ref<AppPromoButton>(&owner)] {
         if (b) b->OpenURL();
-    });
+    }));
     return &rt->gameObject();
 }
 

@@ -88,9 +88,10 @@ GameObject* buildItem() {
     item->levelBgTextures = backgrounds();
     // The whole card takes the tap, as the portrait does.
     Ref<PlayerSelection> self = item;
-    root->gameObject().addComponent<Button>()->onClick.subscribe([self] {
+    auto* card = root->gameObject().addComponent<Button>();
+    card->keep(card->onClick.subscribe([self] {
         if (self) self->ShowLockedPlayerAlert();
-    });
+    }));
 
     RectTransform* portrait = kit::place("Portrait", t, {0, 1}, {14, -14}, {84, 84});
     item->playerImage = portrait->gameObject().addComponent<RawImage>();

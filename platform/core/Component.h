@@ -4,7 +4,9 @@
 // what it needs. A component whose update, fixedUpdate or lateUpdate is not
 // overridden is dropped from that pass after its first call, so it costs nothing.
 #include <functional>
+#include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -65,6 +67,10 @@ public:
     // Runs fn after `delay`, then every `period` seconds of game time.
     RoutineHandle invokeRepeating(std::function<void()> fn, float delay, float period);
 
+    // Holds a subscription until this component is destroyed (it ends right
+    // after onDestroy), for listeners whose lambdas reach this component.
+    void keep(Subscription subscription) { kept_.push_back(std::move(subscription)); }
+
 protected:
     Component() = default;
 
@@ -87,6 +93,7 @@ private:
     bool destroying_ = false;
     unsigned skip_ = 0;
     RoutineState* routines_ = nullptr; // intrusive list of this component's routines
+    std::vector<Subscription> kept_;
 };
 
 } // namespace spin

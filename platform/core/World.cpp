@@ -110,6 +110,7 @@ void World::retire(Component* c, std::vector<Component*>& dying) {
     Engine::deactivate(c);
     RoutineScheduler::stopAll(c);
     if (c->awoken_) c->onDestroy();
+    c->kept_.clear();
     dying.push_back(c);
 }
 

@@ -67,11 +67,11 @@ protected:
 
 TEST_F(DailyPanel, FirstDayOffersTenAndTwoTapsPayOnce) {
     int received = 0, closed = 0, coins = 0;
-    const auto r1 = DailyRewardHandler::OnRewardRecieved.subscribe([&](int c) {
+    Subscription r1 = DailyRewardHandler::OnRewardRecieved.subscribe([&](int c) {
         ++received;
         coins = c;
     });
-    const auto r2 = DailyRewardHandler::OnRewardClosed.subscribe([&] { ++closed; });
+    Subscription r2 = DailyRewardHandler::OnRewardClosed.subscribe([&] { ++closed; });
     openHome();
     EXPECT_TRUE(game.log().contains("Reward"));
     ASSERT_TRUE(panelShown());
@@ -120,8 +120,8 @@ TEST_F(DailyPanel, FirstDayOffersTenAndTwoTapsPayOnce) {
     game.runSeconds(1.6f);
     EXPECT_TRUE(game.log().contains("alereadyRewarded 1d 1"));
     EXPECT_FALSE(panelShown());
-    DailyRewardHandler::OnRewardRecieved.unsubscribe(r1);
-    DailyRewardHandler::OnRewardClosed.unsubscribe(r2);
+    r1.reset();
+    r2.reset();
 }
 
 // With or without the score keeper, a balance at the top of int stays there.

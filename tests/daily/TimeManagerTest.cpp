@@ -30,7 +30,7 @@ protected:
         id = TimeManager::OnconsecutiveDay.subscribe([this](int d) { raised.push_back(d); });
     }
     void TearDown() override {
-        TimeManager::OnconsecutiveDay.unsubscribe(id);
+        id.reset();
         PrefsFolder::TearDown();
     }
 
@@ -49,7 +49,7 @@ protected:
     static std::string start() { return keys::previousDateTime.get(); }
 
     std::vector<int> raised;
-    Event<int>::Id id = 0;
+    Subscription id;
 };
 
 TEST_F(Streak, FirstStartRecordsDayOneAndTheNextDayExtendsItOnce) {

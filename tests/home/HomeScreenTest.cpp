@@ -288,7 +288,7 @@ TEST_F(HomeScreen, AStaleVideoOutcomeDoesNotCloseTheOfflinePopUp) {
     ASSERT_TRUE(popUpShown());
     JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::dontGiveReward;
     int unavailable = 0;
-    const auto id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
+    Subscription id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
     ASSERT_TRUE(game().click(homeButtons::OFFLINE_DOUBLE));
     game().step(3);
     EXPECT_TRUE(popUpShown()) << "no video opened: nothing decided";
@@ -296,7 +296,7 @@ TEST_F(HomeScreen, AStaleVideoOutcomeDoesNotCloseTheOfflinePopUp) {
     EXPECT_EQ(ScreenNotice::shown(), ScreenNotice::NO_VIDEO) << "the player is told";
     EXPECT_EQ(home()->earnedAmt, 30);
     EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none) << "the press cleared it";
-    JCBridge::OnRewardVideoUnavailable.unsubscribe(id);
+    id.reset();
 
     // The network is back: the video loads, is watched to its end and pays.
     Settings::current().simulateNoNetwork = false;

@@ -29,7 +29,7 @@ protected:
         GameObject* go = GameObject::create("Picture");
         image = go->addComponent<RawImage>();
         player = go->addComponent<GifPlayer>();
-        player->ready.subscribe([this] { ++readies; });
+        ready = player->ready.subscribe([this] { ++readies; });
     }
     void TearDown() override {
         Http::cancelAll();
@@ -41,6 +41,7 @@ protected:
     RawImage* image = nullptr;
     GifPlayer* player = nullptr;
     int readies = 0;
+    Subscription ready;
 };
 
 } // namespace

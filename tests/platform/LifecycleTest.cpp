@@ -256,3 +256,18 @@ TEST(Transforms, TranslateAndRotateInBothSpaces) {
     g->transform().lookAt(Vec3(1, 0, 11));
     EXPECT_NEAR(g->transform().forward().z, 1, 1e-5);
 }
+
+TEST_F(LifecycleTest, AKeptSubscriptionEndsWhenItsComponentIsDestroyed) {
+    Engine::reset();
+    Event<> ring;
+    int heard = 0;
+    auto* g = GameObject::create("listener");
+    Probe* p = g->addComponent<Probe>();
+    p->keep(ring.subscribe([p, &heard] { heard += p->updates >= 0 ? 1 : 0; }));
+    ring.raise();
+    destroy(g);
+    Engine::runFrames(1);
+    ring.raise(); // the lambda reaches the destroyed probe: it must not be called
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(ring.listenerCount(), 0u);
+}

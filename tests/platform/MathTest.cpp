@@ -101,21 +101,49 @@ TEST(RandomNumbers, RangesAndSeeding) {
 TEST(Events, SubscribeAndUnsubscribeDuringARaise) {
     Event<int> e;
     std::vector<std::string> got;
-    Event<int>::Id second = 0;
-    Event<int>::Id first = e.subscribe([&](int v) {
+    Subscription second, late;
+    Subscription first = e.subscribe([&](int v) {
         got.push_back("first " + std::to_string(v));
-        e.unsubscribe(second);                                                   // removed mid-raise: skipped
-        e.subscribe([&](int w) { got.push_back("late " + std::to_string(w)); }); // called from the next raise
+        second.reset();                                                                 // removed mid-raise: skipped
+        late = e.subscribe([&](int w) { got.push_back("late " + std::to_string(w)); }); // called from the next raise
     });
     second = e.subscribe([&](int v) { got.push_back("second " + std::to_string(v)); });
     e.raise(1);
     EXPECT_EQ(got, (std::vector<std::string>{"first 1"}));
-    e.unsubscribe(first);
+    first.reset();
     got.clear();
     e.raise(2);
     EXPECT_EQ(got, (std::vector<std::string>{"late 2"}));
     Event<> empty;
     empty.raise(); // no listener: nothing happens
+}
+
+TEST(Events, ASubscriptionLastsAsLongAsItsHandle) {
+    Event<int> e;
+    std::vector<int> got;
+    {
+        Subscription scoped = e.subscribe([&](int v) { got.push_back(v); });
+        e.raise(1);
+    }
+    e.raise(2); // the handle is gone, so is the listener
+    Subscription first = e.subscribe([&](int v) { got.push_back(10 + v); });
+    Subscription moved = std::move(first);
+    EXPECT_FALSE(first.active());
+    e.raise(3);                                                 // the moved handle still holds it
+    moved = e.subscribe([&](int v) { got.push_back(20 + v); }); // assigning over ends the old one
+    e.raise(4);
+    moved.reset();
+    e.raise(5);
+    EXPECT_EQ(got, (std::vector<int>{1, 13, 24}));
+    EXPECT_EQ(e.listenerCount(), 0u);
+
+    Subscription outlives;
+    {
+        Event<> gone;
+        outlives = gone.subscribe([] {});
+    }
+    outlives.reset(); // its event is gone: nothing to end
+    EXPECT_FALSE(outlives.active());
 }
 
 namespace {

@@ -36,10 +36,11 @@ protected:
         SceneManager::setBuildList({{"First", sceneWithMarker("First")},
                                     {"Select", sceneWithMarker("Select")},
                                     {"Level1", sceneWithMarker("Level1")}});
-        SceneManager::sceneLoaded.subscribe([](const std::string& name, int index) {
+        loaded = SceneManager::sceneLoaded.subscribe([](const std::string& name, int index) {
             events.push_back("loaded " + name + " " + std::to_string(index));
         });
     }
+    Subscription loaded;
 };
 } // namespace
 

@@ -160,7 +160,7 @@ TEST_F(PromoFixture, AGifAddressGoesToTheGifPlayerAndReadyWaitsForIt) {
     int readies = 0;
     int pictureRequestsAtReady = 0;
     bool playerHadPicture = false;
-    AppPromoButton::adReadyEvent->subscribe([&](int index) {
+    Subscription ready = AppPromoButton::adReadyEvent->subscribe([&](int index) {
         ++readies;
         pictureRequestsAtReady = server.count("pictures/promo0.gif");
         GifPlayer* p = gifOf(b->RimageLandScape.get());
@@ -181,7 +181,7 @@ TEST_F(PromoFixture, AStillPictureSignalsReadyOnceDecodedWithoutTheGifPlayer) {
     server.hold("getimagefromappid"); // the orientation is known before the picture arrives
     AppPromoButton* b = frameWithButton();
     int readies = 0;
-    AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });
+    Subscription ready = AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });
     ASSERT_TRUE(until([&] { return b->isPortrait; }));
     server.release("getimagefromappid");
     ASSERT_TRUE(until([&] { return readies > 0; }));
@@ -206,7 +206,7 @@ TEST_F(PromoFixture, TheBytesDecideBetweenTheGifPlayerAndAStill) {
     Prefs::setInt(AppPromoButton::IsDeviceRegistered, 1);
     AppPromoButton* buttons[] = {frameWithButton(0), frameWithButton(1)};
     int readies = 0;
-    AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });
+    Subscription ready = AppPromoButton::adReadyEvent->subscribe([&](int) { ++readies; });
     ASSERT_TRUE(until([&] { return readies >= 2; }));
     for (AppPromoButton* b : buttons) {
         SCOPED_TRACE(b->ClickedAppID);

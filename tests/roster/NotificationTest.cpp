@@ -94,7 +94,7 @@ void buildScene(int cameraLayer) {
 class NotificationTest : public RosterTest {
 protected:
     int rewardOffers = 0;
-    Event<>::Id rewardListener = 0;
+    Subscription rewardListener;
 
     void start(std::vector<Top> tops, const char* scene = "Level1") {
         sceneRoster() = std::move(tops);
@@ -108,7 +108,7 @@ protected:
     }
     void TearDown() override {
         withDayParts() = false;
-        LaunchNotification::LaunchRewardAlert.unsubscribe(rewardListener);
+        rewardListener.reset();
         RosterTest::TearDown();
     }
     void load(const char* scene) {
@@ -288,9 +288,9 @@ TEST_F(NotificationTest, TakingTheNewTopFromTheAlertSelectsIt) {
     start({{}, {UT::Jump_X_times, 50}});
     ASSERT_TRUE(alertShown());
     int changes = 0;
-    const auto id = LaunchNotification::OnPlayerChanged.subscribe([&changes] { ++changes; });
+    Subscription id = LaunchNotification::OnPlayerChanged.subscribe([&changes] { ++changes; });
     notes().UsedPlayer();
-    LaunchNotification::OnPlayerChanged.unsubscribe(id);
+    id.reset();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(keys::selectedPlayer.get(0), 2);
     EXPECT_EQ(status(2), 3);

@@ -41,7 +41,7 @@ protected:
     LocalAdsService* ads = nullptr;
     int interstitialsClosed = 0;
     int videosClosed = 0;
-    Event<>::Id interstitialListener = 0, videoListener = 0;
+    Subscription interstitialListener, videoListener;
 
     void SetUp() override {
         Log::setQuiet(true);
@@ -54,8 +54,8 @@ protected:
         videoListener = AdsHandler::OnRewardVideoClosed.subscribe([this] { ++videosClosed; });
     }
     void TearDown() override {
-        AdsHandler::OnInterstatialAdClosed.unsubscribe(interstitialListener);
-        AdsHandler::OnRewardVideoClosed.unsubscribe(videoListener);
+        interstitialListener.reset();
+        videoListener.reset();
         Engine::reset();
         AdsService::install(nullptr);
         Log::setQuiet(false);
@@ -160,11 +160,11 @@ TEST_F(AdsTest, WithNoNetworkEveryRetryMakesANewInterstitialAndAsksForAVideoAndN
     EXPECT_EQ(log.count("Onloaded"), 0);
 
     int unavailable = 0;
-    const auto id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
+    Subscription id = JCBridge::OnRewardVideoUnavailable.subscribe([&] { ++unavailable; });
     JCBridge::LaunchAdInterstitial();
     EXPECT_FALSE(JCBridge::LaunchRewardVideoAd()) << "no video opened";
     EXPECT_EQ(unavailable, 1) << "the asking screen is told so";
-    JCBridge::OnRewardVideoUnavailable.unsubscribe(id);
+    id.reset();
     EXPECT_EQ(ads->cardsShown(), 0);
     EXPECT_EQ(interstitialsClosed, 1) << "an interstitial that cannot show lets the game go on";
     EXPECT_EQ(videosClosed, 0);

@@ -17,15 +17,15 @@ TEST(JCBridge, RequestsWithoutAListenerDoNothing) {
 
 TEST(JCBridge, RequestsReachTheirOwnListeners) {
     int interstitials = 0, videos = 0;
-    const auto a = JCBridge::OnLaunchAdInterstitial.subscribe([&] { ++interstitials; });
-    const auto b = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++videos; });
+    Subscription a = JCBridge::OnLaunchAdInterstitial.subscribe([&] { ++interstitials; });
+    Subscription b = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++videos; });
     JCBridge::LaunchRewardVideoAd();
     JCBridge::LaunchRewardVideoAd();
     JCBridge::LaunchAdInterstitial();
     EXPECT_EQ(interstitials, 1);
     EXPECT_EQ(videos, 2);
-    JCBridge::OnLaunchAdInterstitial.unsubscribe(a);
-    JCBridge::OnLaunchRewardVideoAd.unsubscribe(b);
+    a.reset();
+    b.reset();
     JCBridge::LaunchAdInterstitial();
     EXPECT_EQ(interstitials, 1);
 }

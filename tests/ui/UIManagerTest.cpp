@@ -37,13 +37,13 @@ TEST_F(HudTest, CollectCreditsOnceEvenPressedTwiceOrRewardedAfter) {
     endRun(50, 100);
     ui().GameOverUI();
     int interstitials = 0;
-    const auto listener = JCBridge::OnLaunchAdInterstitial.subscribe([&] { ++interstitials; });
+    Subscription listener = JCBridge::OnLaunchAdInterstitial.subscribe([&] { ++interstitials; });
 
     ui().collectMoneyAndReturn();
     ui().collectMoneyAndReturn();
     JCBridge::rewardVideoStatus = JCBridge::RewardVideoStatus::giveReward; // a video closed the same frame
     frames(1);
-    JCBridge::OnLaunchAdInterstitial.unsubscribe(listener);
+    listener.reset();
     EXPECT_EQ(keys::money.get(), 150);
     EXPECT_EQ(interstitials, 1) << "one interstitial for the one collect";
     EXPECT_EQ(JCBridge::rewardVideoStatus.get(), JCBridge::RewardVideoStatus::none)
@@ -65,7 +65,7 @@ TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
         openRun(3);
         endRun(40, 10);
         int videos = 0;
-        const auto listener = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++videos; });
+        Subscription listener = JCBridge::OnLaunchRewardVideoAd.subscribe([&] { ++videos; });
         if (c.goOn) {
             LevelManager::instance->levelComplete();
             ui().LevelCompleteUI();
@@ -74,7 +74,7 @@ TEST_F(HudTest, RewardedDoublePaysTwiceTheRunOnceThenReloadsOrGoesOn) {
             ui().GameOverUI();
             ASSERT_TRUE(click(buttons::COLLECT_DOUBLE));
         }
-        JCBridge::OnLaunchRewardVideoAd.unsubscribe(listener);
+        listener.reset();
         EXPECT_EQ(videos, 1);
         EXPECT_EQ(score().totalEarnings, 10) << "nothing before the video has closed";
 

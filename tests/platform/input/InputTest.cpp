@@ -157,7 +157,7 @@ TEST_F(InputTest, AGamepadPluggedInThroughSdlSteersAndPauses) {
     EXPECT_NEAR(pad->drags.back().x, -16, 1e-3f);
 
     int pauses = 0;
-    Input::onPause().subscribe([&] { ++pauses; });
+    Subscription paused = Input::onPause().subscribe([&] { ++pauses; });
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
     pump();
     EXPECT_EQ(pauses, 1);
@@ -190,7 +190,7 @@ TEST_F(InputTest, SteeringNeedsAnActiveTargetAndOpposingKeysCancel) {
 
 TEST_F(InputTest, EscapeAndStartAskForAPauseOncePerPress) {
     int pauses = 0;
-    Input::onPause().subscribe([&] { ++pauses; });
+    Subscription paused = Input::onPause().subscribe([&] { ++pauses; });
     hold(SDL_SCANCODE_ESCAPE);
     frame();
     EXPECT_TRUE(Input::pauseRequested());
@@ -244,7 +244,7 @@ TEST_F(InputTest, KeysReportPressedHeldAndReleasedFrames) {
 TEST_F(InputTest, WindowEventsTakeThePointerPath) {
     int clicks = 0;
     auto* button = box("button", {0, 480}, {300, 300}); // screen centre (540, 1440)
-    button->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
+    Subscription clicked = button->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
 
     // A finger: SDL gives 0..1 from the top-left corner.
     SDL_Event e{};

@@ -25,7 +25,7 @@ TEST_F(UiElements, ToggleSetFromCodeRaisesItsListenersOnce) {
     auto* toggle = rt->gameObject().addComponent<Toggle>();
     toggle->setGraphic(check->gameObject().getComponent<Image>());
     std::vector<bool> heard;
-    toggle->onValueChanged.subscribe([&](bool on) { heard.push_back(on); });
+    Subscription heardOn = toggle->onValueChanged.subscribe([&](bool on) { heard.push_back(on); });
 
     toggle->setIsOn(true);
     toggle->setIsOn(true); // no change, no call
@@ -38,7 +38,7 @@ TEST_F(UiElements, ToggleSetFromCodeRaisesItsListenersOnce) {
     EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "a click flips it";
 
     // A listener that turns it back on (an item that must stay selected) is heard again.
-    toggle->onValueChanged.subscribe([&](bool on) {
+    Subscription changed = toggle->onValueChanged.subscribe([&](bool on) {
         if (!on) toggle->setIsOn(true);
     });
     heard.clear();
@@ -266,8 +266,8 @@ protected:
 
 TEST_F(UiInputField, TypingGoesInAtTheCaretUpToTheLimit) {
     std::vector<std::string> changes, ends;
-    field->onValueChanged.subscribe([&](const std::string& s) { changes.push_back(s); });
-    field->onEndEdit.subscribe([&](const std::string& s) { ends.push_back(s); });
+    Subscription changed = field->onValueChanged.subscribe([&](const std::string& s) { changes.push_back(s); });
+    Subscription ended = field->onEndEdit.subscribe([&](const std::string& s) { ends.push_back(s); });
     Input::injectText("ignored");
     frame();
     EXPECT_EQ(field->text(), "") << "no focus, no typing";
@@ -357,7 +357,7 @@ TEST_F(UiElements, PressingAnItemThenScrollingIsNoClick) {
     view->gameObject().addComponent<ScrollView>()->content = content;
     auto* item = box("item", {0, -100}, {300, 80}, &content->transform());
     int clicks = 0;
-    item->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
+    Subscription clicked = item->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
     const Vec2 p = item->worldCenter();
     tap(p);
     EXPECT_EQ(clicks, 1);

@@ -70,8 +70,10 @@ TEST_F(UiEvents, ClickNeedsDownAndUpOnTheSameElement) {
 TEST_F(UiEvents, ButtonsClickOnlyWhenPressedAndReleasedOnThem) {
     // Buttons take no drags, so leaving one never starts a drag that would rule the click out.
     int clicksA = 0, clicksB = 0;
-    box("a", {-200, 0}, {200, 200})->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicksA; });
-    box("b", {200, 0}, {200, 200})->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicksB; });
+    Subscription a =
+        box("a", {-200, 0}, {200, 200})->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicksA; });
+    Subscription b =
+        box("b", {200, 0}, {200, 200})->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicksB; });
     const Vec2 pa = at({-200, 0}), pb = at({200, 0});
     press(pa);
     move(pb);
@@ -88,7 +90,7 @@ TEST_F(UiEvents, ButtonsClickOnlyWhenPressedAndReleasedOnThem) {
 TEST_F(UiEvents, ClickGoesToTheNearestParentThatTakesIt) {
     auto* button = box("button", {0, 0}, {300, 120});
     bool clicked = false;
-    button->gameObject().addComponent<Button>()->onClick.subscribe([&] { clicked = true; });
+    Subscription click = button->gameObject().addComponent<Button>()->onClick.subscribe([&] { clicked = true; });
     auto* label = RectTransform::create("label", button);
     label->stretch();
     label->gameObject().addComponent<Text>()->text = "Play";
@@ -170,7 +172,7 @@ TEST_F(UiEvents, BlockedElementsGetNothing) {
         auto* front = box("front", {0, 0}, {300, 300}, &holder->transform());
         record(front);
         int clicks = 0;
-        front->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
+        Subscription click = front->gameObject().addComponent<Button>()->onClick.subscribe([&] { ++clicks; });
         const Vec2 p = at({0, 0});
         c.block(*front);
         tap(p);

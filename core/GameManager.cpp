@@ -16,7 +16,6 @@
 #include "platform/ui/Image.h"
 #include "player/EnergyLevel.h"
 #include "roster/GameStatistics.h"
-#include "ui/UIManager.h"
 
 namespace spin {
 
@@ -34,7 +33,7 @@ void GameManager::start() {
     }
     localCollectCount = 0;
     isCollected = false;
-    if (UIManager::instance) UIManager::instance->HitsToIncrementMul(hitsToIncrementMul);
+    streakLengthSet.raise(hitsToIncrementMul);
 }
 
 void GameManager::update() {
@@ -45,10 +44,7 @@ void GameManager::streakDecay() {
     timer -= Time::deltaTime;
     if (timer >= 0.1f) return;
     if (ScoreManager::instance) ScoreManager::instance->multiplier = 1;
-    if (UIManager* ui = UIManager::instance) {
-        if (ui->multiplierFillBar) ui->multiplierFillBar->setFillAmount(0.1f);
-        ui->x3Flag = ui->x5Flag = ui->x7Flag = false;
-    }
+    multiplierReset.raise();
     timerStart = false;
     localCollectCount = 0;
 }
@@ -57,11 +53,11 @@ void GameManager::collected() {
     if (isCollected) return;
     timer = streakSeconds;
     localCollectCount += 1;
-    if (UIManager::instance) UIManager::instance->fillMultiplierBar();
+    streakGrew.raise();
     if (localCollectCount >= hitsToIncrementMul) {
         if (ScoreManager::instance) ScoreManager::instance->multiplierIncrement();
         localCollectCount = 0;
-        if (UIManager::instance) UIManager::instance->resetFillBar();
+        multiplierRaised.raise();
     }
     isCollected = false;
     timerStart = true;
@@ -77,7 +73,7 @@ void GameManager::GameOver() {
     gameOverFlag = true;
     SoundManager::StopMusic("BgMusic");
     if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
-    if (UIManager::instance) UIManager::instance->UpdateScoreText();
+    runScoreFinal.raise();
     keys::runningScore.set(0);
     GameStatistics::Die_X_Times += 1;
     playResultClip("GameOver", 3);
@@ -87,7 +83,7 @@ void GameManager::GameOver() {
 Routine GameManager::DelayGameOver(float delay) {
     co_await waitSeconds(delay);
     stopFollowCamera();
-    if (UIManager::instance) UIManager::instance->GameOverUI();
+    gameOverShown.raise();
 }
 
 void GameManager::LevelComplete() {
@@ -95,7 +91,7 @@ void GameManager::LevelComplete() {
     stopFollowCamera();
     if (ScoreManager::instance) ScoreManager::instance->finalizeScore();
     keys::runningScore.set(ScoreManager::getScore());
-    if (UIManager::instance) UIManager::instance->UpdateScoreText();
+    runScoreFinal.raise();
     startRoutine(DelayLevelComplete(1.0f));
 }
 
@@ -103,7 +99,7 @@ Routine GameManager::DelayLevelComplete(float delay) {
     SoundManager::StopMusic("BgMusic");
     co_await waitSeconds(delay);
     if (LevelManager::instance) LevelManager::instance->levelComplete();
-    if (UIManager::instance) UIManager::instance->LevelCompleteUI();
+    levelCompleted.raise();
     playResultClip("LevelComplete", 2);
     GameStatistics::Five_Levels_Passed += 1;
 }

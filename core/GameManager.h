@@ -2,6 +2,7 @@
 // Coordinates the end of a run (game over or level complete) and the collect
 // streak that raises the score multiplier. One per level scene.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -11,7 +12,7 @@ class GameObject;
 
 class GameManager : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<GameManager> instance;
 
     int levelDistance = 0;          // forward distance of the level; the level bar's full scale
@@ -27,6 +28,15 @@ public:
 
     // Seconds of the collect streak; a gap this long drops the multiplier to 1.
     static constexpr float streakSeconds = 5.0f;
+
+    // The run as the views follow it, in the order it happens.
+    static inline Event<int> streakLengthSet; // collects per multiplier step, at start
+    static inline Event<> streakGrew;         // a collect: the streak bar fills by one step
+    static inline Event<> multiplierRaised;   // a full streak: one multiplier step
+    static inline Event<> multiplierReset;    // the streak lapsed: the multiplier is 1 again
+    static inline Event<> runScoreFinal;      // the run's score is frozen (lost or won)
+    static inline Event<> gameOverShown;      // the game-over screen is due
+    static inline Event<> levelCompleted;     // the level is recorded as passed; its screen is due
 
     void awake() override;
     void start() override;

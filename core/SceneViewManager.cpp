@@ -14,7 +14,6 @@
 #include "player/LattuCollision.h"
 #include "player/MovementController.h"
 #include "track/SartingRoadsLooper.h"
-#include "ui/UIManager.h"
 
 namespace spin {
 namespace {
@@ -48,12 +47,11 @@ void SceneViewManager::start() {
     if (!tempPlayer)
         if (auto* top = GameObject::findObjectOfType<LattuCollision>()) tempPlayer = &top->transform();
     MovementController* mc = controllerOf(tempPlayer.get());
-    UIManager* ui = UIManager::instance.get();
 
     if (showMainScreen == 1) {
         keys::home.set(0);
         if (mc) mc->startPoint = dummyInitialPoint;
-        if (ui) ui->mainScreenUI();
+        viewShown.raise(View::Home);
         enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), true);
         if (Manager) Manager->setActive(false);
         enableOn<SartingRoadsLooper>(tempPlayer.get(), true);
@@ -66,7 +64,7 @@ void SceneViewManager::start() {
         enableOn<SartingRoadsLooper>(tempPlayer.get(), false);
         enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), false);
         showHands(false);
-        if (ui) ui->gameScreenUI();
+        viewShown.raise(View::Gameplay);
         if (Manager) Manager->setActive(true);
         GlobalValues::gameStarted = true;
         if (mc) mc->OnNamePlate();
@@ -82,13 +80,13 @@ void SceneViewManager::update() {
 
 void SceneViewManager::switchToGameplay() {
     MovementController* mc = controllerOf(tempPlayer.get());
-    // 1. gameplay objects, level bar and canvas
+    // The gameplay objects, the level bar and the game screen come on first.
     if (Manager) Manager->setActive(true);
     if (GameManager* gm = GameManager::instance.get())
         if (LevelBarScript* bar = LevelBarScript::instance.get())
             bar->SetHitsToCompleteLevel(static_cast<float>(gm->levelDistance));
     if (LevelManager* lm = LevelManager::instance.get()) lm->setUI();
-    if (UIManager* ui = UIManager::instance.get()) ui->gameScreenUI();
+    viewShown.raise(View::Gameplay);
     enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), false);
     if (!bikeStartPoint) return;
     // The looping home roads jump ahead to where the race begins, and the top
@@ -119,7 +117,7 @@ void SceneViewManager::switchToHome() {
     if (mc) mc->startPoint = dummyInitialPoint;
     enableOn<AutomatedBikeMovementScript>(tempPlayer.get(), true);
     if (Manager) Manager->setActive(false);
-    if (UIManager* ui = UIManager::instance.get()) ui->mainScreenUI();
+    viewShown.raise(View::Home);
     resetScore();
     GlobalValues::gameStarted = false;
     if (mc) mc->OffNamePlate();

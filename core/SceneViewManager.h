@@ -3,6 +3,7 @@
 // stored keys::home) and switches from home to gameplay when Play is pressed.
 #include "core/StoredKeys.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Math.h"
@@ -14,7 +15,7 @@ class Transform;
 
 class SceneViewManager : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<SceneViewManager> instance;
 
     Ref<Transform> dummyInitialPoint; // the top's start point in the home view
@@ -36,7 +37,9 @@ public:
     // Gameplay -> home in place (no reload); only a button uses it.
     void switchToHome();
 
-    // The stored preference deciding the view of the next level scene.
+    enum class View { Home, Gameplay };
+    // The view the scene shows now, announced at start and at every switch.
+    static inline Event<View> viewShown;
 
 private:
     Routine pauseHands(float seconds);

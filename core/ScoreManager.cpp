@@ -6,10 +6,8 @@
 #include "core/LevelManager.h"
 #include "core/Saturating.h"
 #include "core/StoredKeys.h"
-#include "home/FirstScreenManager.h"
 #include "platform/prefs/Prefs.h"
 #include "services/LocalGCManager.h"
-#include "ui/UIManager.h"
 
 namespace spin {
 
@@ -39,19 +37,19 @@ void ScoreManager::grantPoints(float points) {
     // Without a level manager (small fixtures) rings pay as on level 1.
     const int level = LevelManager::instance ? LevelManager::instance->playingLevelNum : 1;
     const int p = Saturating::mul(Saturating::mul(level, Saturating::toInt(points)), multiplier);
-    if (UIManager::instance) UIManager::instance->showBonus(p);
+    pointsEarned.raise(p);
     totalScore = Saturating::add(totalScore, p);
 }
 
 void ScoreManager::grantBossPoints(float points) {
     const int p = Saturating::toInt(points);
-    if (UIManager::instance) UIManager::instance->showBonus(p);
+    pointsEarned.raise(p);
     totalScore = Saturating::add(totalScore, p);
 }
 
 void ScoreManager::grantBonus(int points) {
     totalBonus += static_cast<float>(points);
-    if (UIManager::instance) UIManager::instance->showBonus(points);
+    pointsEarned.raise(points);
 }
 
 void ScoreManager::multiplierIncrement() {
@@ -77,7 +75,7 @@ void ScoreManager::setBestScore(int score) {
 void ScoreManager::creditEarnings(int creditAmount) {
     totalEarnings = Saturating::add(totalEarnings, creditAmount);
     keys::money.set(totalEarnings);
-    if (FirstScreenManager::instance) FirstScreenManager::instance->UpdateTotalMoney();
+    moneyChanged.raise(totalEarnings);
 }
 
 void ScoreManager::debitEarnings(int debitAmount) {

@@ -4,13 +4,14 @@
 // score and money are stored at once whenever they change.
 #include "core/StoredKeys.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace spin {
 
 class ScoreManager : public Component {
 public:
-    // Set when created.
+    // The live one, set in its awake(); reads empty once it is destroyed.
     static inline Ref<ScoreManager> instance;
 
     int totalScore = 0;    // score of the current run
@@ -25,6 +26,11 @@ public:
     float distanceToComplete = 0;
 
     static constexpr int maxMultiplier = 7;
+
+    // What the views show, announced as it changes: points earned or a bonus
+    // (the amount to flash), and the balance after every change of the money.
+    static inline Event<int> pointsEarned;
+    static inline Event<int> moneyChanged;
 
     void awake() override;
     void start() override;
@@ -50,7 +56,7 @@ public:
     void checkIfBest();
     // Stores and reports a new best score.
     void setBestScore(int score);
-    // Changes the money, stores it and refreshes the home screen's label.
+    // Changes the money, stores it and announces the new balance.
     void creditEarnings(int creditAmount);
     void debitEarnings(int debitAmount);
     // Score 0, multiplier 1.

@@ -101,6 +101,10 @@ void FirstScreenManager::awake() {
         if (awaitingVideo_) OnRewarded();
     });
     listeningForVideo_ = true;
+    // The money label follows the balance; only the live home screen answers.
+    keep(ScoreManager::moneyChanged.subscribe([this](int) {
+        if (instance.get() == this) UpdateTotalMoney();
+    }));
 }
 
 void FirstScreenManager::start() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "boss/BossFight.h"
+#include "core/GameManager.h"
 #include "core/GlobalValues.h"
 #include "core/LevelManager.h"
 #include "core/NumberText.h"
@@ -128,6 +129,46 @@ void UIManager::awake() {
     instance = this;
     const std::string name = keys::playerName.get();
     if (!name.empty() && name != "You" && playerNameField) playerNameField->setText(name);
+    listenToTheRun();
+}
+
+// The score, the streak, the run's end and the scene's view, as their models
+// announce them. Only the live interface answers.
+void UIManager::listenToTheRun() {
+    auto live = [this] { return instance.get() == this; };
+    keep(ScoreManager::pointsEarned.subscribe([this, live](int p) {
+        if (live()) showBonus(p);
+    }));
+    keep(GameManager::streakLengthSet.subscribe([this, live](int hits) {
+        if (live()) HitsToIncrementMul(hits);
+    }));
+    keep(GameManager::streakGrew.subscribe([this, live] {
+        if (live()) fillMultiplierBar();
+    }));
+    keep(GameManager::multiplierRaised.subscribe([this, live] {
+        if (live()) resetFillBar();
+    }));
+    keep(GameManager::multiplierReset.subscribe([this, live] {
+        if (!live()) return;
+        if (multiplierFillBar) multiplierFillBar->setFillAmount(0.1f);
+        x3Flag = x5Flag = x7Flag = false;
+    }));
+    keep(GameManager::runScoreFinal.subscribe([this, live] {
+        if (live()) UpdateScoreText();
+    }));
+    keep(GameManager::gameOverShown.subscribe([this, live] {
+        if (live()) GameOverUI();
+    }));
+    keep(GameManager::levelCompleted.subscribe([this, live] {
+        if (live()) LevelCompleteUI();
+    }));
+    keep(SceneViewManager::viewShown.subscribe([this, live](SceneViewManager::View view) {
+        if (!live()) return;
+        if (view == SceneViewManager::View::Home)
+            mainScreenUI();
+        else
+            gameScreenUI();
+    }));
 }
 
 void UIManager::start() {
@@ -191,7 +232,7 @@ void UIManager::lateUpdate() {
 }
 
 void UIManager::onDestroy() {
-    if (rewardSubscribed_) AdsHandler::OnRewardVideoClosed.unsubscribe(rewardClosedListener_);
+    if (rewardSubscribed_) rewardClosedListener_.reset();
     rewardSubscribed_ = false;
     if (instance.get() == this) instance.reset();
 }

@@ -36,7 +36,7 @@ struct InstructionLines {
 
 class UIManager : public Component {
 public:
-    // Set when created; empty once the scene's interface is gone.
+    // The live one, set in its awake(); empty once the scene's interface is gone.
     static inline Ref<UIManager> instance;
 
     Ref<GameObject> gamePlayCanvas;
@@ -132,6 +132,7 @@ public:
     static std::array<std::string, 2> awardLines(int index);
 
 private:
+    void listenToTheRun();
     enum class PromoSpot { MainScreen, Pause, Lost, Won };
 
     Routine bonusTimeUp();
@@ -163,7 +164,7 @@ private:
     BonusLook bonusLook_;
     Ref<Animator> flyingTextAnimator_; // the animator of FlyingTimeText, if any
     Ref<Outline> flyingTextOutline_;
-    std::uint32_t rewardClosedListener_ = 0;
+    Subscription rewardClosedListener_;
     bool rewardSubscribed_ = false;
     bool bossBeaten_ = false; // the boss of this run died: only then is a crown won
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scenes.h"
@@ -24,6 +25,7 @@ struct LoopState {
     std::vector<Component*> pendingStart, startWork;
     std::vector<Component*> pendingConstruction;
     int constructionDepth = 0;
+    bool inFrame = false; // a frame called from inside a frame would run its stages twice over
     double gameTime = 0;  // precise game time; Time::time is its float copy
     double fixedTime = 0; // game time of the last fixed step
     double realTime = 0;  // real time since start-up
@@ -128,6 +130,8 @@ void Engine::fixedSteps() {
 
 void Engine::frame(float realDt) {
     auto& s = loop();
+    SPIN_ASSERT(!s.inFrame, "Engine::frame called from inside a frame");
+    s.inFrame = true;
     ++Time::frameCount;
     float capped = std::min(realDt, Time::maximumDeltaTime);
     s.realTime += realDt;
@@ -162,6 +166,7 @@ void Engine::frame(float realDt) {
     World::flushDestroys(s.gameTime);
     if (SceneManager::processPendingLoad()) eachSystem([](System& sys) { sys.sceneLoaded(); });
     Prefs::endFrame();
+    s.inFrame = false;
 }
 
 void Engine::runFrames(int n, float dt) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 
 namespace spin {
@@ -26,8 +27,18 @@ public:
         Object* o = Handles::lookup(index_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty or stale handle is a bug in the caller; with
+    // engine checks on it stops the program there.
+    T* operator->() const {
+        T* target = get();
+        SPIN_ASSERT(target, "member access through an empty or destroyed Ref");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        SPIN_ASSERT(target, "dereferencing an empty or destroyed Ref");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
+
 namespace spin {
 
 BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -23,7 +25,15 @@ bool BulletWorld::isStill(const btCollisionObject& object) {
     return !btRigidBody::upcast(&object) && (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT);
 }
 
+int BulletWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
+    stepping_ = true;
+    const int steps = btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+    stepping_ = false;
+    return steps;
+}
+
 void BulletWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    SPIN_ASSERT(!stepping_, "a physics object added while the physics world steps");
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
     if (isStill(*object)) {
         // What Bullet's island pass would have written on it at the next step, for good.
@@ -37,11 +47,13 @@ void BulletWorld::addCollisionObject(btCollisionObject* object, int group, int m
 }
 
 void BulletWorld::removeCollisionObject(btCollisionObject* object) {
+    SPIN_ASSERT(!stepping_, "a physics object removed while the physics world steps");
     btDiscreteDynamicsWorld::removeCollisionObject(object); // rigid bodies go on to removeRigidBody
     forget(object);
 }
 
 void BulletWorld::removeRigidBody(btRigidBody* body) {
+    SPIN_ASSERT(!stepping_, "a rigid body removed while the physics world steps");
     btDiscreteDynamicsWorld::removeRigidBody(body);
     forget(body);
 }

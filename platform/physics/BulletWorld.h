@@ -26,6 +26,9 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
     ~BulletWorld() override;
 
+    // A step; adding or removing an object meanwhile (from a callback Bullet
+    // makes during it) is engine misuse and stops the program when checks are on.
+    int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override;
     // Every addition and removal of an object comes through these.
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* object) override;
@@ -55,6 +58,7 @@ private:
 
     std::vector<btCollisionObject*> moving_;
     bool unsorted_ = false;
+    bool stepping_ = false;
     Islands islands_;
 };
 

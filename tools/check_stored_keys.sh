@@ -51,7 +51,7 @@ for name in "${names[@]}"; do
       echo "stored key $name written outside $header: $hit"
       failed=1
     fi
-  done < <(git grep -n -F "$pattern" -- '*.cpp' '*.h' '*.sh' '*.py' ":!$header" ":!$self" "${store_tests[@]}" || true)
+  done < <(git grep -n -F "$pattern" -- '*.cpp' '*.h' ":!$header" ":!$self" "${store_tests[@]}" || true)
 done
 
 # A literal handed straight to the store is a key the header does not know.

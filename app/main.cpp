@@ -55,6 +55,7 @@ struct Options {
     bool hidden = false;
     bool fixedFrameTime = false;
     std::string autoplay;
+    std::vector<SDL_Scancode> keys; // --keys: pressed one after another as the run starts
     std::string levelsDir;
     bool verbose = false;
     bool renderScaleSet = false; // --set renderScale=... was given
@@ -94,12 +95,23 @@ CLI::Validator existingFolder() {
 
 // Exit codes a launcher or script can tell apart.
 constexpr int exitUsage = 2;
+
 constexpr int exitNoDisplay = 3;
 constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
 constexpr int exitDataInUse = 7;
 constexpr int exitTourFaults = 1; // the screen tour found layout faults
+
+// The scripted keys of --keys: each goes down at its frame and up at the next.
+void pressScriptedKey(const std::vector<SDL_Scancode>& keys, int frame) {
+    constexpr int first = 60, every = 20;
+    if (frame < first) return;
+    const auto i = static_cast<std::size_t>((frame - first) / every);
+    if (i >= keys.size()) return;
+    if ((frame - first) % every == 0) spin::Input::injectKeyDown(keys[i]);
+    if ((frame - first) % every == 1) spin::Input::injectKeyUp(keys[i]);
+}
 
 // Saved data, analytics and the settings record, before any scene exists.
 // 0, or the exit code to stop with (after one line saying why).
@@ -243,6 +255,7 @@ int runWindowed(const Options& opt) {
         const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
         renderer.setRenderScale(Settings::current().renderScale); // the settings screen may change it
+        pressScriptedKey(opt.keys, frame);
         Engine::frame(dt);
         ++frame;
         const bool last = opt.frames >= 0 && frame >= opt.frames;
@@ -339,6 +352,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--hidden", opt.hidden, "Keep the window hidden (screenshots, measurements)");
     cli.add_flag("--fixed-frame-time", opt.fixedFrameTime,
                  "Step windowed frames by 1/60 s whatever they took, so that --frames N shows the same moment");
+    std::string keyList;
+    cli.add_option("--keys", keyList,
+                   "Press these keys, comma-separated (\"Down,Return\"), one every 20 frames from frame 60 "
+                   "(pictures of the keyboard focus)");
     cli.add_option("--autoplay", opt.autoplay,
                    "Let the game play itself (demos, screenshots): finish, crash, or finish-collect");
     cli.add_flag("--verbose", opt.verbose,
@@ -362,6 +379,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         Log::error(LogText::clean(e.what()) + " (see --help)");
         return exitUsage;
+    }
+    for (std::size_t from = 0; !keyList.empty() && from <= keyList.size();) {
+        const std::size_t comma = std::min(keyList.find(',', from), keyList.size());
+        const std::string name = keyList.substr(from, comma - from);
+        const SDL_Scancode k = SDL_GetScancodeFromName(name.c_str());
+        if (k == SDL_SCANCODE_UNKNOWN) {
+            Log::error("--keys: no key is called \"" + LogText::clean(name) + "\"");
+            return exitUsage;
+        }
+        opt.keys.push_back(k);
+        from = comma + 1;
     }
     opt.seedSet = seedOpt->count() > 0;
     opt.renderScaleSet = std::any_of(opt.settings.begin(), opt.settings.end(),

@@ -183,6 +183,7 @@ void buildOfflinePopUp(Transform* t, FirstScreenManager& h) {
     Button* collect = kit::button(homeButtons::OFFLINE_COLLECT, p, bottom, {0, 36}, {460, 120}, collectLook,
                                   home(&FirstScreenManager::collectOfflineEarnings));
     collect->gameObject().addComponent<EscapePresses>();
+    collect->focusFirst = true;
     layout->collectButton = &RectTransform::of(collect->gameObject());
     h.offlinePopUp = &o.root->gameObject();
     o.root->gameObject().addComponent<CoversPromotion>();
@@ -265,6 +266,7 @@ GameObject* makeDailyRewardTile() {
     ButtonLook claimLook{c::mint, c::mintDark, uiart::Icon::Coin, false, "CLAIM", 34};
     Button* claim = kit::button(homeButtons::DAILY_CLAIM, t, bottom, {0, 8}, {170, 52}, claimLook, nullptr);
     claim->gameObject().addComponent<EscapePresses>();
+    claim->focusFirst = true;
     tile->claim = &RectTransform::of(claim->gameObject());
     return &rt->gameObject();
 }

@@ -30,6 +30,7 @@
 #include "platform/window/Application.h"
 #include "player/Touchpad.h"
 #include "promo/AppPromoCanvas.h"
+#include "ui/EscapePresses.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SlowMotionCue.h"
 #include "ui/UIFadeOut.h"
@@ -182,6 +183,7 @@ HomeParts buildHome(Transform* root) {
                                  if (SceneViewManager* views = SceneViewManager::instance.get())
                                      views->switchToGameplay();
                              });
+    parts.play->focusFirst = true;
     buildRosterButton(t);
     return parts;
 }
@@ -329,7 +331,8 @@ void buildPause(Transform* t, UIManager& ui) {
     Transform* p = &o.panel->transform();
     kit::label("Hint", p, top, {0, -150}, {680, 120}, "Take a breather!", {56, c::ink, TextAnchor::MiddleCenter, 0});
     kit::button(buttons::CONTINUE, p, centre, {0, 20}, {560, 170},
-                {c::mint, c::mintDark, uiart::Icon::Play, true, "RESUME", 80}, call(&UIManager::continueAfterPause));
+                {c::mint, c::mintDark, uiart::Icon::Play, true, "RESUME", 80}, call(&UIManager::continueAfterPause))
+        ->focusFirst = true;
     kit::roundButton(buttons::PAUSE_HOME, p, bottom, {-130, 70}, 170, c::ocean, c::oceanDark, uiart::Icon::Home,
                      call(&UIManager::homeButtonPressed));
     kit::roundButton(buttons::PAUSE_RESTART, p, bottom, {130, 70}, 170, c::tangerine, c::tangerineDark,
@@ -362,9 +365,12 @@ void buildGameOver(Transform* t, UIManager& ui) {
     ui.totalMoney = purse("TotalMoney", p, -410);
     ui.videoButtons.push_back(
         videoButton(buttons::COLLECT_DOUBLE, p, -530, &UIManager::collectDoubleAndRestart, ui.finalScoreDouble));
-    kit::button(buttons::COLLECT, p, bottom, {-85, 80}, {470, 160},
-                {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 62},
-                call(&UIManager::collectMoneyAndReturn));
+    // COLLECT is both the main action and the way home (Esc, a pad's B).
+    Button* collect = kit::button(buttons::COLLECT, p, bottom, {-85, 80}, {470, 160},
+                                  {c::mint, c::mintDark, uiart::Icon::Coin, true, "COLLECT", 62},
+                                  call(&UIManager::collectMoneyAndReturn));
+    collect->focusFirst = true;
+    collect->gameObject().addComponent<EscapePresses>();
     kit::roundButton(buttons::RESTART, p, bottom, {255, 80}, 160, c::tangerine, c::tangerineDark, uiart::Icon::Restart,
                      call(&UIManager::restartButtonClicked));
     ui.gameOverScreen = &o.root->gameObject();
@@ -410,6 +416,7 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
     ButtonLook goLook{c::mint, c::mintDark, uiart::Icon::Next, false, "", 60};
     Button* go = kit::button(buttons::LC_COLLECT, p, bottom, {-85, 80}, {470, 170}, goLook,
                              call(&UIManager::collectMoneyAndContinue));
+    go->focusFirst = true;
     Transform* gt = &go->transform();
     kit::label("Caption", gt, centre, {-40, 28}, {340, 80}, "CONTINUE",
                {56, c::cream, TextAnchor::MiddleCenter, 3, c::mintDark})
@@ -417,8 +424,11 @@ void buildLevelComplete(Transform* t, UIManager& ui) {
     ui.lcEarnedMoney = kit::label("Amount", gt, centre, {-40, -40}, {340, 60}, "$0",
                                   {46, c::lemon, TextAnchor::MiddleCenter, 3, c::mintDark});
     kit::picture(kit::place("Icon", gt, centre, {175, 2}, {76, 76}), uiart::icon(uiart::Icon::Next), c::cream);
+    // Esc and a pad's B leave the result screens by their way home.
     kit::roundButton(buttons::LC_HOME, p, bottom, {255, 85}, 160, c::ocean, c::oceanDark, uiart::Icon::Home,
-                     call(&UIManager::homeButtonPressed));
+                     call(&UIManager::homeButtonPressed))
+        ->gameObject()
+        .addComponent<EscapePresses>();
     ui.levelCompleteScreen = &o.root->gameObject();
 }
 

@@ -137,6 +137,7 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     Button* done =
         kit::button(buttons::SETTINGS_DONE, &o.panel->transform(), bottom, {230, 60}, {380, 130},
                     {c::mint, c::mintDark, uiart::Icon::Play, false, "DONE", 64}, [panel] { panel->close(); });
+    done->focusFirst = true;
     // The panel reaches down into the ad banner's strip; its two buttons rise
     // to 16 units over the banner while it shows.
     auto* clearance = canvas->gameObject().addComponent<BannerClearance>();

@@ -13,6 +13,7 @@
 #include "platform/core/Statics.h"
 #include "platform/input/SteeringTarget.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Screen.h"
 
@@ -395,6 +396,7 @@ void Input::install() {
     if (installed) return;
     installed = true;
     Engine::addSystem(&system, -100);
+    FocusNavigator::install();
 }
 
 bool Input::openDevices() {
@@ -517,6 +519,13 @@ bool Input::gamepadButton(int index, SDL_GameControllerButton b) {
     auto& pads = state().pads;
     if (index < 0 || index >= static_cast<int>(pads.size()) || b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return false;
     return pads[static_cast<std::size_t>(index)].button[static_cast<std::size_t>(b)];
+}
+
+bool Input::gamepadButtonDown(SDL_GameControllerButton b) {
+    if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    for (const Pad& p : state().pads)
+        if (p.pressed[static_cast<std::size_t>(b)]) return true;
+    return false;
 }
 
 float Input::gamepadAxis(int index, SDL_GameControllerAxis a) {

@@ -51,6 +51,8 @@ public:
     static int gamepadCount();
     static bool gamepadButton(int index, SDL_GameControllerButton b);
     static float gamepadAxis(int index, SDL_GameControllerAxis a); // -1..1
+    // A button went down this frame on any pad.
+    static bool gamepadButtonDown(SDL_GameControllerButton b);
     // Rumbles every pad that can (0..1 for the low and high motors); false if none
     // did or rumble is switched off.
     static bool rumble(float low, float high, int milliseconds);

@@ -18,6 +18,7 @@ std::vector<Binding> InputMap::defaults() {
         {Action::Pause, K::Key, SDL_SCANCODE_ESCAPE},
         {Action::Pause, K::Key, SDL_SCANCODE_AC_BACK},
         {Action::Pause, K::PadButton, SDL_CONTROLLER_BUTTON_START},
+        {Action::Pause, K::PadButton, SDL_CONTROLLER_BUTTON_B},
     };
 }
 

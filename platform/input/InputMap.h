@@ -28,7 +28,7 @@ public:
     InputMap() : bindings_(defaults()) {}
 
     // Arrows and A/D steer, Esc and the Android back key pause; on a gamepad the
-    // left stick and the d-pad steer and Start pauses.
+    // left stick and the d-pad steer and Start or B pauses.
     static std::vector<Binding> defaults();
 
     // Esc always pauses, which also closes the screen on top: a way out of

@@ -27,6 +27,8 @@ class Selectable : public Component,
                    public PointerExitHandler {
 public:
     bool interactable = true;
+    // The screen's main action: the keyboard and gamepad focus starts here.
+    bool focusFirst = false;
     ColorBlock colors;
 
     // The graphic tinted by the control's state; the graphic on its own object unless set.

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Shadow.h"
@@ -134,7 +135,11 @@ void SettingsPanel::onDestroy() {
 }
 
 void SettingsPanel::update() {
-    if (isBinding()) bindPressed();
+    // The frame the wait began in may hold the press that began it (Enter on
+    // the row): the first key is taken from the frame after.
+    if (isBinding() && bindingArmed_) bindPressed();
+    bindingArmed_ = isBinding();
+    if (isBinding()) FocusNavigator::leaveKeysNextFrame();
 }
 
 void SettingsPanel::open() {
@@ -220,6 +225,7 @@ void SettingsPanel::toggleAdsOff() {
 
 void SettingsPanel::startBinding(Action a) {
     binding_ = a;
+    bindingArmed_ = false;
     refresh();
 }
 

@@ -70,6 +70,7 @@ public:
 private:
     void bindPressed();
     Action binding_ = Action::Count;
+    bool bindingArmed_ = false; // the wait has seen a frame's end, so a key now is a new press
 };
 
 } // namespace spin

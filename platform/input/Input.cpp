@@ -490,6 +490,9 @@ bool Input::key(SDL_Scancode k) {
 bool Input::keyDown(SDL_Scancode k) {
     return k > 0 && k < SDL_NUM_SCANCODES && state().down[k];
 }
+bool Input::keyDownFree(SDL_Scancode k) {
+    return keyDown(k) && !state().consumed[k];
+}
 bool Input::keyUp(SDL_Scancode k) {
     return k > 0 && k < SDL_NUM_SCANCODES && state().up[k];
 }

@@ -39,6 +39,8 @@ public:
     static bool key(SDL_Scancode k);     // held
     static bool keyDown(SDL_Scancode k); // went down this frame
     static bool keyUp(SDL_Scancode k);   // went up this frame
+    // Went down this frame and was not a key typed into a text field.
+    static bool keyDownFree(SDL_Scancode k);
 
     // The primary pointer: the left mouse button, or the first finger down.
     static bool pointerDown();

@@ -32,6 +32,7 @@ struct NavState {
     Ref<Selectable> focus;
     std::vector<Ref<Selectable>> covered; // focus taken by what opened over it, latest last
     bool ringShown = false;
+    bool held = false;    // something waits for the next key (a key being bound)
     int idleScans = 0;    // frames to wait before looking again for something to focus
     bool guessed = false; // the focus went to the largest control, not to a marked main action
     int guessScans = 0;   // frames to wait before looking again for the marked one
@@ -195,7 +196,7 @@ void press(Selectable& s) {
 }
 
 bool keyOrPad(SDL_Scancode k, SDL_GameControllerButton b) {
-    return Input::keyDown(k) || Input::gamepadButtonDown(b);
+    return Input::keyDownFree(k) || Input::gamepadButtonDown(b);
 }
 
 // Left stick pushed past half way this frame, per direction.
@@ -272,14 +273,16 @@ void navigate() {
         return;
     }
     settleFocus();
-    if (EventSystem::focused()) return; // keys are typing into a text field
+    const bool wait = s.held;
+    s.held = false;
+    if (wait || EventSystem::focused()) return; // the keys are someone else's this frame
 
-    const bool tab = Input::keyDown(SDL_SCANCODE_TAB);
+    const bool tab = Input::keyDownFree(SDL_SCANCODE_TAB);
     int moved = -1;
     for (Dir d : {Dir::Left, Dir::Right, Dir::Up, Dir::Down})
         if (dirPressed(d)) moved = static_cast<int>(d);
-    const bool activate = Input::keyDown(SDL_SCANCODE_RETURN) || Input::keyDown(SDL_SCANCODE_KP_ENTER) ||
-                          Input::keyDown(SDL_SCANCODE_SPACE) || Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_A);
+    const bool activate = Input::keyDownFree(SDL_SCANCODE_RETURN) || Input::keyDownFree(SDL_SCANCODE_KP_ENTER) ||
+                          Input::keyDownFree(SDL_SCANCODE_SPACE) || Input::gamepadButtonDown(SDL_CONTROLLER_BUTTON_A);
     if (!tab && moved < 0 && !activate) return;
 
     if (!s.focus.get()) {
@@ -390,6 +393,10 @@ Selectable* FocusNavigator::focused() {
 
 std::vector<Selectable*> FocusNavigator::controls() {
     return candidates();
+}
+
+void FocusNavigator::leaveKeysNextFrame() {
+    nav().held = true;
 }
 
 void FocusNavigator::setFocus(Selectable* s, bool showRing) {

@@ -37,6 +37,9 @@ public:
     // Moves the focus (nullptr clears it); shows the ring when `showRing`.
     static void setFocus(Selectable* s, bool showRing = false);
     static bool ringVisible();
+    // The next frame's keys and buttons are left to whoever waits for them (a
+    // settings row binding a key): call it every frame of the wait.
+    static void leaveKeysNextFrame();
     // The ring's rectangle in screen pixels (empty while hidden).
     static Rect ringRect();
 };

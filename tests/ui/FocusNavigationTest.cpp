@@ -258,15 +258,18 @@ TEST(FocusNavigation, KeyOnlyAndPadOnlyPlaythroughs) {
         ASSERT_TRUE(onHome());
         ASSERT_EQ(focusName(), buttons::PLAY);
 
-        // Buy an upgrade: down to the boost and press.
+        // Buy an upgrade: down to the cards, across to the earnings (which leave
+        // the run as the autopilot knows it) and press.
         send(Nav::Down);
         ASSERT_EQ(focusName(), homeButtons::BUY_BOOST);
+        send(Nav::Right);
+        ASSERT_EQ(focusName(), homeButtons::BUY_EARNING);
         send(Nav::Press);
-        EXPECT_EQ(keys::boostPower.level.get(1), 2);
+        EXPECT_EQ(keys::earningAmount.level.get(1), 2);
         EXPECT_LT(keys::money.get(0), claimed);
         // The reward bought one upgrade: none can be afforded now, and the
         // focus leaves the greyed button for the main action.
-        ASSERT_FALSE(game.hasButton(homeButtons::BUY_BOOST));
+        ASSERT_FALSE(game.hasButton(homeButtons::BUY_EARNING));
         ASSERT_EQ(focusName(), buttons::PLAY);
 
         // Settings: up to the roster corner, across to the cog, a change, and back.
@@ -304,6 +307,8 @@ TEST(FocusNavigation, KeyOnlyAndPadOnlyPlaythroughs) {
         ASSERT_EQ(focusName(), buttons::PLAY);
 
         // PLAY, a pause and a resume, a won level.
+        Autopilot::install(AutopilotMode::Finish);
+        Autopilot::instance->enabledInHome = false; // it steers; the menus are ours
         send(Nav::Press, 1);
         ASSERT_TRUE(GlobalValues::gameStarted);
         EXPECT_EQ(FocusNavigator::focused(), nullptr);
@@ -312,9 +317,8 @@ TEST(FocusNavigation, KeyOnlyAndPadOnlyPlaythroughs) {
         ASSERT_EQ(focusName(), buttons::CONTINUE);
         send(Nav::Press);
         ASSERT_FALSE(paused());
-        Autopilot::install(AutopilotMode::Finish);
-        Autopilot::instance->enabledInHome = false;
-        ASSERT_TRUE(game.runUntil(levelComplete, 150));
+        ASSERT_TRUE(game.runUntil([] { return levelComplete() || gameOver(); }, 150));
+        ASSERT_TRUE(levelComplete()) << "the run was lost";
         Autopilot::uninstall();
         game.runSeconds(1.5f);
 
@@ -330,4 +334,27 @@ TEST(FocusNavigation, KeyOnlyAndPadOnlyPlaythroughs) {
         EXPECT_TRUE(GlobalValues::gameStarted);
         EXPECT_EQ(keys::currentLevel.get(0), 2);
     }
+}
+
+// A settings row waiting for a key takes the next key for itself: Enter that
+// started the wait is not bound, and an arrow then bound does not move the focus.
+TEST(FocusNavigation, AKeyBeingBoundIsNotANavigationKey) {
+    GameHarness game;
+    toHome(game);
+    ASSERT_TRUE(game.click(buttons::SETTINGS));
+    game.runSeconds(1);
+    Selectable* row = nullptr;
+    for (Selectable* s : FocusNavigator::controls())
+        if (s->gameObject().name == "Settings.BindLeft") row = s;
+    ASSERT_NE(row, nullptr);
+    FocusNavigator::setFocus(row, true);
+    game.pressKey("Return");
+    ASSERT_TRUE(SettingsPanel::instance->isBinding()) << "Enter started the wait and was not taken as the key";
+    game.pressKey("Up");
+    EXPECT_FALSE(SettingsPanel::instance->isBinding());
+    EXPECT_EQ(FocusNavigator::focused(), row);
+    bool bound = false;
+    for (const Binding& b : Input::map().bindingsOf(Action::SteerLeft))
+        bound = bound || (b.kind == BindingKind::Key && b.code == SDL_SCANCODE_UP);
+    EXPECT_TRUE(bound);
 }

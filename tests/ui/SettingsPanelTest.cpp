@@ -261,7 +261,7 @@ TEST(SettingsScreen, RebindingPauseKeepsEscAsTheWayOut) {
     game.pressKey("P");
     game.step(1);
     EXPECT_EQ(keysOf(Action::Pause), (std::vector<int>{SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE}));
-    EXPECT_EQ(SettingsPanel::instance->bindingTexts[2]->text, "P, Esc, Pad Start");
+    EXPECT_EQ(SettingsPanel::instance->bindingTexts[2]->text, "P, Esc, Pad Start, Pad B");
 
     // Esc while Pause waits for its key cancels, as on every other row.
     ASSERT_TRUE(game.click("Settings.BindPause"));

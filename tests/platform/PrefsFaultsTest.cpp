@@ -63,10 +63,10 @@ int entries(const fs::path& dir) {
 }
 
 // Runs `step` over and over in a child process that has `file` open (after
-// `setup`), and kills it once it has made `steps` of them; with a `grace`, the
-// child goes on stepping that long first. False when the child never got there.
+// `setup`), and kills it once it has made `steps` of them. False when the
+// child never got there.
 bool killAfter(const std::string& file, int steps, const std::function<void()>& setup,
-               const std::function<void()>& step, int graceMs = 0) {
+               const std::function<void()>& step) {
     int progress[2];
     if (pipe(progress) != 0) return false;
     const pid_t pid = fork();
@@ -86,7 +86,6 @@ bool killAfter(const std::string& file, int steps, const std::function<void()>& 
         char c = 0;
         reached = read(progress[0], &c, 1) == 1;
     }
-    if (graceMs > 0) usleep(static_cast<useconds_t>(graceMs) * 1000);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(progress[0]);
@@ -404,11 +403,18 @@ TEST_F(PrefsFaults, EachFramesChangesReachTheFileTogetherSoonAfterItEnds) {
         const int before = Prefs::getInt("a");
         Prefs::close(); // the child must have the file to itself
         const int frames = 3 + round * 11;
-        // A tenth of a second is ample for the writer; the child goes on making frames meanwhile.
+        // Once the child has made `frames` frames, a save outside a frame waits
+        // for the writer to finish what the frames handed it (it carries none of
+        // their changes); the kill comes only then, however slow the machine,
+        // and lands while the child is making more frames.
+        int made = 0;
         ASSERT_TRUE(killAfter(
             file, frames,
             [] { GameObject::create("saver")->addComponent<FrameSaver>()->next = Prefs::getInt("a") + 1; },
-            [] { Engine::frame(1.0f / 60); }, 100));
+            [&] {
+                Engine::frame(1.0f / 60);
+                if (++made == frames) Prefs::setInt("settled", made);
+            }));
         ASSERT_TRUE(Prefs::open(file));
         const int a = Prefs::getInt("a");
         EXPECT_GE(a, before + frames) << "round " << round;

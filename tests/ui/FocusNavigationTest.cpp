@@ -358,3 +358,21 @@ TEST(FocusNavigation, AKeyBeingBoundIsNotANavigationKey) {
         bound = bound || (b.kind == BindingKind::Key && b.code == SDL_SCANCODE_UP);
     EXPECT_TRUE(bound);
 }
+
+// The left stick moves the focus once per push past half way, not every frame it is held.
+TEST(FocusNavigation, TheLeftStickMovesOncePerPush) {
+    GameHarness game;
+    toHome(game);
+    const int id = Input::injectGamepadAdded();
+    game.step();
+    game.pressKey("Tab"); // shows the ring on PLAY
+    ASSERT_EQ(focusName(), buttons::PLAY);
+    Input::injectGamepadAxis(id, SDL_CONTROLLER_AXIS_LEFTY, -0.9f); // up
+    game.step(10);
+    EXPECT_EQ(focusName(), "AchievementsButton");
+    Input::injectGamepadAxis(id, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    game.step();
+    Input::injectGamepadAxis(id, SDL_CONTROLLER_AXIS_LEFTY, 0.9f); // down
+    game.step(10);
+    EXPECT_EQ(focusName(), buttons::PLAY);
+}

@@ -90,10 +90,14 @@ bool reachable(GameObject& g) {
     return false;
 }
 
-bool usable(Selectable* s) {
+bool visibleOnTop(Selectable* s) {
     if (!s || !s->isActiveAndEnabled() || s->isDestroying()) return false;
     GameObject& g = s->gameObject();
-    return g.activeInHierarchy() && !g.isDestroying() && s->isInteractable() && reachable(g);
+    return g.activeInHierarchy() && !g.isDestroying() && reachable(g);
+}
+
+bool usable(Selectable* s) {
+    return s && s->isInteractable() && visibleOnTop(s);
 }
 
 bool steeringIsOn() {
@@ -228,6 +232,10 @@ bool dirPressed(Dir d) {
 // is uncovered again, else the main action of what is open now.
 void settleFocus() {
     auto& s = nav();
+    // A control greyed out while it stays in view (a dialog's button as the
+    // dialog closes, an upgrade just bought) keeps the focus: a press on it does
+    // nothing, where a stand-in taken meanwhile would be pressed by mistake.
+    if (Selectable* f = s.focus.get(); f && !f->isInteractable() && visibleOnTop(f)) return;
     if (usable(s.focus.get())) {
         // A screen still opening may show its main action a few frames late.
         if (!s.guessed || s.guessScans-- > 0) return;

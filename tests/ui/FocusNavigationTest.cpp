@@ -267,9 +267,13 @@ TEST(FocusNavigation, KeyOnlyAndPadOnlyPlaythroughs) {
         send(Nav::Press);
         EXPECT_EQ(keys::earningAmount.level.get(1), 2);
         EXPECT_LT(keys::money.get(0), claimed);
-        // The reward bought one upgrade: none can be afforded now, and the
-        // focus leaves the greyed button for the main action.
+        // The reward bought one upgrade: none can be afforded now. The focus
+        // stays on the greyed card, where a second press does nothing.
         ASSERT_FALSE(game.hasButton(homeButtons::BUY_EARNING));
+        ASSERT_EQ(focusName(), homeButtons::BUY_EARNING);
+        send(Nav::Press);
+        EXPECT_EQ(keys::earningAmount.level.get(1), 2);
+        send(Nav::Up);
         ASSERT_EQ(focusName(), buttons::PLAY);
 
         // Settings: up to the roster corner, across to the cog, a change, and back.

@@ -164,6 +164,8 @@ inline constexpr IntKey pauseOnFocusLoss{"pauseOnFocusLoss", 1, "PlayerOptions"}
 inline constexpr IntKey rumble{"rumble", 1, "PlayerOptions"};
 inline constexpr IntKey adsOff{"adsOff", 0, "PlayerOptions"};
 inline constexpr TextKey keyBindings{"keyBindings", "PlayerOptions"};
+// 0 standard, 1 red-green safe, 2 blue-yellow safe.
+inline constexpr IntKey palette{"colourPalette", 0, "ColourPalette"};
 
 } // namespace keys
 

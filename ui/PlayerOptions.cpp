@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/ColourPalette.h"
 #include "core/StoredKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -42,6 +43,7 @@ void PlayerOptions::load() {
     pauseOnFocusLoss = keys::pauseOnFocusLoss.get(Settings::current().pauseOnFocusLoss ? 1 : 0) != 0;
     rumble = keys::rumble.get() != 0;
     adsOff = keys::adsOff.get() != 0;
+    colourpalette::load();
     const std::string stored = keys::keyBindings.get();
     std::vector<Binding> bindings;
     if (!stored.empty()) {

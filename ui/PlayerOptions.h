@@ -2,7 +2,8 @@
 // The player's own choices from the settings screen, kept in stored
 // preferences so they survive a restart, and applied to the engine the
 // moment they change: sound volumes, key and gamepad bindings, rumble,
-// window mode and pacing, render scale, camera shake and focus pausing.
+// window mode and pacing, render scale, camera shake, focus pausing and
+// the colour palette.
 // The steering sensitivity is the pad's own stored value (keys::touchpadValue).
 #include <string>
 #include <vector>

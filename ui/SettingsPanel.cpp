@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ColourPalette.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
@@ -217,6 +218,11 @@ void SettingsPanel::toggleRumble() {
     refresh();
 }
 
+void SettingsPanel::cyclePalette() {
+    colourpalette::set(colourpalette::next(colourpalette::current()));
+    refresh();
+}
+
 void SettingsPanel::toggleAdsOff() {
     PlayerOptions::adsOff = !PlayerOptions::adsOff;
     PlayerOptions::save();
@@ -268,6 +274,7 @@ void SettingsPanel::refresh() {
     setText(capText, PlayerOptions::frameRateCap > 0 ? std::to_string(PlayerOptions::frameRateCap) + " FPS" : "NONE");
     setText(scaleText, PlayerOptions::renderScale > 0 ? percent(PlayerOptions::renderScale) : "AUTO");
     onOff(shakeText, PlayerOptions::reducedShake);
+    setText(paletteText, colourpalette::label(colourpalette::current()));
     onOff(focusText, PlayerOptions::pauseOnFocusLoss);
     onOff(rumbleText, PlayerOptions::rumble);
     onOff(adsText, !PlayerOptions::adsOff);

@@ -23,8 +23,8 @@ public:
     static inline Ref<SettingsPanel> instance;
 
     Ref<GameObject> screen; // the overlay shown while open
-    Ref<Text> musicText, soundText, muteText, fullscreenText, vsyncText, capText, scaleText, shakeText, focusText,
-        rumbleText, adsText, conflictText;
+    Ref<Text> musicText, soundText, muteText, fullscreenText, vsyncText, capText, scaleText, shakeText, paletteText,
+        focusText, rumbleText, adsText, conflictText;
     std::array<Ref<Text>, static_cast<int>(Action::Count)> bindingTexts;
     Ref<TouchpadTweaking> sensitivity; // the steering row (stores keys::touchpadValue)
     float volumeStep = 0.1f;
@@ -56,6 +56,8 @@ public:
     void cycleFrameRateCap();
     void cycleRenderScale();
     void toggleReducedShake();
+    // Standard, red-green safe, blue-yellow safe, and round again.
+    void cyclePalette();
     void togglePauseOnFocusLoss();
     void toggleRumble();
     void toggleAdsOff();

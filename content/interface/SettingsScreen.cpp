@@ -49,10 +49,10 @@ struct Rows {
     }
     // A row whose one button cycles its value: the value is the caption's text.
     Ref<Text> cycle(const std::string& title, const std::string& name,
-                    const std::function<void(SettingsPanel&)>& change) {
+                    const std::function<void(SettingsPanel&)>& change, float width = 220) {
         RectTransform* r = row(title);
         SettingsPanel* p = panel;
-        Button* b = kit::button(name, &r->transform(), right, {0, 6}, {220, 76},
+        Button* b = kit::button(name, &r->transform(), right, {0, 6}, {width, 76},
                                 {c::tangerine, c::tangerineDark, uiart::Icon::Play, false, "", 40},
                                 [p, change] { change(*p); });
         return kit::label(kit::fill("Value", &b->transform()), "",
@@ -81,7 +81,7 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     panel->onLook = {c::mint, c::mintDark};
     panel->offLook = {Color::rgb255(150, 140, 176), Color::rgb255(104, 94, 134)}; // a switch at rest: slate
     o.root->gameObject().addComponent<CoversPromotion>();
-    RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1400});
+    RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1430});
     Rows rows{panel, &list->transform()};
 
     panel->musicText =
@@ -126,6 +126,8 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     panel->scaleText =
         rows.cycle("3D resolution", "Settings.RenderScale", [](SettingsPanel& p) { p.cycleRenderScale(); });
     panel->shakeText = rows.cycle("Reduced shake", "Settings.Shake", [](SettingsPanel& p) { p.toggleReducedShake(); });
+    panel->paletteText = rows.cycle(
+        "Colours", "Settings.Palette", [](SettingsPanel& p) { p.cyclePalette(); }, 340);
     panel->focusText =
         rows.cycle("Pause when away", "Settings.FocusPause", [](SettingsPanel& p) { p.togglePauseOnFocusLoss(); });
     panel->rumbleText = rows.cycle("Rumble", "Settings.Rumble", [](SettingsPanel& p) { p.toggleRumble(); });

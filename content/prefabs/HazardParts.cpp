@@ -6,6 +6,7 @@
 #include "content/prefabs/HazardZone.h"
 #include "content/prefabs/MeshObjects.h"
 #include "content/prefabs/TrackPieces.h"
+#include "core/ColourPalette.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -14,13 +15,13 @@ namespace spin::hazardparts {
 MaterialHandle glow(Color base, Color glowColour, float strength) {
     auto m = std::make_shared<Material>(base, "Glow");
     m->glowColor = Color(glowColour.r, glowColour.g, glowColour.b, strength);
-    return m;
+    return colourpalette::adopt(std::move(m));
 }
 
 MaterialHandle plain(Color base) {
     auto m = std::make_shared<Material>(base, "Solid");
     m->specular = 0.4f;
-    return m;
+    return colourpalette::adopt(std::move(m));
 }
 
 GameObject* shape(const char* name, MeshHandle mesh, MaterialHandle mat, Transform* parent, Vec3 at) {
@@ -41,7 +42,8 @@ GameObject* deadlyBox(const char* name, Transform* parent, Vec3 size, Vec3 at, M
     g->transform().setLocalPosition(at);
     auto* box = g->addComponent<BoxCollider>();
     box->setSize(size);
-    g->addComponent<MeshRenderer>(Meshes::box(size), std::move(mat));
+    // Whatever its colour, a part that kills wears the deadly pattern.
+    g->addComponent<MeshRenderer>(Meshes::box(size), colourpalette::adopt(std::move(mat), true));
     return g;
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/prefabs/MeshObjects.h"
 #include "content/scenes/LevelFile.h"
+#include "core/ColourPalette.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,7 +40,7 @@ constexpr Color brickGlow{0.0f, 1.0f, 1.0f, 1};
 MaterialHandle glow(Color base, Color glowColour, float strength) {
     auto m = std::make_shared<Material>(base, "Glow");
     m->glowColor = Color(glowColour.r, glowColour.g, glowColour.b, strength);
-    return m;
+    return colourpalette::adopt(std::move(m));
 }
 
 // A trigger volume child tagged `tag`, spanning `size` above the road.
@@ -250,7 +251,8 @@ GameObject* buildFallingDead(float height, float lead) {
     block->transform().setLocalPosition(Vec3(0, height, 0));
     block->tag = "dead";
     content::boxCollider(block, Vec3(7, 7, 7), Vec3(0), false);
-    content::meshObject("Body", Meshes::box(Vec3(7)), std::make_shared<Material>(palette::dangerDark, "Block"),
+    content::meshObject("Body", Meshes::box(Vec3(7)),
+                        colourpalette::adopt(std::make_shared<Material>(palette::dangerDark, "Block")),
                         &block->transform());
     content::meshObject("Glow", Meshes::box(Vec3(7.2f, 0.5f, 7.2f)), glow(palette::danger, palette::danger, 1.0f),
                         &block->transform(), Vec3(0, -3.3f, 0));
@@ -277,7 +279,8 @@ GameObject* buildDeadBlock(Vec3 size) {
     GameObject* block = GameObject::create("DeadBlock");
     block->tag = "dead";
     content::boxCollider(block, size, Vec3(0, size.y * 0.5f, 0), false);
-    content::meshObject("Body", Meshes::box(size), std::make_shared<Material>(palette::dangerDark, "Block"),
+    content::meshObject("Body", Meshes::box(size),
+                        colourpalette::adopt(std::make_shared<Material>(palette::dangerDark, "Block")),
                         &block->transform(), Vec3(0, size.y * 0.5f, 0));
     auto stripe = glow(palette::danger, palette::danger, 1.0f);
     auto band = Meshes::box(Vec3(size.x + 0.1f, 0.35f, size.z + 0.1f));

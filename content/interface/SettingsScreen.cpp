@@ -22,7 +22,7 @@ namespace {
 
 namespace c = uiart::colors;
 constexpr Vec2 top{0.5f, 1}, bottom{0.5f, 0}, left{0, 0.5f}, right{1, 0.5f};
-constexpr float rowHeight = 84;
+constexpr float rowHeight = 80;
 constexpr Vec2 panelSize{980, 1720};
 constexpr float canvasHeight = 1920; // the screen canvases match this height whatever the window's shape
 
@@ -81,7 +81,7 @@ SettingsPanel* buildSettingsScreen(Transform* root, Touchpad* pad) {
     panel->onLook = {c::mint, c::mintDark};
     panel->offLook = {Color::rgb255(150, 140, 176), Color::rgb255(104, 94, 134)}; // a switch at rest: slate
     o.root->gameObject().addComponent<CoversPromotion>();
-    RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1430});
+    RectTransform* list = kit::place("Rows", &o.panel->transform(), top, {0, -110}, {panelSize.x - 90, 1400});
     Rows rows{panel, &list->transform()};
 
     panel->musicText =

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "testing/GameHarness.h"
+#include "testing/LayoutReport.h"
 #include "ui/PlayerOptions.h"
 #include "ui/SettingsPanel.h"
 
@@ -170,6 +171,15 @@ TEST(ColourPalette, ALevelRecoloursAtOnceAndDeadlyPartsAloneWearStripes) {
         EXPECT_EQ(colourpalette::current(), PaletteKind::RedGreenSafe);
         EXPECT_EQ(SettingsPanel::instance->paletteText->text, "RED-GREEN");
         EXPECT_EQ(ringMaterial()->color, colourpalette::colours(PaletteKind::RedGreenSafe).ring);
+        // Each palette's name fits its button.
+        for (int i = 0; i < colourpalette::count; ++i) {
+            LayoutScreen screen = layout::capture("settings");
+            EXPECT_EQ(layout::check(screen), std::vector<std::string>{})
+                << colourpalette::label(colourpalette::current());
+            ASSERT_TRUE(game.click("Settings.Palette"));
+            game.step(1);
+        }
+        EXPECT_EQ(colourpalette::current(), PaletteKind::RedGreenSafe) << "round again";
     }
     // A new process on the same data: the choice is read back and new pieces wear it.
     GameHarness game(options);

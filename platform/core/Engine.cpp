@@ -10,7 +10,6 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 
 namespace spin {
 namespace {
@@ -43,6 +42,12 @@ LoopState& loop() {
     return s;
 }
 
+// Apart from the loop state: hooks are registered during static initialisation.
+std::vector<FrameHook*>& hooks() {
+    static std::vector<FrameHook*> h;
+    return h;
+}
+
 template <class F>
 void eachSystem(F&& f) {
     auto& systems = loop().systems;
@@ -70,6 +75,19 @@ void Engine::addSystem(System* s, int order) {
     removeSystem(s);
     auto at = std::find_if(systems.begin(), systems.end(), [&](const SystemEntry& e) { return e.order > order; });
     systems.insert(at, {s, order});
+}
+
+void Engine::addFrameHook(FrameHook* hook) {
+    removeFrameHook(hook);
+    hooks().push_back(hook);
+}
+
+void Engine::removeFrameHook(FrameHook* hook) {
+    std::erase(hooks(), hook);
+}
+
+void Engine::betweenScenes() {
+    for (FrameHook* h : hooks()) h->betweenScenes();
 }
 
 void Engine::removeSystem(System* s) {
@@ -142,8 +160,8 @@ void Engine::frame(float realDt) {
     float frameDelta = scaled;
     Time::smoothDeltaTime = Time::frameCount == 1 ? frameDelta : Time::smoothDeltaTime * 0.8f + frameDelta * 0.2f;
 
-    // The frame's saves are handed to the store's writer together when it ends.
-    Prefs::beginFrame();
+    // The hooks bracket the frame (the prefs store hands a frame's saves to its writer together).
+    for (FrameHook* h : hooks()) h->frameBegins();
     // 1. input
     eachSystem([](System& sys) { sys.beginFrame(); });
     // 2. pending start calls
@@ -165,7 +183,7 @@ void Engine::frame(float realDt) {
     eachSystem([](System& sys) { sys.endFrame(); });
     World::flushDestroys(s.gameTime);
     if (SceneManager::processPendingLoad()) eachSystem([](System& sys) { sys.sceneLoaded(); });
-    Prefs::endFrame();
+    for (FrameHook* h : hooks()) h->frameEnds();
     s.inFrame = false;
 }
 

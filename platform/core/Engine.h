@@ -31,8 +31,24 @@ public:
     virtual void sceneLoaded() {}         // after a new scene was built
 };
 
+// Work that brackets every frame, for a part of the engine the frame loop does
+// not know by name (the prefs store batches a frame's saves this way).
+class FrameHook {
+public:
+    virtual ~FrameHook() = default;
+    virtual void frameBegins() {}   // before anything else in a frame
+    virtual void frameEnds() {}     // after everything else, scene loads included
+    virtual void betweenScenes() {} // a scene load has destroyed the old scene's objects
+};
+
 class Engine {
 public:
+    // Registers a hook for the rest of the process (Engine::reset keeps it).
+    static void addFrameHook(FrameHook* hook);
+    static void removeFrameHook(FrameHook* hook);
+    // For the scene loader: runs each hook's betweenScenes().
+    static void betweenScenes();
+
     // Registers a system; `order` sorts systems within each stage (lower first).
     static void addSystem(System* s, int order = 0);
     static void removeSystem(System* s);

@@ -7,7 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 
 namespace spin {
 namespace {
@@ -110,7 +109,7 @@ bool SceneManager::loadPending() {
 void SceneManager::performLoad(int index) {
     auto& s = scenes();
     World::destroySceneObjects();
-    Prefs::betweenScenes(); // a grown WAL is copied in here, never in a frame of play
+    Engine::betweenScenes(); // the prefs store copies a grown WAL in here, never in a frame of play
     s.active = index;
     {
         ConstructionScope building;

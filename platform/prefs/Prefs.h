@@ -76,4 +76,10 @@ public:
     static constexpr const char* fileName = "prefs.db";
 };
 
+// Registers the store's frame hook with the engine (beginFrame, endFrame and
+// betweenScenes above); true. Every program that includes this header runs it
+// once at start-up, through the variable below.
+bool installPrefsFrameHook();
+inline const bool prefsFrameHookInstalled = installPrefsFrameHook();
+
 } // namespace spin

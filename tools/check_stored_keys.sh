@@ -26,6 +26,8 @@ other_meanings=(
   'tests/content/HomeLayoutTest.cpp "PlayerName"'
   'tests/opponents/PositionsTest.cpp "PlayerName"'
   'testing/ScreenTour.cpp "home"' # the screen tour's name of the home view's picture
+  'tests/ui/FocusNavigationTest.cpp "PlayerName"' # the name field's object
+  'tests/ui/FocusNavigationTest.cpp "home"'       # a case's label
 )
 
 # Key names: the literal opening each key record ({"name", ...}) and the named

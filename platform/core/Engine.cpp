@@ -151,6 +151,7 @@ void Engine::frame(float realDt) {
     SPIN_ASSERT(!s.inFrame, "Engine::frame called from inside a frame");
     s.inFrame = true;
     ++Time::frameCount;
+    Time::frameRealTime = realDt;
     float capped = std::min(realDt, Time::maximumDeltaTime);
     s.realTime += realDt;
     Time::unscaledDeltaTime = capped;
@@ -185,6 +186,32 @@ void Engine::frame(float realDt) {
     if (SceneManager::processPendingLoad()) eachSystem([](System& sys) { sys.sceneLoaded(); });
     for (FrameHook* h : hooks()) h->frameEnds();
     s.inFrame = false;
+}
+
+ClockState Engine::clock() {
+    const auto& s = loop();
+    return {s.realTime, s.gameTime, s.fixedTime, Time::frameCount, Time::smoothDeltaTime, Time::timeScale};
+}
+
+void Engine::setClock(const ClockState& c) {
+    auto& s = loop();
+    s.realTime = c.realTime;
+    s.gameTime = c.gameTime;
+    s.fixedTime = c.fixedTime;
+    Time::frameCount = c.frameCount;
+    Time::smoothDeltaTime = c.smoothDeltaTime;
+    Time::timeScale = c.timeScale;
+    Time::time = static_cast<float>(c.gameTime);
+    Time::fixedTime = static_cast<float>(c.fixedTime);
+    Time::unscaledTime = static_cast<float>(c.realTime);
+}
+
+void Engine::notifySceneBuilding() {
+    eachSystem([](System& sys) { sys.sceneBuilding(); });
+}
+
+void Engine::notifySceneLoaded() {
+    eachSystem([](System& sys) { sys.sceneLoaded(); });
 }
 
 void Engine::runFrames(int n, float dt) {

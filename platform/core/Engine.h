@@ -28,6 +28,7 @@ public:
     virtual void afterUpdate() {}         // stage 4, after routines
     virtual void render() {}              // stage 6
     virtual void endFrame() {}            // stage 7, before destroys
+    virtual void sceneBuilding() {}       // the old scene is gone, the new one (active now) not yet built
     virtual void sceneLoaded() {}         // after a new scene was built
 };
 
@@ -39,6 +40,17 @@ public:
     virtual void frameBegins() {}   // before anything else in a frame
     virtual void frameEnds() {}     // after everything else, scene loads included
     virtual void betweenScenes() {} // a scene load has destroyed the old scene's objects
+};
+
+// The frame loop's clocks: a recorded run starts again at the same moment of
+// them, so that fixed steps fall where they fell and float times round alike.
+struct ClockState {
+    double realTime = 0;
+    double gameTime = 0;
+    double fixedTime = 0;
+    long frameCount = 0;
+    float smoothDeltaTime = 0;
+    float timeScale = 1;
 };
 
 class Engine {
@@ -59,6 +71,13 @@ public:
     static void runFrames(int n, float dt = 1.0f / 60.0f);
     // Headless runner: frames of `dt` until `seconds` of game time passed (or maxFrames ran).
     static void runGameSeconds(float seconds, float dt = 1.0f / 60.0f, int maxFrames = 1000000);
+
+    // Tells the systems of a scene loaded outside a frame (a replay's start), as a frame's load would.
+    static void notifySceneLoaded();
+    // Scene loading: the old scene's objects are gone and the next is about to be built.
+    static void notifySceneBuilding();
+    static ClockState clock();
+    static void setClock(const ClockState& c);
 
     // The application quits: every awoken component (enabled or not) on an active object gets
     // onApplicationQuit, in hierarchy order, before the caller tears down.

@@ -111,6 +111,7 @@ void SceneManager::performLoad(int index) {
     World::destroySceneObjects();
     Engine::betweenScenes(); // the prefs store copies a grown WAL in here, never in a frame of play
     s.active = index;
+    Engine::notifySceneBuilding();
     {
         ConstructionScope building;
         s.list[static_cast<std::size_t>(index)].second();

@@ -15,6 +15,7 @@ struct Time {
     static inline float maximumDeltaTime = 1.0f / 3.0f;
     static inline float timeScale = 1; // 0 pauses game time and fixed steps
     static inline long frameCount = 0;
+    static inline float frameRealTime = 0; // the frame time the frame loop was given, uncapped
     static inline bool inFixedStep = false;
 
     // Real seconds since start-up (the headless runner advances it by its fixed frame time).

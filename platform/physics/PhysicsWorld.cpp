@@ -109,7 +109,7 @@ PhysicsWorld::PhysicsWorld() {
     createBullet();
     worldAlive = true;
     Engine::addSystem(&system_, 0);
-    Statics::registerReset([this] { resetForTest(); });
+    Statics::registerReset([this] { startAfresh(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -161,9 +161,10 @@ void PhysicsWorld::destroyBullet() {
     config_.reset();
 }
 
-// Engine::reset destroyed every object first; a fresh Bullet world makes each
-// test independent of the ones before it (pair order, pools, broadphase state).
-void PhysicsWorld::resetForTest() {
+// Engine::reset, or a scene load, destroyed every object first; a fresh Bullet
+// world makes each test, and each scene, independent of the ones before it
+// (pair order, pools, broadphase state). Nothing happens while colliders live.
+void PhysicsWorld::startAfresh() {
     events_.clear();
     stats_ = {};
     if (liveColliders_ != 0 || std::any_of(bodies_.begin(), bodies_.end(), [](auto& b) { return b.rb; })) return;
@@ -181,6 +182,13 @@ void PhysicsWorld::resetForTest() {
     dampingDt_ = 0;
     staticAdds_ = quietSteps_ = 0;
     optimizeSoon_ = false;
+}
+
+// With the old scene gone, the next one starts in a fresh Bullet world: pair
+// order and broadphase state then depend on the scene alone, not on the
+// scenes played before it, so a level plays the same in any session.
+void PhysicsWorld::StepSystem::sceneBuilding() {
+    PhysicsWorld::get().startAfresh();
 }
 
 void PhysicsWorld::StepSystem::sceneLoaded() {

@@ -128,7 +128,7 @@ private:
     PhysicsWorld();
     void createBullet();
     void destroyBullet();
-    void resetForTest();
+    void startAfresh();
 
     int takeColliderSlot();
     int takeBodySlot();
@@ -219,6 +219,7 @@ private:
     class StepSystem : public System {
     public:
         void physicsStep(float dt) override { PhysicsWorld::get().step(dt); }
+        void sceneBuilding() override;
         void sceneLoaded() override;
     };
     StepSystem system_;

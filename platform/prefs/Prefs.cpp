@@ -997,6 +997,26 @@ bool Prefs::setString(std::string_view key, std::string_view value) {
     return changed(node);
 }
 
+void Prefs::visit(const std::function<void(std::string_view key, const StoredValue& value)>& fn) {
+    for (const auto& [key, entry] : store().cache) {
+        const Value& v = entry.value;
+        StoredValue out;
+        if (v.kind == Kind::Int) {
+            out.type = StoredValue::Type::Int;
+            out.number = v.number;
+        } else if (v.kind == Kind::Real) {
+            out.type = StoredValue::Type::Float;
+            out.real = v.real;
+        } else if (v.kind == Kind::Text) {
+            out.type = StoredValue::Type::Text;
+            out.text = v.text;
+        } else {
+            continue;
+        }
+        fn(key, out);
+    }
+}
+
 bool Prefs::hasKey(std::string_view key) {
     return find(key) != nullptr;
 }

@@ -12,6 +12,8 @@
 // the file. The open file is held by this process alone until close; another
 // process opening it is refused after a short wait. With no file open the store
 // lives in memory, which is what tests that do not care get.
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,6 +24,14 @@ namespace spin {
 // How the file is journaled. Off has no journal and no syncing: a kill in the
 // middle of a write can damage the file. It exists only as the crash-test control.
 enum class PrefsJournal { Wal, Off };
+
+// One stored value as visit() shows it.
+struct StoredValue {
+    enum class Type { Int, Float, Text } type = Type::Int;
+    std::int64_t number = 0;
+    double real = 0;
+    std::string_view text;
+};
 
 class Prefs {
 public:
@@ -67,6 +77,9 @@ public:
     // Keys that move together, in one transaction: a kill leaves all old or all new
     // (inside a frame, every change of the frame moves together anyway).
     static bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
+
+    // Every present key with its value, in no particular order.
+    static void visit(const std::function<void(std::string_view key, const StoredValue& value)>& fn);
 
     static bool hasKey(std::string_view key);
     static bool deleteKey(std::string_view key);

@@ -15,7 +15,6 @@
 #include <deque>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 
@@ -55,6 +54,7 @@ struct Pool {
     std::vector<Entry> active;         // creation order; stale entries are dropped after each pass
     std::vector<Layer> layers;
     std::uint32_t nextSerial = 1;
+    std::uint32_t shakesMade = 0; // since the last reset: the next shake's jitter
     int live = 0;
     int passDepth = 0;
     bool anyEnded = false; // the active list holds stale entries
@@ -76,6 +76,7 @@ struct Pool {
         parked.clear();
         active.clear();
         live = 0;
+        shakesMade = 0;
         passDepth = 0;
         anyEnded = false;
         // Records made up front, so a run's first tweens allocate nothing;
@@ -459,7 +460,15 @@ Record& acquire(Kind kind, Transform* target, std::uint32_t& indexOut) {
     r.serial = p.nextSerial++;
     if (p.nextSerial == 0) p.nextSerial = 1;
     r.bornFrame = Time::frameCount;
-    r.rng = static_cast<std::uint32_t>(Random::range(1, INT_MAX));
+    // The jitter of shakes comes from their own count, not the game's random
+    // generator: an interface tween (a button's press) must not change what the
+    // game draws next, or a recorded run would not play again the same.
+    if (kind == Kind::ShakePosition || kind == Kind::ShakeRotation) {
+        std::uint32_t z = ++p.shakesMade * 0x9E3779B9u;
+        z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+        z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+        r.rng = (z ^ (z >> 16)) | 1u;
+    }
     ++p.live;
     p.active.push_back({index, r.serial});
     if (target) {

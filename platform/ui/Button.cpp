@@ -3,7 +3,9 @@
 namespace spin {
 
 void Button::click() {
-    if (isInteractable()) onClick.raise();
+    if (!isInteractable()) return;
+    if (clickObserver) clickObserver(*this);
+    onClick.raise();
 }
 
 } // namespace spin

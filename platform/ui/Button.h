@@ -8,6 +8,8 @@ namespace spin {
 class Button : public Selectable, public PointerClickHandler {
 public:
     Event<> onClick;
+    // Told of every click that raises onClick (a run recorder notes the taps).
+    static inline void (*clickObserver)(Button&) = nullptr;
 
     // Clicks from code (a harness pressing a named button); ignored when not interactable.
     void click();

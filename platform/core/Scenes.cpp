@@ -92,7 +92,9 @@ bool SceneManager::loadScene(int index) {
 
 bool SceneManager::loadSceneNow(std::string_view name) {
     if (!loadScene(name)) return false;
-    processPendingLoad();
+    // The systems hear of it as of a load at a frame's end: a scene loaded at
+    // start-up then plays as the same scene loaded later does.
+    if (processPendingLoad()) Engine::notifySceneLoaded();
     return true;
 }
 

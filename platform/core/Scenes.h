@@ -30,7 +30,7 @@ public:
     // one error line, returns false and leaves the current scene running.
     static bool loadScene(std::string_view name);
     static bool loadScene(int index);
-    // Loads at once (start-up, tests); same checks.
+    // Loads at once (start-up, tests); same checks, and the systems are told as after a frame's load.
     static bool loadSceneNow(std::string_view name);
 
     static const std::string& activeSceneName();

@@ -5,11 +5,13 @@
 //   spinrush --headless --frames N N frames without window or sound device
 //   spinrush --frames 90 --screenshot shot.png   a PNG of the 90th frame
 //   spinrush --autoplay finish    the game plays itself (see content/Autopilot.h)
+//   spinrush --replay FILE --headless   plays a recorded run again and checks its end
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/window/Application.h"
 #include "platform/window/Window.h"
+#include "replay/Replay.h"
+#include "replay/RunFile.h"
+#include "replay/RunRecorder.h"
 #include "testing/Autopilot.h"
 #include "testing/ScreenTour.h"
 #include "ui/PlayerOptions.h"
@@ -61,6 +66,8 @@ struct Options {
     bool renderScaleSet = false; // --set renderScale=... was given
     std::string tour;            // --tour DIR: the screen tour's folder
     std::string tourSizes = "540x960,1280x720,360x640";
+    std::string replay;       // --replay FILE
+    bool replayForce = false; // play it even for another version or a changed level
 };
 
 // A command-line check for a whole number in [lo, hi], with a message that
@@ -101,7 +108,9 @@ constexpr int exitNoOpenGL = 4;
 constexpr int exitRenderer = 5;
 constexpr int exitScreenshot = 6;
 constexpr int exitDataInUse = 7;
-constexpr int exitTourFaults = 1; // the screen tour found layout faults
+constexpr int exitTourFaults = 1;    // the screen tour found layout faults
+constexpr int exitReplayDiffers = 8; // a replayed run did not end as recorded
+constexpr int exitReplayRefused = 9; // a run file that cannot be played (damaged, another version, a changed level)
 
 // The scripted keys of --keys: each goes down at its frame and up at the next.
 void pressScriptedKey(const std::vector<SDL_Scancode>& keys, int frame) {
@@ -120,8 +129,9 @@ int setUp(const Options& opt) {
     if (opt.seedSet) Random::seed(opt.seed);
     Settings& settings = Settings::current();
     settings.applyEnvironment();
-    const std::string folder = DataFolder::open(opt.dataDir);
-    if (folder.empty() && DataFolder::parentMissing(opt.dataDir)) return exitUsage; // said why
+    // A replay plays on the run file's stored values in memory: the player's saves are not touched.
+    const std::string folder = opt.replay.empty() ? DataFolder::open(opt.dataDir) : std::string();
+    if (opt.replay.empty() && folder.empty() && DataFolder::parentMissing(opt.dataDir)) return exitUsage; // said why
     if (!folder.empty() && !DataFolder::claim(folder)) {
         Log::error("another copy of the game is using the data folder " + folder + "; only one can run on it");
         return exitDataInUse;
@@ -153,6 +163,10 @@ int setUp(const Options& opt) {
     Sounds::prepare(); // made on worker threads while the rest starts
     const int levels = registerGameScenes(opt.levelsDir.empty() ? defaultLevelsDir() : opt.levelsDir);
     if (levels == 0) return exitUsage; // said why: nothing to play
+    RecorderOptions recording;
+    if (!folder.empty()) recording.runsDir = (std::filesystem::path(folder) / "runs").string();
+    recording.printRunLines = !opt.autoplay.empty() || !opt.replay.empty();
+    RunRecorder::install(recording);
     if (opt.level > levels) {
         Log::error("--level " + std::to_string(opt.level) + ": the game has " + std::to_string(levels) + " levels");
         return exitUsage;
@@ -193,17 +207,78 @@ void applyWindowChoices(spin::Window& window) {
     }
 }
 
+// Plays a run file again headless: 0 when it ends as recorded, 8 (naming the
+// first differing frame) when it does not, 9 when it cannot be played.
+int replayHeadless(const Options& opt) {
+    using namespace spin;
+    RunFile file;
+    ReplayReport report;
+    if (!loadRunFile(opt.replay, opt.replayForce, file, report)) {
+        Log::error(report.message);
+        return exitReplayRefused;
+    }
+    report = replayHeadless(file, opt.replay);
+    if (report.outcome == ReplayOutcome::Match) {
+        std::fputs((report.message + "\n").c_str(), stdout);
+        return 0;
+    }
+    Log::error(report.message);
+    return report.outcome == ReplayOutcome::Differs ? exitReplayDiffers : exitReplayRefused;
+}
+
 int runHeadless(const Options& opt) {
     using namespace spin;
     Audio::open(false);
     Input::install();
+    if (!opt.replay.empty()) return replayHeadless(opt);
     if (!startScene(opt)) return exitUsage;
     Engine::runFrames(opt.frames < 0 ? 60 : opt.frames);
     return 0;
 }
 
+// Keys of a replay in the window: the run's own input comes from its file.
+struct ReplayControls {
+    bool paused = false;
+    bool fast = false; // two recorded frames a shown frame
+    bool leave = false;
+};
+
+bool isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: return true;
+    default: return false;
+    }
+}
+
 int runWindowed(const Options& opt) {
     using namespace spin;
+    // A replay is read before anything opens: a file that cannot be played says so at once.
+    RunFile replayFile;
+    const bool replaying = !opt.replay.empty();
+    if (replaying) {
+        ReplayReport refused;
+        if (!loadRunFile(opt.replay, opt.replayForce, replayFile, refused)) {
+            Log::error(refused.message);
+            return exitReplayRefused;
+        }
+    }
+    ReplayControls controls;
     // init
     WindowOptions wo;
     wo.width = opt.width;
@@ -220,7 +295,20 @@ int runWindowed(const Options& opt) {
     }
     const TextureHandle icon = uiart::appIcon(64);
     window->setIcon(icon->rgba.data(), icon->width, icon->height);
-    window->onEvent = [](const SDL_Event& e) { Input::handleEvent(e); };
+    window->onEvent = [replaying, &controls](const SDL_Event& e) {
+        // Watching a run: Space or P pauses, F or 2 doubles the speed, Esc leaves;
+        // nothing else the player does reaches the game.
+        if (replaying && isPlayerInput(e)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                const SDL_Scancode k = e.key.keysym.scancode;
+                if (k == SDL_SCANCODE_SPACE || k == SDL_SCANCODE_P) controls.paused = !controls.paused;
+                if (k == SDL_SCANCODE_F || k == SDL_SCANCODE_2) controls.fast = !controls.fast;
+                if (k == SDL_SCANCODE_ESCAPE) controls.leave = true;
+            }
+            return;
+        }
+        Input::handleEvent(e);
+    };
     Input::install();
     Input::openDevices();
     Audio::open(true);
@@ -238,10 +326,14 @@ int runWindowed(const Options& opt) {
     if (!renderer.init()) return exitRenderer;
     Engine::addSystem(&renderer, 1000);
     Log::info("spinrush: " + window->glDescription());
-    if (!startScene(opt)) {
+    ReplayPlayer player;
+    std::string cannotStart;
+    if (replaying ? !player.start(replayFile, cannotStart) : !startScene(opt)) {
+        if (!cannotStart.empty()) Log::error(cannotStart);
         Engine::removeSystem(&renderer);
-        return exitUsage;
+        return replaying ? exitReplayRefused : exitUsage;
     }
+    bool replayReported = false;
 
     // loop
     FramePacer pacer;
@@ -252,11 +344,28 @@ int runWindowed(const Options& opt) {
         Application::isFocused = window->focused();
         applyWindowChoices(*window);
         const float measured = pacer.beginFrame();
-        const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : measured;
+        // Measured frame times are kept to tenths of a millisecond, as the run file holds them.
+        const float dt = opt.fixedFrameTime ? 1.0f / 60.0f : frameSeconds(frameCode(measured));
         renderer.setTargetSize(window->drawableWidth(), window->drawableHeight());
         renderer.setRenderScale(Settings::current().renderScale); // the settings screen may change it
-        pressScriptedKey(opt.keys, frame);
-        Engine::frame(dt);
+        if (!replaying) {
+            pressScriptedKey(opt.keys, frame);
+            Engine::frame(dt);
+        } else if (controls.leave) {
+            break;
+        } else if (controls.paused || player.done()) {
+            renderer.render(); // the same moment again
+        } else {
+            for (int i = 0; i < (controls.fast ? 2 : 1) && !player.done(); ++i) player.step();
+        }
+        if (replaying && player.done() && !replayReported) {
+            // The run is over; its picture stays until the player leaves.
+            replayReported = true;
+            const ReplayReport report = player.finish(opt.replay);
+            std::fputs((report.message + "\n").c_str(), stdout);
+            std::fflush(stdout);
+            if (report.outcome != ReplayOutcome::Match) status = exitReplayDiffers;
+        }
         ++frame;
         const bool last = opt.frames >= 0 && frame >= opt.frames;
         if (last && !opt.screenshot.empty() && !renderer.writeScreenshot(opt.screenshot)) status = exitScreenshot;
@@ -365,6 +474,12 @@ int main(int argc, char** argv) {
                    "DIR/layout.json, print each layout fault; exit 1 when there is any");
     cli.add_option("--tour-sizes", opt.tourSizes,
                    "Window sizes of the screen tour (default: 540x960,1280x720,360x640)");
+    cli.add_option(
+        "--replay", opt.replay,
+        "Play a recorded run file again (runs/ in the data folder); with --headless, check that it "
+        "ends as recorded: exit 0 on a match, 8 naming the first differing frame, 9 when it cannot be played");
+    cli.add_flag("--replay-force", opt.replayForce,
+                 "Replay a run file recorded by another version or for a changed level, to find where it differs");
     cli.add_option("--levels-dir", opt.levelsDir, "Folder of the level files (default: the game's own)")
         ->check(existingFolder());
     // Every refusal is one line and exit code 2; help and version print as usual.
@@ -418,8 +533,10 @@ int main(int argc, char** argv) {
     if (const int refused = setUp(opt)) return refused;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 
-    // shutdown
+    // shutdown: the run in progress ends with the game
+    if (RunRecorder* rec = RunRecorder::active()) rec->finishRun();
     Engine::quit();
+    RunRecorder::uninstall();
     Engine::reset();
     Audio::close();
     Analytics::setFile("");

@@ -1,4 +1,5 @@
 #include "player/MovementController.h"
+#include "replay/RunInput.h"
 
 #include <cmath>
 
@@ -210,7 +211,7 @@ void MovementController::MovePlayerHorizontal() {
     if (!playerRig) return;
     const float s = Time::timeScale;
     const float limit = s > 0 ? 75.0f / s : 75.0f;
-    const float h = touchpad ? math::clamp(touchpad->HorizontalValue(), -limit, limit) : 0.0f;
+    const float h = math::clamp(RunInput::steering(touchpad ? touchpad->HorizontalValue() : 0.0f), -limit, limit);
     const Vec3 v = playerRig->velocity();
     playerRig->setVelocity(math::lerp(v, withX(v, h), Time::deltaTime * 60.0f));
 }

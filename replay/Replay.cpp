@@ -81,7 +81,6 @@ bool ReplayPlayer::start(const RunFile& file, std::string& why) {
         rec->replay(nullptr);
         return false;
     }
-    Engine::notifySceneLoaded();
     done_ = file.frames.empty();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "track/HammerEffect.h"
+#include "replay/RunInput.h"
 
 #include <SDL.h>
 
@@ -31,7 +32,7 @@ void HammerEffect::buildSwings() {
 void HammerEffect::update() {
     // A developer's extra swing on Space: off unless the setting asks for it,
     // since a desktop player would set it off by accident.
-    if (Settings::current().hammerSwingOnSpace && Input::keyDown(SDL_SCANCODE_SPACE)) startRoutine(HammerDownLeft());
+    if (Settings::current().hammerSwingOnSpace && RunInput::spaceDown()) startRoutine(HammerDownLeft());
 }
 
 Routine HammerEffect::HammerDownLeft() {

@@ -1,4 +1,5 @@
 #include "track/ThrowObstacles.h"
+#include "replay/RunInput.h"
 
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,7 +20,7 @@ void ThrowObstacles::start() {
 }
 
 void ThrowObstacles::update() {
-    if (!Input::pointerDown() || !ObstacleTemplate) return;
+    if (!RunInput::pointerDown() || !ObstacleTemplate) return;
     GameObject* ball = instantiate(ObstacleTemplate, transform().position(), math::identity());
     if (!ball) return;
     ball->tag = "dead";

@@ -1,4 +1,5 @@
 #include "content/interface/LevelInterface.h"
+#include "replay/RunInput.h"
 
 #include <cmath>
 
@@ -56,17 +57,17 @@ public:
         if (!ui) return;
         // Over an open settings screen Esc closes it (unless it is being bound).
         if (SettingsPanel* settings = SettingsPanel::instance.get(); settings && settings->isOpen()) {
-            if (Input::pauseRequested() && !settings->isBinding()) settings->close();
+            if (RunInput::pauseRequested() && !settings->isBinding()) settings->close();
             return;
         }
-        const bool focusLost = wasFocused_ && !Application::isFocused;
-        wasFocused_ = Application::isFocused;
+        const bool focusLost = wasFocused_ && !RunInput::focused();
+        wasFocused_ = RunInput::focused();
         const bool running = GlobalValues::gameStarted && ui->gameplayUI && ui->gameplayUI->activeSelf();
         if (focusLost && running && Settings::current().pauseOnFocusLoss) {
             ui->pauseGame();
             return;
         }
-        if (!Input::pauseRequested()) return;
+        if (!RunInput::pauseRequested()) return;
         if (ui->pauseScreen && ui->pauseScreen->activeSelf())
             ui->continueAfterPause();
         else if (running)

@@ -1,4 +1,5 @@
 #include "content/scenes/GameScenes.h"
+#include "replay/RunLevels.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -130,6 +131,7 @@ int registerGameScenes(const std::string& levelsDir) {
     scenes.emplace_back("FirstScene", buildFirstScene);
     scenes.emplace_back(PLAYER_SELECTION_SCENE, buildPlayerSelectionScene);
     const std::vector<std::string> files = levelFiles(levelsDir);
+    RunLevels::files() = files;
     for (std::size_t i = 0; i < files.size(); ++i)
         scenes.emplace_back("Level" + std::to_string(i + 1), [file = files[i]] { buildLevelScene(file); });
     std::error_code ec;

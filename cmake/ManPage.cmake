@@ -50,4 +50,10 @@ The screenshot could not be written.
 .TP
 .B 7
 Another copy of the game is using the data folder.
+.TP
+.B 8
+A replayed run (\\fB\\-\\-replay\\fR with \\fB\\-\\-headless\\fR) did not end as recorded; the message names the first differing frame.
+.TP
+.B 9
+A run file cannot be played: damaged, cut short, of another format, recorded by another version or for a changed level.
 ")

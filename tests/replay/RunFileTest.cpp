@@ -25,9 +25,9 @@ RunFile sampleRun() {
     f.frameCount = 750;
     f.smoothDeltaTime = 1.0f / 60;
     f.timeScale = 1;
-    f.stored = {{"loopCount", RunStored::Type::Int, -3, 0, ""},
-                {"TouchpadValue", RunStored::Type::Float, 0, 3.5, ""},
-                {"levelUnlockStatus", RunStored::Type::Text, 0, 0, "1,1,0"}};
+    f.stored = {{"anInt", RunStored::Type::Int, -3, 0, ""},
+                {"aFloat", RunStored::Type::Float, 0, 3.5, ""},
+                {"aText", RunStored::Type::Text, 0, 0, "1,1,0"}};
     // Long stretches of the same input, some steering, measured frame times.
     for (int i = 0; i < 3600; ++i) {
         FrameInput in;

@@ -181,7 +181,8 @@ std::vector<std::uint8_t> RunFile::write() const {
     w.varint(static_cast<std::uint64_t>(level));
     w.fixed(levelHash, 8);
     w.fixed(seed, 4);
-    for (const int f : clockFields) w.signedVarint(f);
+    w.signedVarint(wallUtc);
+    w.signedVarint(wallOffset);
     w.f64(realTime);
     w.f64(gameTime);
     w.f64(fixedTime);
@@ -282,11 +283,13 @@ bool RunFile::read(std::string_view bytes, RunFile& out, std::string& error) {
     out.level = static_cast<int>(level);
     out.levelHash = r.fixed(8);
     out.seed = static_cast<std::uint32_t>(r.fixed(4));
-    for (int& f : out.clockFields) {
-        const std::int64_t v = r.signedVarint();
-        if (!r.failed() && (v < -1 || v > 100000)) r.fail("its start date is out of range");
-        f = static_cast<int>(v);
-    }
+    out.wallUtc = r.signedVarint();
+    const std::int64_t offset = r.signedVarint();
+    // Years 1900 to 9999, zones within a day of UTC.
+    if (!r.failed() &&
+        (out.wallUtc < -2208988800LL || out.wallUtc > 253402300799LL || offset < -86400 || offset > 86400))
+        r.fail("its start date is out of range");
+    out.wallOffset = static_cast<int>(offset);
     out.realTime = r.f64();
     out.gameTime = r.f64();
     out.fixedTime = r.f64();

@@ -67,7 +67,8 @@ struct RunFile {
     int level = 0;               // the level scene: "Level" + level
     std::uint64_t levelHash = 0; // of the level file's bytes
     std::uint32_t seed = 0;
-    int clockFields[6] = {}; // wall clock at the start: year, month, day, hour, minute, second
+    std::int64_t wallUtc = 0; // the wall clock at the start: UTC seconds
+    int wallOffset = 0;       // and the local zone's offset from UTC, in seconds
     double realTime = 0, gameTime = 0, fixedTime = 0;
     std::int64_t frameCount = 0;
     float smoothDeltaTime = 0, timeScale = 1;

@@ -173,8 +173,7 @@ void RunRecorder::applyStoredState(const RunFile& f) {
         if (s.type == RunStored::Type::Float) Prefs::setFloat(s.key, static_cast<float>(s.real));
         if (s.type == RunStored::Type::Text) Prefs::setString(s.key, s.text);
     }
-    WallClock::setFixed(DateTime(f.clockFields[0], f.clockFields[1], f.clockFields[2], f.clockFields[3],
-                                 f.clockFields[4], f.clockFields[5]));
+    WallClock::setFixed(WallTime{f.wallUtc, f.wallOffset});
 }
 
 void RunRecorder::finishRun() {
@@ -203,15 +202,16 @@ void RunRecorder::beginRun(int level) {
         // The recorded run's start: its seed, clocks, wall clock and stored values.
         const RunFile& f = *replaying_;
         run_.seed = f.seed;
-        std::copy(std::begin(f.clockFields), std::end(f.clockFields), std::begin(run_.clockFields));
+        run_.wallUtc = f.wallUtc;
+        run_.wallOffset = f.wallOffset;
         run_.stored = f.stored;
         Engine::setClock(
             {f.realTime, f.gameTime, f.fixedTime, static_cast<long>(f.frameCount), f.smoothDeltaTime, f.timeScale});
     } else {
         run_.seed = Random::nextSeed();
-        const DateTime now = WallClock::now();
-        const int fields[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
-        std::copy(std::begin(fields), std::end(fields), std::begin(run_.clockFields));
+        const WallTime now = WallClock::read();
+        run_.wallUtc = now.utc;
+        run_.wallOffset = now.utcOffset;
         Prefs::visit([this](std::string_view key, const StoredValue& v) {
             if (leftOut(key)) return;
             RunStored s;

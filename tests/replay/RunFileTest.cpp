@@ -17,8 +17,8 @@ RunFile sampleRun() {
     f.level = 4;
     f.levelHash = 0x0123456789ABCDEFull;
     f.seed = 0xDEADBEEF;
-    const int clock[6] = {2026, 12, 31, 23, 59, 58};
-    std::memcpy(f.clockFields, clock, sizeof clock);
+    f.wallUtc = 1798761598; // 2026-12-31 23:59:58 UTC
+    f.wallOffset = -5 * 3600;
     f.realTime = 12.5;
     f.gameTime = 11.25;
     f.fixedTime = 11.24;
@@ -68,7 +68,8 @@ TEST(RunFile, ARunComesBackExactly) {
     EXPECT_EQ(back.level, f.level);
     EXPECT_EQ(back.levelHash, f.levelHash);
     EXPECT_EQ(back.seed, f.seed);
-    EXPECT_EQ(0, std::memcmp(back.clockFields, f.clockFields, sizeof f.clockFields));
+    EXPECT_EQ(back.wallUtc, f.wallUtc);
+    EXPECT_EQ(back.wallOffset, f.wallOffset);
     EXPECT_EQ(back.realTime, f.realTime);
     EXPECT_EQ(back.gameTime, f.gameTime);
     EXPECT_EQ(back.fixedTime, f.fixedTime);

@@ -429,6 +429,11 @@ private:
             game_->loadLevel(n);
             Autopilot::install(AutopilotMode::Finish); // presses Play after a second
             game_->step(levelFrames[n - 1] - 1);
+            // The level pictures show the run: an unlock banner that happens to
+            // slide in over it (the tour's earlier runs add to the statistics)
+            // has its own picture above.
+            if (LaunchNotification* note = LaunchNotification::instance.get(); note && note->notificationBanner)
+                note->notificationBanner->gameObject().setActive(false);
             char name[16];
             std::snprintf(name, sizeof name, "level%02d", n);
             shot(name);

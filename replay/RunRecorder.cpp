@@ -153,6 +153,7 @@ void RunRecorder::uninstall() {
     if (!r) return;
     Engine::removeSystem(r.get());
     Button::clickObserver = nullptr;
+    Log::setErrorNote("");
     RunInput::startFrame(nullptr);
     r.reset();
 }
@@ -252,6 +253,8 @@ void RunRecorder::beginRun(int level) {
         char name[64];
         std::snprintf(name, sizeof name, "run-%06ld-%s.srun", highest + 1, levelTag(level).c_str());
         currentFile_ = (fs::path(options_.runsDir) / name).string();
+        // An error in this run names the run that shows it.
+        Log::setErrorNote("in the run recorded in " + currentFile_);
     }
 }
 
@@ -346,6 +349,7 @@ std::uint8_t RunRecorder::checkByte(std::uint64_t h) {
 
 void RunRecorder::endRun() {
     inRun_ = false;
+    if (!currentFile_.empty()) Log::setErrorNote("in the run recorded in " + currentFile_ + ", just ended");
     RunEnd end = last_;
     end.frames = static_cast<std::uint32_t>(run_.frames.size());
     run_.runLine = end.line();

@@ -18,6 +18,7 @@ bool quiet = false;
 LogLevel terminalLevel = LogLevel::Info;
 std::FILE* file = nullptr;
 std::mutex lock;
+std::string errorNote; // said after each error line in the file
 
 const char* prefixOf(LogLevel level) {
     switch (level) {
@@ -35,7 +36,9 @@ void write(LogLevel level, std::string_view text) {
     if (file) {
         // The system's reading: a line is stamped with when it was written, whatever source the game's clock has.
         const std::string stamp = WallClock::systemNow().toText();
-        std::fprintf(file, "%s %s%.*s\n", stamp.c_str(), prefixOf(level), n, text.data());
+        const bool noted = level == LogLevel::Error && !errorNote.empty();
+        std::fprintf(file, "%s %s%.*s%s%s%s\n", stamp.c_str(), prefixOf(level), n, text.data(), noted ? " (" : "",
+                     noted ? errorNote.c_str() : "", noted ? ")" : "");
         std::fflush(file);
     }
     if (quiet || level < terminalLevel) return;
@@ -52,6 +55,11 @@ void Log::warning(std::string_view text) {
 void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
 }
+void Log::setErrorNote(std::string_view note) {
+    const std::lock_guard<std::mutex> guard(lock);
+    errorNote = note;
+}
+
 void Log::setQuiet(bool q) {
     quiet = q;
 }

@@ -32,6 +32,8 @@ public:
     static bool setFile(const std::string& path, long rotateBytes = 1 << 20);
     // Lines below `level` stay off the terminal; the file and captures get them all.
     static void setTerminalLevel(LogLevel level);
+    // A note the log file adds to each error line from now on, in brackets ("" for none).
+    static void setErrorNote(std::string_view note);
     // Silences stderr output (tests that expect errors); the capture still fills.
     static void setQuiet(bool quiet);
 };

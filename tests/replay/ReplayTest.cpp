@@ -258,3 +258,28 @@ TEST(Replay, AChangedInputOrLevelIsFoundAtTheFirstDifferingFrame) {
     EXPECT_NE(p.err.find("differs from frame "), std::string::npos) << p.err;
     fs::remove_all(dir);
 }
+
+// An error during a run names, in the log file, the run file that shows it.
+TEST(Replay, AnErrorInTheLogNamesTheRunItHappenedIn) {
+    const fs::path dir = fs::temp_directory_path() / ("spinrush-replay-log-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path logFile = dir / "spinrush.log";
+    std::string runFile;
+    {
+        RecordedSession session(dir);
+        ASSERT_TRUE(Log::setFile(logFile.string()));
+        ASSERT_TRUE(session.game.loadLevel(2));
+        session.game.step(3);
+        runFile = RunRecorder::active()->currentRunFile();
+        ASSERT_FALSE(runFile.empty());
+        Log::error("something unexpected");
+        Log::setFile("");
+    }
+    std::stringstream text;
+    text << std::ifstream(logFile).rdbuf();
+    EXPECT_NE(text.str().find("error: something unexpected (in the run recorded in " + runFile + ")"),
+              std::string::npos)
+        << text.str();
+    fs::remove_all(dir);
+}

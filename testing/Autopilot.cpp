@@ -213,7 +213,7 @@ void Autopilot::refreshHazards(float topZ) {
         }
         if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return true;
         for (const auto& component : g.components()) {
-            auto* c = dynamic_cast<Collider*>(component.get());
+            auto* c = componentTypes::as<Collider>(component.get());
             if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
             const Bounds b = c->bounds();
             if (b.max().z < topZ - 2 || b.min().z > topZ + lookAhead) continue;

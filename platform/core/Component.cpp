@@ -1,5 +1,7 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentTypes.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -11,6 +13,11 @@ RoutineState*& RoutineOwnerAccess::head(Component* c) {
 }
 
 Component::~Component() = default;
+
+std::uint32_t componentTypes::newId() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

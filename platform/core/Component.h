@@ -3,6 +3,7 @@
 // lifecycle methods (see Engine.h for the order); a component overrides only
 // what it needs. A component whose update, fixedUpdate or lateUpdate is not
 // overridden is dropped from that pass after its first call, so it costs nothing.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     bool isActiveAndEnabled() const;
     // True once destroy() was asked for this component or its object.
     bool isDestroying() const { return destroying_; }
+    // The number of its concrete class (platform/core/ComponentTypes.h); 0 if it has none.
+    std::uint32_t typeId() const { return typeId_; }
 
     // Lifecycle, in the order the engine calls them.
     virtual void awake() {}
@@ -92,6 +95,7 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     unsigned skip_ = 0;
+    std::uint32_t typeId_ = 0;
     RoutineState* routines_ = nullptr; // intrusive list of this component's routines
     std::vector<Subscription> kept_;
 };

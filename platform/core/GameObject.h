@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -41,6 +42,7 @@ public:
     T* addComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->typeId_ = componentTypes::idOf<T>();
         T* raw = c.get();
         attach(std::move(c));
         return raw;
@@ -50,7 +52,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->isDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentTypes::as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -58,7 +60,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->isDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentTypes::as<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first from this object, in hierarchy order; inactive objects are

@@ -39,7 +39,7 @@ void Collider::shapeChanged() {
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = &transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld()) return rb;
+            if (auto* rb = componentTypes::as<Rigidbody>(comp.get()); rb && rb->inWorld()) return rb;
     return nullptr;
 }
 

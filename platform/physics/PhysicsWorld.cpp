@@ -240,7 +240,7 @@ void PhysicsWorld::queueBody(int slot) {
 void PhysicsWorld::claimSubtree(Rigidbody& rb) {
     rb.gameObject().visit(false, [&](GameObject& g) {
         for (auto& comp : g.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0) resolveCollider(c->slot_);
+            if (auto* c = componentTypes::as<Collider>(comp.get()); c && c->slot_ >= 0) resolveCollider(c->slot_);
         return true;
     });
 }
@@ -400,7 +400,7 @@ btTransform PhysicsWorld::bodyPose(const BodySlot& b) const {
 int PhysicsWorld::findOwner(const Collider& c) const {
     for (Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            if (auto* rb = componentTypes::as<Rigidbody>(comp.get())) {
                 if (rb->slot_ >= 0) return rb->slot_;
                 if (rb->isActiveAndEnabled() && !rb->isDestroying()) return Pending;
             }

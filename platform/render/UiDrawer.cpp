@@ -134,7 +134,7 @@ void UiDrawer::addGraphic(Graphic& g, std::vector<Batch>& batches, int layer) {
     }
     shadows_.clear();
     for (const auto& c : g.gameObject().components())
-        if (auto* s = dynamic_cast<Shadow*>(c.get()); s && s->isActiveAndEnabled()) shadows_.push_back(s);
+        if (auto* s = componentTypes::as<Shadow>(c.get()); s && s->isActiveAndEnabled()) shadows_.push_back(s);
     const Mat4& toWorld = g.rectTransform().transform().localToWorld();
     auto worldOffset = [&](Vec2 local) { return Vec3(toWorld * Vec4(local.x, local.y, 0, 0)); };
 

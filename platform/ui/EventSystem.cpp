@@ -86,7 +86,7 @@ bool blocked(GameObject& g) {
 template <class H>
 bool accepts(GameObject& g) {
     for (const auto& c : g.components())
-        if (!c->isDestroying() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+        if (!c->isDestroying() && c->isActiveAndEnabled() && componentTypes::as<H>(c.get())) return true;
     return false;
 }
 
@@ -109,7 +109,7 @@ void send(GameObject* g, F&& call) {
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->isDestroying() || !c->isActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) call(*h);
+        if (H* h = componentTypes::as<H>(c)) call(*h);
     }
 }
 

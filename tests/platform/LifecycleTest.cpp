@@ -221,6 +221,50 @@ TEST(Finding, DepthFirstInHierarchyOrder) {
     EXPECT_EQ(a1x->getComponentInParent<Marker>(), m1);
 }
 
+// Lookups by a base class, by an interface that sits after the Component base
+// (so the pointer found is not the component's own), and by an unrelated
+// class, each asked twice: the first answer is worked out, the second kept.
+namespace {
+struct Shape : Component {
+    int sides = 0;
+};
+struct Square : Shape {};
+struct Circle : Shape {};
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string title() const = 0;
+    std::string padding = "keeps the interface away from offset 0";
+};
+struct Sign : Component, Named {
+    std::string text;
+    std::string title() const override { return text; }
+};
+struct Unrelated : Component {};
+} // namespace
+
+TEST(Finding, ByBaseClassAndInterface) {
+    auto* g = GameObject::create("g");
+    auto* sign = g->addComponent<Sign>();
+    sign->text = "hello";
+    auto* square = g->addComponent<Square>();
+    square->sides = 4;
+    auto* circle = g->addComponent<Circle>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g->getComponent<Shape>(), square);
+        EXPECT_EQ(g->getComponent<Circle>(), circle);
+        EXPECT_EQ(g->getComponents<Shape>(), (std::vector<Shape*>{square, circle}));
+        EXPECT_EQ(g->getComponent<Unrelated>(), nullptr);
+        Named* named = g->getComponent<Named>();
+        ASSERT_EQ(named, static_cast<Named*>(sign));
+        EXPECT_NE(static_cast<void*>(named), static_cast<void*>(static_cast<Component*>(sign)));
+        EXPECT_EQ(named->title(), "hello");
+        EXPECT_EQ(g->getComponent<Component>(), sign);
+    }
+    destroy(square);
+    EXPECT_EQ(g->getComponent<Shape>(), circle) << "a component being destroyed is passed over";
+}
+
 TEST(Transforms, ParentingKeepsOrResetsWorldPose) {
     auto* parent = GameObject::create("p");
     parent->transform().setPosition({10, 0, 0});

@@ -15,7 +15,7 @@ namespace spin {
 namespace {
 
 // Frame-loop side of the output: reclaims finished voices and, for the
-// silent sink, consumes the samples that real time has used up.
+// silent sink, moves the voices on by the samples that real time has used up.
 class AudioSystem : public System {
 public:
     Mixer mixer;
@@ -41,12 +41,7 @@ public:
         long long left = target - consumed;
         consumed = target; // time going backwards (an engine reset) just re-bases the clock
         if (left <= 0 || !mixer.sounding()) return;
-        static float scratch[1024 * Mixer::kChannels];
-        while (left > 0) {
-            const int n = static_cast<int>(std::min<long long>(left, 1024));
-            mixer.mix(scratch, n);
-            left -= n;
-        }
+        mixer.advance(left); // nobody hears it: the voices move on without being summed
     }
 };
 

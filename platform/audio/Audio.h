@@ -3,8 +3,9 @@
 //
 // The SDL audio device is used when one opens. Otherwise (--headless,
 // SDL's "dummy" driver, no driver or no device) a silent sink takes its
-// place: at the start of every frame it mixes and discards as many frames
-// as the frame loop's real time (Time::realtimeSinceStartup) advanced, so a
+// place: at the start of every frame it moves every voice on by as many
+// frames as the frame loop's real time (Time::realtimeSinceStartup) advanced
+// (without summing them: nobody hears it), so a
 // sound lasts the same real time with or without a device and headless runs
 // repeat exactly. Either way one line is logged when the output opens.
 #include <cstdint>

@@ -236,4 +236,45 @@ void Mixer::mixVoice(Voice& v, float groupGainNow, float* out, int frames) {
     if (finished) v.state.store(Done, std::memory_order_release);
 }
 
+void Mixer::advance(long long frames) {
+    if (frames <= 0) return;
+    for (Voice& v : voices_) {
+        if (v.state.load(std::memory_order_acquire) != Playing) continue;
+        advanceVoice(v, groupGain(v.group), frames);
+    }
+}
+
+// mixVoice's bookkeeping over `frames` at once: the voice ends at the first of
+// its fade's end and its clip's end, as it would frame by frame.
+void Mixer::advanceVoice(Voice& v, float groupGainNow, long long frames) {
+    const float target = v.volume.load(std::memory_order_relaxed) * v.scale * groupGainNow;
+    if (target != v.target) {
+        v.target = target;
+        v.rampLeft = kRampFrames;
+        v.step = (target - v.gain) / kRampFrames;
+    }
+    if (v.fadeLeft < 0 && v.stopRequested.load(std::memory_order_relaxed)) v.fadeLeft = kStopFrames;
+    long long run = frames;
+    bool finished = false;
+    if (v.fadeLeft >= 0 && std::max(v.fadeLeft, 1) <= run) {
+        run = std::max(v.fadeLeft, 1);
+        finished = true;
+    }
+    const long long toEnd = static_cast<long long>(v.frames - v.position);
+    if (!v.loop && toEnd <= run) {
+        run = toEnd;
+        finished = true;
+    }
+    if (v.rampLeft > 0) {
+        const long long ramp = std::min<long long>(v.rampLeft, run);
+        v.rampLeft -= static_cast<int>(ramp);
+        v.gain = v.rampLeft == 0 ? v.target : v.gain + v.step * static_cast<float>(ramp);
+    }
+    if (v.fadeLeft >= 0) v.fadeLeft = static_cast<int>(std::max<long long>(v.fadeLeft - run, 0));
+    v.position =
+        v.loop ? static_cast<std::size_t>((static_cast<long long>(v.position) + run) % static_cast<long long>(v.frames))
+               : v.position + static_cast<std::size_t>(run);
+    if (finished) v.state.store(Done, std::memory_order_release);
+}
+
 } // namespace spin

@@ -98,6 +98,9 @@ public:
     // Writes `frames` interleaved stereo frames to `out`: music (ducked under
     // bursts of effects) plus effects, through the limiter.
     void mix(float* out, int frames);
+    // Moves every voice on by `frames` as mix() would (positions, glides,
+    // fades, the end of a clip) without summing anything: the output nobody hears.
+    void advance(long long frames);
 
 private:
     enum State : std::uint8_t { Free, Playing, Done };
@@ -138,6 +141,7 @@ private:
     float groupGain(AudioGroup g) const;
     bool live(const Voice& v) const;
     static void mixVoice(Voice& v, float gainNow, float* out, int frames);
+    static void advanceVoice(Voice& v, float gainNow, long long frames);
     // Ducks `music` under `effects`, sums them into `music` and limits the sum.
     void masterBus(float* music, const float* effects, int frames);
 

@@ -340,3 +340,66 @@ TEST(Mixer, OutputThreadAndFrameLoopShareTheTableSafely) {
     m.reclaim();
     EXPECT_TRUE(watched.expired());
 }
+
+// The silent output moves voices on without summing them: every voice must end,
+// loop, glide and fade where mixing would have taken it, whatever the pieces.
+TEST(Mixer, AdvancingMovesVoicesOnAsMixingWould) {
+    Mixer mixed, advanced;
+    struct Voices {
+        VoiceId once, looped, stopped, glided;
+    };
+    auto startAll = [](Mixer& m) {
+        Voices v;
+        v.once = m.start(constantClip(0.05f, 1000), {});
+        v.looped = m.start(monoClip({0.01f, 0.02f, 0.03f, 0.04f, 0.05f}), {.loop = true});
+        v.stopped = m.start(constantClip(0.05f, 100000), {.owner = 3});
+        v.glided = m.start(constantClip(0.1f, 5000), {.owner = 4});
+        return v;
+    };
+    const Voices a = startAll(mixed), b = startAll(advanced);
+    auto scratch = stereoBuffer(4096);
+    const int pieces[] = {7, 250, 1, 1, 300, 1024, 3, 2999, 480, 4096};
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+        SCOPED_TRACE(testing::Message() << "piece " << i);
+        if (i == 2) {
+            mixed.stop(a.stopped);
+            advanced.stop(b.stopped);
+        }
+        if (i == 4) {
+            mixed.setOwnerVolume(4, 0.3f);
+            advanced.setOwnerVolume(4, 0.3f);
+        }
+        mixed.mix(scratch.data(), pieces[i]);
+        advanced.advance(pieces[i]);
+        EXPECT_EQ(mixed.playing(a.once), advanced.playing(b.once));
+        EXPECT_EQ(mixed.playing(a.looped), advanced.playing(b.looped));
+        EXPECT_EQ(mixed.playing(a.glided), advanced.playing(b.glided));
+        EXPECT_EQ(mixed.sounding(), advanced.sounding());
+        EXPECT_EQ(mixed.activeVoices(), advanced.activeVoices());
+    }
+    // What is left sounds the same from here: the same place in each clip, the same gain.
+    auto out = stereoBuffer(64), expected = stereoBuffer(64);
+    mixed.mix(expected.data(), 64);
+    advanced.mix(out.data(), 64);
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << "sample " << i;
+    // The one-shot ended at its last frame in both, at the same piece.
+    EXPECT_FALSE(advanced.playing(b.once));
+    EXPECT_TRUE(advanced.playing(b.looped));
+}
+
+TEST(Mixer, AdvancingEndsAOneShotOnItsLastFrameAndAFadeAfterItsLength) {
+    Mixer m;
+    VoiceId once = m.start(constantClip(0.5f, 100), {});
+    VoiceId fading = m.start(constantClip(0.5f, 100000), {});
+    m.advance(10);
+    m.stop(fading);
+    m.advance(89);
+    EXPECT_TRUE(m.playing(once));
+    m.advance(1);
+    EXPECT_FALSE(m.playing(once));
+    EXPECT_TRUE(m.sounding()); // the stopped voice is still fading
+    m.advance(Mixer::kStopFrames - 91);
+    EXPECT_TRUE(m.sounding());
+    m.advance(1);
+    EXPECT_FALSE(m.sounding());
+}

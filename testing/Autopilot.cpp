@@ -16,6 +16,7 @@
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "opponents/RollOn.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogText.h"
@@ -94,6 +95,8 @@ void Autopilot::step() {
         alertPutOff_ = false;
         hazards_.clear();
         hazards_.reserve(256); // a level's worth at once, so the driver does not allocate mid-run
+        candidates_.clear();
+        listedAtMade_ = 0;
         opponent_.reset();
         ring_.reset();
         refreshCountdown_ = 0;
@@ -171,56 +174,78 @@ void Autopilot::runStep() {
         holdSteering(0);
 }
 
+// Whether an object can ever matter to a refresh: tags and the components
+// that mark hazards are set when the pieces are built.
+bool Autopilot::isCandidate(const GameObject& g) {
+    return g.getComponent<HazardZone>() || g.compareTag("Opponent") || g.compareTag("Boss") ||
+           g.compareTag("collectable") || isDeadly(g) || isObstacle(g);
+}
+
+void Autopilot::listCandidates() {
+    candidates_.clear();
+    candidates_.reserve(1024);
+    World::visitAll(true, [&](GameObject& g) {
+        if (isCandidate(g)) candidates_.emplace_back(&g);
+        return true;
+    });
+    listedAtMade_ = World::objectsMade();
+    listedAtAttached_ = Engine::componentsAttached();
+}
+
 void Autopilot::refreshHazards(float topZ) {
+    if (listedAtMade_ != World::objectsMade() || listedAtAttached_ != Engine::componentsAttached()) listCandidates();
     hazards_.clear();
     opponent_.reset();
     ring_.reset();
     float nearestOpponent = 1e9f, nearestRing = 1e9f;
-    World::visitAll(false, [&](GameObject& g) {
-        // Steering clear, a moving hazard counts with all the space it can
-        // strike, not only where its deadly parts are this frame.
-        if (auto* zone = g.getComponent<HazardZone>();
-            zone && mode != AutopilotMode::Crash && zone->isActiveAndEnabled()) {
-            Vec3 lo, hi;
-            zone->worldBox(lo, hi);
-            if (hi.z >= topZ - 2 && lo.z <= topZ + lookAhead) hazards_.push_back({lo.x, hi.x, lo.z, hi.z});
-        }
-        if (g.compareTag("Opponent"))
-            if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
-                Transform* root = g.transform().parent();
-                const float z = root->position().z;
-                if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
-                    nearestOpponent = z;
-                    opponent_ = root;
-                }
-            }
-        // A living boss is dashed like an opponent, three times over.
-        if (g.compareTag("Boss"))
-            if (auto* fight = g.getComponent<BossFight>(); fight && fight->count_Die > 0 && g.transform().parent()) {
-                Transform* root = g.transform().parent();
-                const float z = root->position().z;
-                if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
-                    nearestOpponent = z;
-                    opponent_ = root;
-                }
-            }
-        if (g.compareTag("collectable")) {
-            const float z = g.transform().position().z;
-            if (z > topZ + 8 && z < topZ + lookAhead && z < nearestRing) {
-                nearestRing = z;
-                ring_ = &g.transform();
+    // What a walk of the active scene would reach: active in hierarchy and not being destroyed.
+    for (const Ref<GameObject>& ref : candidates_)
+        if (GameObject* g = ref.get(); g && g->activeInHierarchy() && !g->isDestroying())
+            consider(*g, topZ, nearestOpponent, nearestRing);
+}
+
+void Autopilot::consider(GameObject& g, float topZ, float& nearestOpponent, float& nearestRing) {
+    // Steering clear, a moving hazard counts with all the space it can
+    // strike, not only where its deadly parts are this frame.
+    if (auto* zone = g.getComponent<HazardZone>(); zone && mode != AutopilotMode::Crash && zone->isActiveAndEnabled()) {
+        Vec3 lo, hi;
+        zone->worldBox(lo, hi);
+        if (hi.z >= topZ - 2 && lo.z <= topZ + lookAhead) hazards_.push_back({lo.x, hi.x, lo.z, hi.z});
+    }
+    if (g.compareTag("Opponent"))
+        if (auto* roll = g.getComponent<RollOn>(); roll && !roll->rollFlag && g.transform().parent()) {
+            Transform* root = g.transform().parent();
+            const float z = root->position().z;
+            if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
+                nearestOpponent = z;
+                opponent_ = root;
             }
         }
-        if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return true;
-        for (const auto& component : g.components()) {
-            auto* c = componentTypes::as<Collider>(component.get());
-            if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
-            const Bounds b = c->bounds();
-            if (b.max().z < topZ - 2 || b.min().z > topZ + lookAhead) continue;
-            hazards_.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
+    // A living boss is dashed like an opponent, three times over.
+    if (g.compareTag("Boss"))
+        if (auto* fight = g.getComponent<BossFight>(); fight && fight->count_Die > 0 && g.transform().parent()) {
+            Transform* root = g.transform().parent();
+            const float z = root->position().z;
+            if (z > topZ - 1 && z < topZ + lookAhead && z < nearestOpponent) {
+                nearestOpponent = z;
+                opponent_ = root;
+            }
         }
-        return true;
-    });
+    if (g.compareTag("collectable")) {
+        const float z = g.transform().position().z;
+        if (z > topZ + 8 && z < topZ + lookAhead && z < nearestRing) {
+            nearestRing = z;
+            ring_ = &g.transform();
+        }
+    }
+    if (mode == AutopilotMode::Crash ? !isDeadly(g) : !(isDeadly(g) || isObstacle(g))) return;
+    for (const auto& component : g.components()) {
+        auto* c = componentTypes::as<Collider>(component.get());
+        if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
+        const Bounds b = c->bounds();
+        if (b.max().z < topZ - 2 || b.min().z > topZ + lookAhead) continue;
+        hazards_.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
+    }
 }
 
 float Autopilot::chooseLane(float topX, float topZ) const {

@@ -7,8 +7,12 @@
 //
 // It lives on one object kept across scene loads. Each frame it reads the
 // top's place and, every few frames, the deadly colliders ahead (and, when
-// steering clear, the whole zone each moving hazard can strike); it
-// allocates nothing once its lists have grown.
+// steering clear, the whole zone each moving hazard can strike). The objects
+// worth a look (hazards, opponents, the boss, rings) are listed once per
+// scene and again whenever objects or components were made (a spawn), so a refresh reads
+// those alone instead of walking the scene; it allocates nothing once its
+// lists have grown.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +22,7 @@
 namespace spin {
 
 class Collider;
+class GameObject;
 class Transform;
 class SceneViewManager;
 
@@ -62,6 +67,9 @@ private:
     void runStep();
     void resultStep();
     void refreshHazards(float topZ);
+    static bool isCandidate(const GameObject& g);
+    void listCandidates();
+    void consider(GameObject& g, float topZ, float& nearestOpponent, float& nearestRing);
     float chooseLane(float topX, float topZ) const;
     // The x of the nearest opponent ahead worth dashing, when its lane is clear.
     bool opponentLane(float topZ, float& x) const;
@@ -75,11 +83,14 @@ private:
         float minX, maxX, minZ, maxZ;
     };
     std::vector<Hazard> hazards_;
-    Ref<Transform> opponent_; // the nearest opponent ahead not yet dashed
-    Ref<Transform> ring_;     // the nearest ring ahead: the energy bar lives on them
-    int steering_ = 0;        // -1 left held, 1 right held, 0 none
-    float homeTime_ = 0;      // seconds the current home view has been shown
-    float resultTime_ = 0;    // seconds the current result screen has been shown
+    std::vector<Ref<GameObject>> candidates_; // in hierarchy order, inactive ones too
+    std::uint64_t listedAtMade_ = 0;          // World::objectsMade() when candidates_ was made; 0: never
+    std::uint64_t listedAtAttached_ = 0;      // Engine::componentsAttached() then
+    Ref<Transform> opponent_;                 // the nearest opponent ahead not yet dashed
+    Ref<Transform> ring_;                     // the nearest ring ahead: the energy bar lives on them
+    int steering_ = 0;                        // -1 left held, 1 right held, 0 none
+    float homeTime_ = 0;                      // seconds the current home view has been shown
+    float resultTime_ = 0;                    // seconds the current result screen has been shown
     int refreshCountdown_ = 0;
     float wantedX_ = 0;
     int playClicks_ = 0;

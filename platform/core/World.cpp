@@ -42,6 +42,7 @@ WorldState& state() {
     return s;
 }
 double nowGameTime = 0;
+std::uint64_t made = 0;
 } // namespace
 
 void World::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
@@ -56,8 +57,13 @@ std::size_t World::objectCount() {
     return state().objects.size();
 }
 
+std::uint64_t World::objectsMade() {
+    return made;
+}
+
 void World::add(std::unique_ptr<GameObject> obj) {
     auto& s = state();
+    ++made;
     obj->worldIndex_ = s.objects.size();
     s.objects.push_back(std::move(obj));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Owner of every scene object, the root list in creation order, and the
 // deferred and delayed destroy queues.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     // Roots in creation order (sibling order at the top level).
     static const std::vector<GameObject*>& roots();
     static std::size_t objectCount();
+    // Objects made since start-up (never reset): a change means something new may be in the scene.
+    static std::uint64_t objectsMade();
 
     // Visits every object depth-first over the roots; fn returns false to stop.
     template <class F>

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Assert.h"
@@ -47,6 +48,25 @@ std::vector<FrameHook*>& hooks() {
     static std::vector<FrameHook*> h;
     return h;
 }
+
+// Marks the end of each stage when the per-stage timer is on.
+struct StageClock {
+    using Clock = std::chrono::steady_clock;
+    double seconds[static_cast<int>(FrameStage::Count)] = {};
+    Clock::time_point last;
+    bool on = false;
+    void begin() {
+        on = Engine::timeStages;
+        if (on) last = Clock::now();
+    }
+    void mark(FrameStage stage) {
+        if (!on) return;
+        const Clock::time_point now = Clock::now();
+        seconds[static_cast<int>(stage)] = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+};
+StageClock stages;
 
 template <class F>
 void eachSystem(F&& f) {
@@ -161,30 +181,43 @@ void Engine::frame(float realDt) {
     float frameDelta = scaled;
     Time::smoothDeltaTime = Time::frameCount == 1 ? frameDelta : Time::smoothDeltaTime * 0.8f + frameDelta * 0.2f;
 
+    stages.begin();
     // The hooks bracket the frame (the prefs store hands a frame's saves to its writer together).
     for (FrameHook* h : hooks()) h->frameBegins();
     // 1. input
     eachSystem([](System& sys) { sys.beginFrame(); });
+    stages.mark(FrameStage::Input);
     // 2. pending start calls
     runStarts();
+    stages.mark(FrameStage::Starts);
     // 3. fixed steps: fixed updates, physics step, its callbacks
     fixedSteps();
+    stages.mark(FrameStage::Fixed);
     Time::deltaTime = frameDelta;
     Time::time = static_cast<float>(s.gameTime);
     // 4. updates, then routines waiting on time or frames, then tweens
     dispatch(s.updaters, Component::SkipUpdate, [](Component* c) { c->update(); });
+    stages.mark(FrameStage::Updates);
     RoutineScheduler::resumeTimed();
+    stages.mark(FrameStage::Routines);
     eachSystem([](System& sys) { sys.afterUpdate(); });
+    stages.mark(FrameStage::Tweens);
     // 5. late updates
     dispatch(s.lateUpdaters, Component::SkipLate, [](Component* c) { c->lateUpdate(); });
+    stages.mark(FrameStage::Late);
     // 6. rendering
     eachSystem([](System& sys) { sys.render(); });
+    stages.mark(FrameStage::Render);
     // 7. end of frame: routines, systems, deferred destroys, scene loads
     RoutineScheduler::resumeEndOfFrame();
     eachSystem([](System& sys) { sys.endFrame(); });
+    stages.mark(FrameStage::EndFrame);
     World::flushDestroys(s.gameTime);
+    stages.mark(FrameStage::Destroys);
     if (SceneManager::processPendingLoad()) eachSystem([](System& sys) { sys.sceneLoaded(); });
+    stages.mark(FrameStage::SceneLoad);
     for (FrameHook* h : hooks()) h->frameEnds();
+    stages.mark(FrameStage::Saves);
     s.inFrame = false;
 }
 
@@ -212,6 +245,17 @@ void Engine::notifySceneBuilding() {
 
 void Engine::notifySceneLoaded() {
     eachSystem([](System& sys) { sys.sceneLoaded(); });
+}
+
+const double* Engine::stageSeconds() {
+    return stages.seconds;
+}
+
+const char* Engine::stageName(FrameStage stage) {
+    static const char* const names[] = {"input", "starts", "fixed",    "updates",  "routines",  "tweens",
+                                        "late",  "render", "endframe", "destroys", "sceneload", "saves"};
+    static_assert(std::size(names) == static_cast<std::size_t>(FrameStage::Count));
+    return names[static_cast<int>(stage)];
 }
 
 void Engine::runFrames(int n, float dt) {

@@ -53,6 +53,23 @@ struct ClockState {
     float timeScale = 1;
 };
 
+// The parts of a frame, for the per-stage timer.
+enum class FrameStage : int {
+    Input,     // systems' beginFrame (input, audio)
+    Starts,    // pending start calls
+    Fixed,     // fixed updates, physics steps and their callbacks
+    Updates,   // every update
+    Routines,  // routines waiting on time or frames
+    Tweens,    // systems' afterUpdate
+    Late,      // every lateUpdate
+    Render,    // rendering
+    EndFrame,  // end-of-frame routines and systems' endFrame
+    Destroys,  // deferred destroys
+    SceneLoad, // a pending scene load
+    Saves,     // the frame hooks' end (the frame's saves handed to the store)
+    Count
+};
+
 class Engine {
 public:
     // Registers a hook for the rest of the process (Engine::reset keeps it).
@@ -101,6 +118,13 @@ public:
     static std::size_t pendingStartCount();
     // Components attached since start-up (never reset): a change means some object may hear more callbacks.
     static std::uint64_t componentsAttached();
+
+    // Per-stage timer (off unless asked for: benchmarks look for what makes a
+    // frame slow). When on, every frame writes the wall time of each stage in
+    // seconds to stageSeconds().
+    static inline bool timeStages = false;
+    static const double* stageSeconds();
+    static const char* stageName(FrameStage stage);
 
 private:
     static void runStarts();

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "content/audio/Sounds.h"
 #include "core/GlobalValues.h"
 #include "core/SceneViewManager.h"
 #include "core/StoredKeys.h"
@@ -103,6 +104,11 @@ double percentile(std::vector<double> values, int percent) {
 
 void startAutopilotRun(spin::GameHarness& game, int level) {
     spin::Audio::open(false); // as the game starts headless: silent output, opened before the first sound
+    // The sounds the game prepares at start-up, ready before the level starts
+    // so that every run plays the music and effects from its first frame.
+    spin::Sounds::prepare();
+    spin::Sounds::sounds();
+    spin::Sounds::musics();
     spin::keys::home.set(0);
     game.loadLevel(level);
     spin::Autopilot::install(spin::AutopilotMode::Finish);
@@ -127,9 +133,13 @@ void summarise(PlayFigures& out) {
 }
 } // namespace
 
-PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames, int warmFrames) {
+PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames, int warmFrames, bool timeStages) {
     PlayFigures out;
     out.frameUs.reserve(static_cast<std::size_t>(maxFrames));
+    if (timeStages) out.stageUs.reserve(static_cast<std::size_t>(maxFrames));
+    static_assert(std::tuple_size_v<decltype(out.stageUs)::value_type> ==
+                  static_cast<std::size_t>(spin::FrameStage::Count));
+    spin::Engine::timeStages = timeStages;
     std::uint64_t allocStart = mainThreadAllocationCount();
     while (runOn() && out.frames < maxFrames) {
         if (out.frames == warmFrames) allocStart = mainThreadAllocationCount();
@@ -137,9 +147,17 @@ PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames, int wa
         const auto a = Clock::now();
         spin::Engine::frame(frameTime);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - a).count();
-        out.frameUs.push_back(us - (spin::Autopilot::secondsSpent - driverBefore) * 1e6);
+        const double driverUs = (spin::Autopilot::secondsSpent - driverBefore) * 1e6;
+        out.frameUs.push_back(us - driverUs);
+        if (timeStages) {
+            std::array<double, 12> st{};
+            for (std::size_t i = 0; i < st.size(); ++i) st[i] = spin::Engine::stageSeconds()[i] * 1e6;
+            st[static_cast<std::size_t>(spin::FrameStage::Updates)] -= driverUs;
+            out.stageUs.push_back(st);
+        }
         ++out.frames;
     }
+    spin::Engine::timeStages = false;
     const std::uint64_t allocEnd = mainThreadAllocationCount();
     const int steady = out.frames - warmFrames;
     out.allocPerFrame = steady > 0 ? static_cast<double>(allocEnd - allocStart) / steady : 0;
@@ -160,6 +178,20 @@ PlayFigures fastestFrames(const std::vector<PlayFigures>& runs) {
     }
     summarise(out);
     return out;
+}
+
+std::string stageBreakdown(const PlayFigures& timed, int frame) {
+    if (frame < 0 || static_cast<std::size_t>(frame) >= timed.stageUs.size()) return "-";
+    std::string out;
+    char part[64];
+    const auto& st = timed.stageUs[static_cast<std::size_t>(frame)];
+    for (std::size_t i = 0; i < st.size(); ++i) {
+        if (st[i] < 0.1) continue;
+        std::snprintf(part, sizeof part, "%s%s=%.1f", out.empty() ? "" : ",",
+                      spin::Engine::stageName(static_cast<spin::FrameStage>(i)), st[i]);
+        out += part;
+    }
+    return out.empty() ? "-" : out;
 }
 
 std::string slowestFrames(const PlayFigures& play, int count) {

@@ -4,6 +4,7 @@
 // line every program ends with.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,12 +44,19 @@ struct PlayFigures {
     int slowestFrame = -1;
     double allocPerFrame = 0;    // the frames' own (main thread), after the warm-up frames
     std::vector<double> frameUs; // each frame's time
+    // Each frame's time by stage (µs, the autopilot's share out of the updates),
+    // when the play was asked to time its stages.
+    std::vector<std::array<double, 12>> stageUs;
 };
 
 // Runs engine frames at the fixed step while `runOn` holds, up to `maxFrames`,
 // timing each one; allocations are counted from frame `warmFrames` on, past
 // the start's one-time work.
-PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames = 20000, int warmFrames = 120);
+// With `timeStages`, each frame's stages are timed too (a little dearer frames).
+PlayFigures playFrames(const std::function<bool()>& runOn, int maxFrames = 20000, int warmFrames = 120,
+                       bool timeStages = false);
+// One frame's stages, as stage=µs,... (the stages of 0.1 µs and more).
+std::string stageBreakdown(const PlayFigures& timed, int frame);
 
 // Runs of one deterministic level combined frame by frame: each frame's time
 // is its fastest over the runs, which keeps the level's own slow frames (they

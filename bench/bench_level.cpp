@@ -78,7 +78,7 @@ struct WholeLevel {
     bool completed = false;
 };
 
-WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
+WholeLevel playWholeLevel(const std::string& levelsDir = {}, bool timeStages = false) {
     WholeLevel out;
     HarnessOptions options;
     options.levelsDir = levelsDir;
@@ -86,7 +86,7 @@ WholeLevel playWholeLevel(const std::string& levelsDir = {}) {
     GameHarness game(options);
     startRun(game);
     SPIN_ZERO_CALLGRIND(); // under callgrind, only the frames of play below are counted
-    out.play = bench::playFrames(bench::playerRunOn);
+    out.play = bench::playFrames(bench::playerRunOn, 20000, 120, timeStages);
     out.completed = MovementController::instance && MovementController::instance->isLevelComplete;
     return out;
 }
@@ -212,16 +212,20 @@ int main(int argc, char** argv) {
         runs.push_back(std::move(run.play));
     }
     const bench::PlayFigures play = bench::fastestFrames(runs);
-    // The five slowest frames, as frame:µs, to say where to look next.
+    // The five slowest frames, as frame:µs, to say where to look next, and
+    // where their time goes (from a fourth play that times each stage).
+    const std::string slowest = bench::slowestFrames(play, 5);
+    const bench::PlayFigures staged = playWholeLevel({}, true).play;
     std::vector<int> order(static_cast<std::size_t>(play.frames));
     for (int i = 0; i < play.frames; ++i) order[static_cast<std::size_t>(i)] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         return play.frameUs[static_cast<std::size_t>(a)] > play.frameUs[static_cast<std::size_t>(b)];
     });
-    std::string slowest;
     for (std::size_t i = 0; i < order.size() && i < 5; ++i)
-        slowest += (i ? "," : "") + std::to_string(order[i]) + ":" +
-                   std::to_string(std::lround(play.frameUs[static_cast<std::size_t>(order[i])]));
+        std::printf("slow_frame frame=%d us=%.1f stages=%s\n", order[i],
+                    play.frameUs[static_cast<std::size_t>(order[i])], bench::stageBreakdown(staged, order[i]).c_str());
+    const std::string medianStages = bench::stageBreakdown(staged, play.frames / 2);
+    std::printf("middle_frame frame=%d stages=%s\n", play.frames / 2, medianStages.c_str());
     const double gameSeconds = play.frames * static_cast<double>(frameTime);
     const double realtimeX = play.seconds > 0 ? gameSeconds / play.seconds : 0;
 

@@ -31,18 +31,19 @@ constexpr int maxFrames = 30000;
 struct LevelFigures {
     int level = 0;
     bench::PlayFigures play;
+    bench::PlayFigures staged; // a fourth play with its stages timed
     bench::FrameInstructions instructions;
     bool completed = false;
 };
 
-LevelFigures playWholeLevel(int level) {
+LevelFigures playWholeLevel(int level, bool timeStages = false) {
     LevelFigures out;
     out.level = level;
     HarnessOptions options;
     options.captureLog = false;
     GameHarness game(options);
     bench::startAutopilotRun(game, level);
-    out.play = bench::playFrames(bench::playerRunOn, maxFrames, warmFrames);
+    out.play = bench::playFrames(bench::playerRunOn, maxFrames, warmFrames, timeStages);
     out.completed = MovementController::instance && MovementController::instance->isLevelComplete;
     return out;
 }
@@ -60,6 +61,7 @@ LevelFigures measureLevel(int level) {
     out.level = level;
     out.play = bench::fastestFrames(runs);
     out.play.allocPerFrame = runs.front().allocPerFrame;
+    out.staged = playWholeLevel(level, true).play;
     return out;
 }
 
@@ -89,10 +91,10 @@ int main(int argc, char** argv) {
         const bench::PlayFigures& p = f.play;
         std::printf("level_frame level=%d frame_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f max_over_median=%.1f "
                     "alloc_per_frame=%.3f game_instr_per_frame=%.0f autopilot_instr_per_frame=%.0f frames=%d "
-                    "completed=%d slowest_frames=%s\n",
+                    "completed=%d slowest_frames=%s slowest_stages=%s\n",
                     f.level, p.medianUs, p.p99Us, p.maxUs, p.medianUs > 0 ? p.maxUs / p.medianUs : 0, p.allocPerFrame,
                     f.instructions.gamePerFrame(), f.instructions.autopilotPerFrame, p.frames, f.completed ? 1 : 0,
-                    bench::slowestFrames(p, 5).c_str());
+                    bench::slowestFrames(p, 5).c_str(), bench::stageBreakdown(f.staged, p.slowestFrame).c_str());
         std::fflush(stdout);
         all.push_back(f);
     }

@@ -62,6 +62,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/BackgroundThread.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogText.h"
 #include "platform/core/Statics.h"
@@ -116,7 +117,10 @@ public:
         fd_ = ::open(walPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) return false;
         quit_ = false;
-        thread_ = std::thread([this] { loop(); });
+        thread_ = std::thread([this] {
+            markBackgroundThread();
+            loop();
+        });
         return true;
     }
     // Ends the thread; what it has not synced yet is the closing checkpoint's to sync.
@@ -219,7 +223,10 @@ public:
         quit_ = false;
         lastOk_ = true;
         try {
-            thread_ = std::thread([this] { loop(); });
+            thread_ = std::thread([this] {
+                markBackgroundThread();
+                loop();
+            });
         } catch (const std::system_error&) {
             // No thread: submit() commits in place.
         }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/BackgroundThread.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
@@ -255,7 +256,10 @@ struct LocalGamesService::Worker {
 
     Worker() {
         try {
-            thread = std::thread([this] { run(); });
+            thread = std::thread([this] {
+                markBackgroundThread();
+                run();
+            });
         } catch (const std::system_error& e) {
             Log::warning(std::string("games.db: no worker thread, the file is used in the frame: ") + e.what());
         }

@@ -530,6 +530,11 @@ int main(int argc, char** argv) {
         Log::setFile("");
         return status;
     }
+    if (opt.headless) {
+        // Nothing is drawn or heard: no music is made, and pictures are painted only if something reads them.
+        spin::Sounds::withMusic = false;
+        spin::uiart::bakeWhenRead = true;
+    }
     if (const int refused = setUp(opt)) return refused;
     const int status = opt.headless ? runHeadless(opt) : runWindowed(opt);
 

@@ -6,6 +6,7 @@
 
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkPool.h"
 
 namespace spin {
 namespace {
@@ -331,11 +332,7 @@ using Pool = std::vector<AudioClipPtr>;
 
 // A pool made on a worker thread (made on the caller's if no thread starts).
 std::shared_future<Pool> makeAsync(Pool (*make)()) {
-    try {
-        return std::async(std::launch::async, make).share();
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, make).share();
-    }
+    return WorkPool::submit(make);
 }
 
 const std::shared_future<Pool>& effectsPool() {
@@ -351,7 +348,7 @@ const std::shared_future<Pool>& musicPool() {
 
 void Sounds::prepare() {
     effectsPool();
-    musicPool();
+    if (withMusic) musicPool();
 }
 
 const std::vector<AudioClipPtr>& Sounds::musics() {
@@ -359,6 +356,7 @@ const std::vector<AudioClipPtr>& Sounds::musics() {
 }
 
 const std::vector<AudioClipPtr>* Sounds::musicsIfReady() {
+    if (!withMusic) return nullptr; // the music sources keep their silent stand-ins
     const auto& pool = musicPool();
     if (pool.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
     return &pool.get(); // a deferred pool (no thread could start) is made here, at once

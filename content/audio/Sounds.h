@@ -16,6 +16,9 @@ namespace spin {
 
 class Sounds {
 public:
+    // False for runs without a speaker (headless): the music is never made,
+    // and the music sources play their silent stand-ins (MusicLoader).
+    static inline bool withMusic = true;
     // Starts making both pools on worker threads and returns at once.
     static void prepare();
     // The music pool: "BgMusic", a seamless loop. Waits until it is made.

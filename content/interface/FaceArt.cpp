@@ -9,6 +9,9 @@
 #include <system_error>
 #include <tuple>
 
+#include "content/interface/UiArt.h"
+#include "platform/core/WorkPool.h"
+
 namespace spin::faceart {
 namespace {
 
@@ -228,11 +231,7 @@ TextureHandle texture(Expression e, Color skin, int size) {
         paintFace(c, e, skin);
         c.finish(target);
     };
-    try {
-        tex->pixelsPending = std::async(std::launch::async, work).share();
-    } catch (const std::system_error&) {
-        work();
-    }
+    tex->pixelsPending = uiart::bakeWhenRead ? std::async(std::launch::deferred, work).share() : WorkPool::submit(work);
     return cache[key] = tex;
 }
 

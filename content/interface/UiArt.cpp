@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/WorkPool.h"
+
 namespace spin::uiart {
 
 namespace {
@@ -173,15 +175,15 @@ TextureHandle bakePicture(const std::string& name, int w, int h, Fill fill) {
         target->rgba.resize(static_cast<std::size_t>(target->width) * static_cast<std::size_t>(target->height) * 4);
         fill(target->rgba.data());
     };
+    if (bakeWhenRead) {
+        tex->pixelsPending = std::async(std::launch::deferred, work).share(); // the first reader paints it
+        return tex;
+    }
     if (w * h < backgroundPixels) {
         work();
         return tex;
     }
-    try {
-        tex->pixelsPending = std::async(std::launch::async, work).share();
-    } catch (const std::system_error&) {
-        work(); // no thread to be had: baked here
-    }
+    tex->pixelsPending = WorkPool::submit(work);
     return tex;
 }
 
@@ -353,15 +355,25 @@ SpriteHandle tinted(const SpriteHandle& white, Color color) {
     const std::pair<const Sprite*, std::uint32_t> key{white.get(),
                                                       byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b)};
     if (auto it = made.find(key); it != made.end()) return it->second;
-    white->texture->waitForPixels();
-    auto tex = std::make_shared<UiTexture>(*white->texture);
-    tex->rendererId = 0;
-    tex->rendererData.reset();
-    for (std::size_t i = 0; i + 3 < tex->rgba.size(); i += 4) {
-        tex->rgba[i] = static_cast<std::uint8_t>(tex->rgba[i] * color.r);
-        tex->rgba[i + 1] = static_cast<std::uint8_t>(tex->rgba[i + 1] * color.g);
-        tex->rgba[i + 2] = static_cast<std::uint8_t>(tex->rgba[i + 2] * color.b);
-    }
+    const TextureHandle source = white->texture;
+    auto tex = std::make_shared<UiTexture>();
+    tex->name = source->name;
+    tex->width = source->width;
+    tex->height = source->height;
+    tex->version = source->version;
+    auto paint = [target = tex.get(), source, color] {
+        source->waitForPixels();
+        target->rgba = source->rgba;
+        for (std::size_t i = 0; i + 3 < target->rgba.size(); i += 4) {
+            target->rgba[i] = static_cast<std::uint8_t>(target->rgba[i] * color.r);
+            target->rgba[i + 1] = static_cast<std::uint8_t>(target->rgba[i + 1] * color.g);
+            target->rgba[i + 2] = static_cast<std::uint8_t>(target->rgba[i + 2] * color.b);
+        }
+    };
+    if (bakeWhenRead)
+        tex->pixelsPending = std::async(std::launch::deferred, std::move(paint)).share();
+    else
+        paint();
     auto sprite = std::make_shared<Sprite>(*white);
     sprite->texture = tex;
     made.emplace(key, sprite);

@@ -11,6 +11,10 @@ namespace spin {
 
 namespace uiart {
 
+// Set for runs that draw nothing (headless): pictures are then painted only
+// when something first reads their pixels, not while the scene is built.
+inline bool bakeWhenRead = false;
+
 enum class Icon { Play, Pause, Home, Restart, Next, Video, Coin, Crown, Hand, Star, Gear, Lock };
 
 // A rectangle of w x h pixels with corners of `radius` pixels, white at the

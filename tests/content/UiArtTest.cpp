@@ -52,3 +52,38 @@ TEST(UiArt, RoundedRectsHoldTheFieldOfEveryPixel) {
         EXPECT_GT(partial, 0) << "the edges are antialiased";
     }
 }
+
+// In a run that draws nothing, pictures are painted when first read: nothing
+// before, then the picture's own field (and a tinted copy, its white picture
+// times the colour).
+TEST(UiArt, PicturesBakedWhenReadArePaintedByTheirFirstReader) {
+    struct Restore {
+        ~Restore() { uiart::bakeWhenRead = false; }
+    } restore;
+    uiart::bakeWhenRead = true;
+    const SpriteHandle white = uiart::roundedRect(73, 45, 7, 1);
+    const Color colour(1, 0.5f, 0.25f, 1);
+    const SpriteHandle tint = uiart::tinted(white, colour);
+    EXPECT_TRUE(white->texture->rgba.empty());
+    EXPECT_TRUE(tint->texture->rgba.empty());
+    EXPECT_EQ(tint->texture->width, 73);
+    tint->texture->waitForPixels(); // reading the copy paints its white picture first
+    ASSERT_FALSE(white->texture->rgba.empty());
+    white->texture->waitForPixels();
+    const UiTexture& tex = *white->texture;
+    ASSERT_EQ(tex.rgba.size(), 73u * 45u * 4u);
+    ASSERT_EQ(tint->texture->rgba.size(), tex.rgba.size());
+    const Vec2 half(36.5f, 22.5f);
+    int wrong = 0;
+    for (int y = 0; y < tex.height; ++y)
+        for (int x = 0; x < tex.width; ++x) {
+            const float d =
+                roundBox(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - half, half - Vec2(1), 7);
+            const auto alpha = static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - d, 0.0f, 1.0f)));
+            const std::size_t i = (static_cast<std::size_t>(y) * tex.width + x) * 4;
+            wrong += tex.rgba[i + 3] != alpha;
+            wrong += tint->texture->rgba[i + 1] != static_cast<std::uint8_t>(tex.rgba[i + 1] * colour.g);
+            wrong += tint->texture->rgba[i + 3] != tex.rgba[i + 3];
+        }
+    EXPECT_EQ(wrong, 0);
+}

@@ -1,6 +1,8 @@
 #pragma once
-// Threads that do background work for the frame loop (the saves writer and
-// its syncer, the games service's worker, the pool that makes art and sound).
+// Threads that do background work for the frame loop (the saves' disk syncer,
+// the games service's worker, the pool that makes art and sound). The saves
+// writer is not one of them: a frame's saves must reach the file within a
+// tenth of a second after it ends, however loaded the machine.
 
 namespace spin {
 

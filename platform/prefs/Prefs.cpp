@@ -223,10 +223,9 @@ public:
         quit_ = false;
         lastOk_ = true;
         try {
-            thread_ = std::thread([this] {
-                markBackgroundThread();
-                loop();
-            });
+            // An ordinary thread, not a background one: a frame's saves must
+            // reach the file soon after it ends even on a loaded machine.
+            thread_ = std::thread([this] { loop(); });
         } catch (const std::system_error&) {
             // No thread: submit() commits in place.
         }

@@ -310,7 +310,7 @@ bool RunFile::read(std::string_view bytes, RunFile& out, std::string& error) {
         const std::uint8_t type = r.u8();
         if (r.failed()) break;
         if (type > 2) {
-            r.fail("the stored value \"" + s.key.substr(0, 40) + "\" has an unknown type");
+            r.fail("stored value " + std::to_string(i + 1) + " in it has an unknown type");
             break;
         }
         s.type = static_cast<RunStored::Type>(type);

@@ -266,6 +266,19 @@ bool isPlayerInput(const SDL_Event& e) {
     }
 }
 
+// Opens a window, or logs why it cannot and gives the exit code that says so.
+std::unique_ptr<spin::Window> openWindow(const spin::WindowOptions& wo, int& exitCode) {
+    using namespace spin;
+    WindowError why = WindowError::None;
+    std::string message;
+    std::unique_ptr<Window> window = Window::open(wo, &why, &message);
+    if (!window) {
+        Log::error(message);
+        exitCode = why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
+    }
+    return window;
+}
+
 int runWindowed(const Options& opt) {
     using namespace spin;
     // A replay is read before anything opens: a file that cannot be played says so at once.
@@ -286,13 +299,9 @@ int runWindowed(const Options& opt) {
     wo.fullscreen = Application::fullscreen;
     wo.vsync = Application::vsync;
     wo.hidden = opt.hidden;
-    WindowError why = WindowError::None;
-    std::string message;
-    std::unique_ptr<Window> window = Window::open(wo, &why, &message);
-    if (!window) {
-        Log::error(message);
-        return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
-    }
+    int windowFailed = 0;
+    std::unique_ptr<Window> window = openWindow(wo, windowFailed);
+    if (!window) return windowFailed;
     const TextureHandle icon = uiart::appIcon(64);
     window->setIcon(icon->rgba.data(), icon->width, icon->height);
     window->onEvent = [replaying, &controls](const SDL_Event& e) {
@@ -415,13 +424,9 @@ int runTour(const Options& opt) {
     wo.hidden = true;
     wo.resizable = false;
     wo.vsync = false;
-    WindowError why = WindowError::None;
-    std::string message;
-    std::unique_ptr<Window> window = Window::open(wo, &why, &message);
-    if (!window) {
-        Log::error(message);
-        return why == WindowError::NoDisplay ? exitNoDisplay : exitNoOpenGL;
-    }
+    int windowFailed = 0;
+    std::unique_ptr<Window> window = openWindow(wo, windowFailed);
+    if (!window) return windowFailed;
     Sounds::prepare();
     Audio::open(false); // silent: the tour is watched, not heard
     Renderer renderer;

@@ -5,6 +5,7 @@
 // the pixels when `version` changes and keeps its own id in `rendererId`.
 // Pixels still being made on a worker are announced by `pixelsPending`:
 // readers call waitForPixels() before they touch `rgba`.
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -24,6 +25,17 @@ struct UiTexture {
     std::uint32_t rendererId = 0;           // the renderer's handle, 0 until it uploaded the picture
     std::shared_ptr<void> rendererData;     // anything else the renderer keeps with it
     std::shared_future<void> pixelsPending; // last: destroying the picture waits for its pixels
+
+    UiTexture() = default;
+    UiTexture(const UiTexture&) = default;
+    UiTexture& operator=(const UiTexture&) = default;
+    // A worker may still be painting into this picture: wait for it, since a
+    // shared_future's destructor does not. Pixels left for their first reader
+    // (a deferred job) are never painted now that nobody will read them.
+    ~UiTexture() {
+        if (pixelsPending.valid() && pixelsPending.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            pixelsPending.wait();
+    }
 
     void waitForPixels() const {
         if (pixelsPending.valid()) pixelsPending.wait();
